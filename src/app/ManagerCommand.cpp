@@ -63,6 +63,7 @@ constexpr int kDemoEmployee = 1;
 class ManagerCommand final : public Subcommand {
 public:
     QString name() const override { return QStringLiteral("manager"); }
+    ApplicationKind applicationKind(const QStringList&) const override { return ApplicationKind::Widgets; }
     QString summary() const override
     {
         return QStringLiteral("open the report manager as a host would (demo catalogue by default)");

@@ -9,12 +9,20 @@
 
 namespace kelvo::app {
 
+// The application object a command needs: none of the GUI, the GUI's fonts
+// and painting (on the offscreen platform when there is no screen), or
+// widgets.
+enum class ApplicationKind { Core, Gui, Widgets };
+
 // One subcommand of the program: "kelvo-report <name> [options]".
 class Subcommand {
 public:
     virtual ~Subcommand() = default;
     virtual QString name() const = 0;
     virtual QString summary() const = 0; // one line for the program's help
+    // What the command needs for these arguments, asked before the
+    // application object exists.
+    virtual ApplicationKind applicationKind(const QStringList& arguments) const { return ApplicationKind::Core; }
     // arguments start with the program name followed by the subcommand's
     // name; returns the exit code.
     virtual int run(const QStringList& arguments) = 0;

@@ -21,22 +21,6 @@ QString ProgramHelp(const std::vector<std::unique_ptr<Subcommand>>& commands)
 
 int main(int argc, char** argv)
 {
-    // The manager shows windows and needs a QApplication; a report written as
-    // PDF draws, and needs the GUI's fonts (on a machine without a screen the
-    // offscreen platform); the others need none.
-    const bool widgets = argc > 1 && qstrcmp(argv[1], "manager") == 0;
-    bool draws = false;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (qstrcmp(argv[1], "run") == 0 && qstrcmp(argv[i], "--format") == 0 && qstricmp(argv[i + 1], "pdf") == 0)
-            draws = true;
-    if (draws && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = widgets ? std::make_unique<QApplication>(argc, argv)
-                                                  : draws ? std::make_unique<QGuiApplication>(argc, argv)
-                                                          : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kelvo-report"));
-
     std::vector<std::unique_ptr<Subcommand>> commands;
     commands.push_back(MakeDemoCommand());
     commands.push_back(MakeInitDbCommand());
@@ -44,16 +28,32 @@ int main(int argc, char** argv)
     commands.push_back(MakeManagerCommand());
     commands.push_back(MakeRunCommand());
 
-    const QStringList arguments = QCoreApplication::arguments();
-    const QString first = arguments.value(1);
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const QString first = given.value(1);
+    Subcommand* chosen = nullptr;
+    for (const auto& command : commands)
+        if (command->name() == first)
+            chosen = command.get();
+
+    // A command that draws pages needs the GUI's fonts: on a machine without
+    // a screen, on the offscreen platform.
+    const ApplicationKind kind = chosen ? chosen->applicationKind(given) : ApplicationKind::Core;
+    if (kind == ApplicationKind::Gui && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = kind == ApplicationKind::Widgets ? std::make_unique<QApplication>(argc, argv)
+                                                  : kind == ApplicationKind::Gui   ? std::make_unique<QGuiApplication>(argc, argv)
+                                                                                   : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelvo-report"));
+
+    if (chosen)
+        return chosen->run(QCoreApplication::arguments());
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         PrintOut(ProgramHelp(commands));
         return 0;
     }
-    for (const auto& command : commands)
-        if (command->name() == first)
-            return command->run(arguments);
-
     if (first.isEmpty())
         PrintError(QStringLiteral("kelvo-report: no command given.\n\n") + ProgramHelp(commands));
     else

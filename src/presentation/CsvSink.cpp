@@ -1,10 +1,11 @@
 #include "presentation/CsvSink.h"
 
+#include "front/UserError.h"
 
 #include <QIODevice>
 
 #include <charconv>
-#include <stdexcept>
+#include <cmath>
 
 namespace kelvo::presentation {
 
@@ -59,35 +60,51 @@ void CsvWriter::endRow()
         flush();
 }
 
-void CsvWriter::writeHeadings(const QStringList& headings)
+void CsvWriter::begin(const Presentation& presentation)
 {
-    for (qsizetype i = 0; i < headings.size(); ++i) {
+    m_written.clear();
+    for (int c = 0; c < presentation.columns.size(); ++c)
+        if (!presentation.columns[c].hiddenInText)
+            m_written.push_back(c);
+    m_labelColumn = presentation.totalsLabelColumn();
+    for (size_t i = 0; i < m_written.size(); ++i) {
         if (i > 0)
             m_buffer.append(',');
-        field(headings[i].toUtf8());
+        field(presentation.columns[m_written[i]].heading.toUtf8());
     }
     endRow();
 }
 
+void CsvWriter::number(double value)
+{
+    char text[32];
+    const auto end = value == double(qint64(value)) && std::abs(value) < 9.0e15
+                         ? std::to_chars(text, text + sizeof text, qint64(value)).ptr
+                         : std::to_chars(text, text + sizeof text, value).ptr;
+    m_buffer.append(text, end - text);
+}
+
 void CsvWriter::writeBatch(const db::RowBatch& batch)
 {
-    char number[32];
-    const int columns = batch.columnCount();
+    char text[32];
     for (qsizetype r = 0; r < batch.rowCount(); ++r) {
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0)
+        for (size_t i = 0; i < m_written.size(); ++i) {
+            if (i > 0)
                 m_buffer.append(',');
+            const int c = m_written[i];
+            if (c >= batch.columnCount())
+                continue;
             switch (batch.kind(r, c)) {
             case db::CellKind::Null:
                 break;
             case db::CellKind::Integer: {
-                const auto end = std::to_chars(number, number + sizeof number, batch.integer(r, c)).ptr;
-                m_buffer.append(number, end - number);
+                const auto end = std::to_chars(text, text + sizeof text, batch.integer(r, c)).ptr;
+                m_buffer.append(text, end - text);
                 break;
             }
             case db::CellKind::Real: {
-                const auto end = std::to_chars(number, number + sizeof number, batch.real(r, c)).ptr;
-                m_buffer.append(number, end - number);
+                const auto end = std::to_chars(text, text + sizeof text, batch.real(r, c)).ptr;
+                m_buffer.append(text, end - text);
                 break;
             }
             case db::CellKind::Text:
@@ -102,12 +119,28 @@ void CsvWriter::writeBatch(const db::RowBatch& batch)
     }
 }
 
+void CsvWriter::writeTotals(const QList<std::optional<double>>& totals)
+{
+    if (totals.isEmpty())
+        return;
+    for (size_t i = 0; i < m_written.size(); ++i) {
+        if (i > 0)
+            m_buffer.append(',');
+        const int c = m_written[i];
+        if (c == m_labelColumn)
+            field(kTotalsHeading.toUtf8());
+        else if (c < totals.size() && totals[c])
+            number(*totals[c]);
+    }
+    endRow();
+}
+
 void CsvWriter::flush()
 {
     if (m_buffer.isEmpty())
         return;
     if (m_out.write(m_buffer) != m_buffer.size())
-        throw std::runtime_error("The CSV file cannot be written: " + m_out.errorString().toStdString());
+        throw front::OutputError("The CSV file cannot be written: " + m_out.errorString().toStdString());
     m_buffer.resize(0); // keeps its room
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <vector>
+
 class QIODevice;
 
 namespace kelvo::presentation {
@@ -12,24 +14,31 @@ namespace kelvo::presentation {
 // Writes rows as CSV in UTF-8 with a byte-order mark (so that spreadsheet
 // programs read Persian): the headings first, then each batch as it comes,
 // fields quoted when they hold a comma, a quote or a line break. Numbers are
-// written as they are stored, NULL as an empty field.
+// written as they are stored, NULL as an empty field. The columns the
+// presentation hides from text files are left out; the totals row comes
+// last, labelled in its first column that is not summed.
 class CsvWriter final : public RowSink {
 public:
     explicit CsvWriter(QIODevice& out);
     ~CsvWriter() override;
 
-    void writeHeadings(const QStringList& headings) override;
+    void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
+    void writeTotals(const QList<std::optional<double>>& totals) override;
     // Writes what is buffered; throws std::runtime_error when the device fails.
     void finish() override { flush(); }
     void flush();
 
 private:
     void field(QByteArrayView utf8);
+    void number(double value);
     void endRow();
 
     QIODevice& m_out;
     QByteArray m_buffer;
+    std::vector<int> m_written; // the columns written, in order
+    int m_labelColumn = -1;
+
 };
 
 } // namespace kelvo::presentation

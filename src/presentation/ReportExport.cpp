@@ -1,14 +1,14 @@
 #include "presentation/ReportExport.h"
 
-#include "platform/db/RowStream.h"
+#include "front/UserError.h"
 #include "presentation/CsvSink.h"
+#include "presentation/PdfSink.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultTable.h"
 #include "presentation/XlsxSink.h"
 
 #include <QFile>
 
-#include <stdexcept>
 
 namespace kelvo::presentation {
 
@@ -47,7 +47,7 @@ public:
     {
         QFile::remove(m_path);
         if (!QFile::rename(m_part, m_path))
-            throw std::runtime_error("The file cannot be written: " + m_path.toStdString());
+            throw front::OutputError("The file cannot be written: " + m_path.toStdString());
         m_done = true;
     }
 
@@ -62,11 +62,12 @@ public:
     explicit CsvFileSink(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error("The file cannot be written: " + m_file.errorString().toStdString());
+            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
         m_writer = std::make_unique<CsvWriter>(m_file);
     }
-    void writeHeadings(const QStringList& headings) override { m_writer->writeHeadings(headings); }
+    void begin(const Presentation& presentation) override { m_writer->begin(presentation); }
     void writeBatch(const db::RowBatch& batch) override { m_writer->writeBatch(batch); }
+    void writeTotals(const QList<std::optional<double>>& totals) override { m_writer->writeTotals(totals); }
     void finish() override
     {
         m_writer->finish();
@@ -78,8 +79,25 @@ private:
     std::unique_ptr<CsvWriter> m_writer;
 };
 
-// Writes through a sink made on the target's neighbour, then commits.
-void WriteThrough(const SinkFactory& factory, const QString& path, const std::function<void(RowSink&)>& write)
+// Rows copied in a given order into batches of this many before they are written.
+constexpr qsizetype kOrderedBatchRows = 4096;
+
+} // namespace
+
+SinkFactory FileSinkFactory(ExportFormat format, const QString& title)
+{
+    switch (format) {
+    case ExportFormat::Xlsx:
+        return [title](const QString& path) { return std::unique_ptr<RowSink>(new XlsxWriter(path, title)); };
+    case ExportFormat::Pdf:
+        return [title](const QString& path) { return std::unique_ptr<RowSink>(new PdfWriter(path, title)); };
+    case ExportFormat::Csv:
+        break;
+    }
+    return [](const QString& path) { return std::unique_ptr<RowSink>(new CsvFileSink(path)); };
+}
+
+void WriteFile(const SinkFactory& factory, const QString& path, const std::function<void(RowSink&)>& write)
 {
     FileTarget target(path);
     {
@@ -90,40 +108,27 @@ void WriteThrough(const SinkFactory& factory, const QString& path, const std::fu
     target.commit();
 }
 
-} // namespace
-
-SinkFactory FileSinkFactory(ExportFormat format, const QString& title)
+void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
+                    const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals)
 {
-    if (format == ExportFormat::Xlsx)
-        return [title](const QString& path) { return std::unique_ptr<RowSink>(new XlsxWriter(path, title)); };
-    return [](const QString& path) { return std::unique_ptr<RowSink>(new CsvFileSink(path)); };
-}
-
-qint64 ExportRows(db::Connection& db, const RunStatement& statement, const SinkFactory& factory, const QString& path,
-                  const std::function<void(qint64)>& progress)
-{
-    qint64 rows = 0;
-    WriteThrough(factory, path, [&](RowSink& sink) {
-        db::RowReader reader(db, statement.sql, statement.values);
-        sink.writeHeadings(reader.columns());
-        db::RowBatch batch;
-        while (reader.next(batch)) {
-            sink.writeBatch(batch);
-            if (progress)
-                progress(reader.rowsRead());
-        }
-        rows = reader.rowsRead();
-    });
-    return rows;
-}
-
-void ExportTable(const ResultTable& table, const SinkFactory& factory, const QString& path)
-{
-    WriteThrough(factory, path, [&](RowSink& sink) {
-        sink.writeHeadings(table.columns());
-        for (const auto& batch : table.batches())
+    sink.begin(presentation);
+    if (!order) {
+        for (const Batch& batch : table.batches())
             sink.writeBatch(*batch);
-    });
+    } else {
+        db::RowBatch rows(table.columnCount());
+        for (const qsizetype row : *order) {
+            const auto [batch, at] = table.locate(row);
+            for (int c = 0; c < table.columnCount(); ++c)
+                rows.appendCell(*batch, at, c);
+            if (rows.rowCount() >= kOrderedBatchRows) {
+                sink.writeBatch(rows);
+                rows.reset(table.columnCount());
+            }
+        }
+        sink.writeBatch(rows);
+    }
+    sink.writeTotals(totals);
 }
 
 ParameterValues ParameterValuesFromTexts(const ReportDefinition& definition, const QStringList& assignments)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "presentation/Presentation.h"
 #include "presentation/RunStatement.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
-
-namespace kelvo::db {
-class Connection;
-}
+#include <vector>
 
 namespace kelvo::presentation {
 
@@ -21,21 +20,21 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name);
 
 // Makes the sink of a file format on a path (the file being written).
 using SinkFactory = std::function<std::unique_ptr<RowSink>(const QString& path)>;
-// The sinks of this library: CSV and Excel (the PDF sink draws, so it lives
-// with the windows: PdfSinkFactory).
+// The sink of a file format; title names the sheet of a workbook and heads
+// the pages of a PDF file (which needs the application object of a GUI).
 SinkFactory FileSinkFactory(ExportFormat format, const QString& title);
 
-// Runs the statement and pipes its rows batch by batch into a file of the
-// format, so that memory does not grow with the number of rows; the file
-// appears whole or not at all. title names the sheet of a workbook.
-// progress (when given) hears the rows written so far after each batch.
-// Returns the number of rows. Throws db::DbError when the statement fails
-// and std::runtime_error when the file cannot be written.
-qint64 ExportRows(db::Connection& db, const RunStatement& statement, const SinkFactory& sink, const QString& path,
-                  const std::function<void(qint64 rows)>& progress = {});
+// Writes a file through a sink made on the path's neighbour, which is
+// renamed over the path when complete: the file appears whole or not at
+// all. Throws what write throws, and std::runtime_error when the file
+// cannot be written.
+void WriteFile(const SinkFactory& sink, const QString& path, const std::function<void(RowSink&)>& write);
 
-// The rows a window holds, to a file.
-void ExportTable(const ResultTable& table, const SinkFactory& sink, const QString& path);
+// Writes rows as a reader sees them: the rows of a table under a
+// presentation, those of order in its order (every row in its own order
+// when order is null), then the totals row.
+void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
+                    const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals);
 
 // The values of a run from NAME=VALUE texts: NAME is a parameter's name or
 // number, a multi-valued parameter takes its values separated by ",".

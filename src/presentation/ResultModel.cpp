@@ -1,43 +1,34 @@
 #include "presentation/ResultModel.h"
 
-#include "presentation/Shaping.h"
 #include "text/PersianText.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cstring>
 
 namespace kelvo::presentation {
 
 namespace {
 
-const QString kTotalsHeading = QStringLiteral("جمع");
-
-// Cells compare numbers as numbers before texts, texts by their code points.
-int CompareCells(const ResultTable& t, qsizetype a, qsizetype b, int column)
-{
-    const bool na = t.isNumber(a, column), nb = t.isNumber(b, column);
-    if (na && nb) {
-        const double x = t.number(a, column), y = t.number(b, column);
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    const bool nullA = t.kind(a, column) == db::CellKind::Null, nullB = t.kind(b, column) == db::CellKind::Null;
-    if (nullA || nullB)
-        return nullA == nullB ? 0 : nullA ? -1 : 1;
-    if (na != nb)
-        return na ? -1 : 1;
-    return QString::compare(t.text(a, column), t.text(b, column));
-}
+// Rows waiting while sorted are placed once they are this part of the rows
+// shown, or after this long.
+constexpr qsizetype kPendingShare = 4;
+constexpr qint64 kPendingMs = 1000;
 
 } // namespace
 
 ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ResultModel::reset(QStringList columns, QList<db::ColumnType> types, QList<ColumnLayout> layout)
+void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
 {
     beginResetModel();
-    m_table = ResultTable(std::move(columns), std::move(types));
-    m_layout = std::move(layout);
+    m_presentation = std::move(presentation);
+    m_table = ResultTable(m_presentation.headings(), std::move(types));
     m_totals.clear();
     m_order.clear();
+    m_pending.clear();
+    m_keys.clear();
     m_ordered = false;
     m_sortColumn = -1;
     m_filter.clear();
@@ -45,27 +36,91 @@ void ResultModel::reset(QStringList columns, QList<db::ColumnType> types, QList<
     endResetModel();
 }
 
-void ResultModel::appendBatch(std::shared_ptr<const db::RowBatch> batch)
+ResultModel::SortKey ResultModel::keyOf(const db::RowBatch& batch, qsizetype row) const
+{
+    switch (batch.kind(row, m_sortColumn)) {
+    case db::CellKind::Null:
+        return {};
+    case db::CellKind::Integer:
+        return {1, double(batch.integer(row, m_sortColumn)), {}};
+    case db::CellKind::Real:
+        return {1, batch.real(row, m_sortColumn), {}};
+    default:
+        return {2, 0, batch.bytes(row, m_sortColumn)};
+    }
+}
+
+bool ResultModel::before(qsizetype a, qsizetype b) const
+{
+    const SortKey& x = m_keys[size_t(a)];
+    const SortKey& y = m_keys[size_t(b)];
+    int c = x.rank < y.rank ? -1 : x.rank > y.rank ? 1 : 0;
+    if (c == 0 && x.rank == 1)
+        c = x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
+    else if (c == 0 && x.rank == 2)
+        c = x.text.compare(y.text);
+    if (m_sortOrder == Qt::DescendingOrder)
+        c = -c;
+    // Equal cells keep the rows' own order.
+    return c != 0 ? c < 0 : a < b;
+}
+
+void ResultModel::appendBatch(Batch batch)
 {
     if (!batch || batch->rowCount() == 0)
         return;
     const qsizetype first = m_table.rowCount();
+    const qsizetype count = batch->rowCount();
     if (!m_ordered) {
-        beginInsertRows({}, int(first), int(first + batch->rowCount() - 1));
+        beginInsertRows({}, int(first), int(first + count - 1));
         m_table.append(std::move(batch));
         endInsertRows();
         return;
     }
-    // Sorted or filtered: the new rows take their places at the next rebuild.
-    m_table.append(std::move(batch));
+    m_table.append(batch);
+    if (sorting()) {
+        for (qsizetype r = 0; r < count; ++r) {
+            m_keys.push_back(keyOf(*batch, r));
+            if (m_foldedFilter.isEmpty() || matchesFilter(*batch, r))
+                m_pending.push_back(first + r);
+        }
+        if (qsizetype(m_pending.size()) * kPendingShare >= qsizetype(m_order.size()) ||
+            m_sincePlaced.elapsed() >= kPendingMs)
+            placePending();
+        return;
+    }
+    // Filtered in the rows' own order: the matching rows go at the end.
+    std::vector<qsizetype> matching;
+    for (qsizetype r = 0; r < count; ++r)
+        if (matchesFilter(*batch, r))
+            matching.push_back(first + r);
+    if (matching.empty())
+        return;
+    beginInsertRows({}, int(m_order.size()), int(m_order.size() + matching.size() - 1));
+    m_order.insert(m_order.end(), matching.begin(), matching.end());
+    endInsertRows();
+}
+
+void ResultModel::placePending()
+{
+    m_sincePlaced.start();
+    if (m_pending.empty())
+        return;
+    const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
+    std::sort(m_pending.begin(), m_pending.end(), less);
+    std::vector<qsizetype> merged;
+    merged.reserve(m_order.size() + m_pending.size());
+    std::merge(m_order.begin(), m_order.end(), m_pending.begin(), m_pending.end(), std::back_inserter(merged), less);
+    m_pending.clear();
     beginResetModel();
-    rebuildOrder();
+    m_order = std::move(merged);
     endResetModel();
 }
 
 void ResultModel::finish()
 {
-    const QList<std::optional<double>> totals = ColumnTotals(m_table, m_layout);
+    placePending();
+    const QList<std::optional<double>> totals = ColumnTotals(m_table, m_presentation);
     if (totals.isEmpty())
         return;
     const int row = shownRows();
@@ -81,7 +136,7 @@ int ResultModel::shownRows() const
 
 qsizetype ResultModel::sourceRow(int row) const
 {
-    if (row >= shownRows())
+    if (row < 0 || row >= shownRows())
         return -1;
     return m_ordered ? m_order[size_t(row)] : row;
 }
@@ -111,10 +166,8 @@ Qt::Alignment ResultModel::AlignmentOf(int code)
 
 Qt::Alignment ResultModel::columnAlignment(int column) const
 {
-    for (const ColumnLayout& l : m_layout)
-        if (l.columnNumber == column + 1)
-            return AlignmentOf(l.alignment);
-    return AlignmentOf(4);
+    return AlignmentOf(column >= 0 && column < m_presentation.columns.size() ? m_presentation.columns[column].alignment
+                                                                             : 4);
 }
 
 QVariant ResultModel::data(const QModelIndex& index, int role) const
@@ -146,32 +199,36 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     return sourceRow(section) < 0 ? kTotalsHeading : QString::number(section + 1);
 }
 
-bool ResultModel::matchesFilter(qsizetype row) const
+bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const
 {
-    for (int c = 0; c < m_table.columnCount(); ++c)
-        if (text::FoldPersian(m_table.text(row, c)).contains(m_foldedFilter, Qt::CaseInsensitive))
+    for (int c = 0; c < batch.columnCount(); ++c)
+        if (text::FoldPersian(batch.text(row, c)).contains(m_foldedFilter, Qt::CaseInsensitive))
             return true;
     return false;
 }
 
 void ResultModel::rebuildOrder()
 {
-    m_ordered = m_sortColumn >= 0 || !m_foldedFilter.isEmpty();
+    m_ordered = sorting() || !m_foldedFilter.isEmpty();
     m_order.clear();
+    m_pending.clear();
+    m_keys.clear();
+    m_sincePlaced.start();
     if (!m_ordered)
         return;
     m_order.reserve(size_t(m_table.rowCount()));
-    for (qsizetype r = 0; r < m_table.rowCount(); ++r)
-        if (m_foldedFilter.isEmpty() || matchesFilter(r))
-            m_order.push_back(r);
-    if (m_sortColumn >= 0 && m_sortColumn < m_table.columnCount()) {
-        const int column = m_sortColumn;
-        const bool ascending = m_sortOrder == Qt::AscendingOrder;
-        std::stable_sort(m_order.begin(), m_order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = CompareCells(m_table, a, b, column);
-            return ascending ? c < 0 : c > 0;
-        });
-    }
+    if (sorting())
+        m_keys.reserve(size_t(m_table.rowCount()));
+    qsizetype row = 0;
+    for (const Batch& batch : m_table.batches())
+        for (qsizetype r = 0; r < batch->rowCount(); ++r, ++row) {
+            if (sorting())
+                m_keys.push_back(keyOf(*batch, r));
+            if (m_foldedFilter.isEmpty() || matchesFilter(*batch, r))
+                m_order.push_back(row);
+        }
+    if (sorting())
+        std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
 }
 
 void ResultModel::setFilterText(const QString& text)

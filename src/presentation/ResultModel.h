@@ -1,36 +1,46 @@
 #pragma once
 
-#include "presentation/ReportDefinition.h"
+#include "presentation/Presentation.h"
 #include "presentation/ResultTable.h"
 
 #include <QAbstractTableModel>
-#include <QLocale>
+#include <QElapsedTimer>
 
 #include <optional>
+#include <vector>
 
 namespace kelvo::presentation {
 
 // The result grid's model: one row per result row (the vertical header
-// numbers them), the columns of the result under their headings, aligned as
-// the stored layout says, and a totals row at the end when the layout asks
-// for sums. Rows arrive batch by batch while the report runs. Sorting by a
+// numbers them), the columns of the result under the presentation's
+// headings and alignment, and a totals row at the end when it sums a
+// column. Rows arrive batch by batch while the report runs. Sorting by a
 // column and a quick text filter work on the rows loaded, without copying
-// them: the model keeps the order of the rows it shows.
+// them: the model keeps the order of the rows it shows. Rows that arrive
+// while it is sorted are sorted among themselves and merged into the order
+// once they are a quarter of the rows shown (or a second has passed), so
+// that a stream costs n log n in all.
 class ResultModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit ResultModel(QObject* parent = nullptr);
 
-    // A new result: its columns, the layout of the grid, no rows yet.
-    void reset(QStringList columns, QList<db::ColumnType> types, QList<ColumnLayout> layout);
-    void appendBatch(std::shared_ptr<const db::RowBatch> batch);
-    // Computes the totals row (after the last batch).
+    // A new result: its presentation and column types, no rows yet.
+    void reset(Presentation presentation, QList<db::ColumnType> types = {});
+    void appendBatch(Batch batch);
+    // Places the rows still waiting and computes the totals row (after the
+    // last batch).
     void finish();
 
     const ResultTable& table() const { return m_table; }
+    const Presentation& presentation() const { return m_presentation; }
     // The result row shown at a model row; -1 for the totals row.
     qsizetype sourceRow(int row) const;
     bool hasTotals() const { return !m_totals.isEmpty(); }
+    const QList<std::optional<double>>& totals() const { return m_totals; }
+    // The result rows shown, in order; none while every row is shown in its
+    // own order.
+    const std::vector<qsizetype>* shownOrder() const { return m_ordered ? &m_order : nullptr; }
 
     // Shows only the rows where some cell holds text (the Arabic and Persian
     // forms of a letter and the three kinds of digits count as one, case is
@@ -46,22 +56,33 @@ public:
 
     // The alignment a layout code stands for: 1 left, 4 centre, 7 right.
     static Qt::Alignment AlignmentOf(int code);
-    // A result column's alignment by its layout (centred without one).
+    // A result column's alignment by the presentation (centred without one).
     Qt::Alignment columnAlignment(int column) const;
-    const QList<ColumnLayout>& layout() const { return m_layout; }
 
 private:
+    // A cell of the sort column, as it compares: NULL first, then numbers
+    // by value, then texts by their code points (the UTF-8 bytes).
+    struct SortKey {
+        quint8 rank = 0; // 0 NULL, 1 number, 2 text
+        double number = 0;
+        QByteArrayView text;
+    };
+    SortKey keyOf(const db::RowBatch& batch, qsizetype row) const;
+    bool before(qsizetype a, qsizetype b) const;
     int shownRows() const;
-    bool matchesFilter(qsizetype row) const;
+    bool matchesFilter(const db::RowBatch& batch, qsizetype row) const;
+    bool sorting() const { return m_sortColumn >= 0 && m_sortColumn < m_table.columnCount(); }
     void rebuildOrder();
+    void placePending();
 
     ResultTable m_table;
-    QList<ColumnLayout> m_layout;
+    Presentation m_presentation;
     QList<std::optional<double>> m_totals;
-    // The result rows shown, in order; empty while the natural order of all
-    // rows is shown.
+    bool m_ordered = false; // sorted or filtered: m_order holds the rows shown
     std::vector<qsizetype> m_order;
-    bool m_ordered = false;
+    std::vector<qsizetype> m_pending; // rows that came while sorted, not yet placed
+    std::vector<SortKey> m_keys;      // by result row, while sorted
+    QElapsedTimer m_sincePlaced;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;

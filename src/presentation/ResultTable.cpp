@@ -14,7 +14,7 @@ ResultTable::ResultTable(QStringList columns, QList<db::ColumnType> types)
         m_types << db::ColumnType::Unknown;
 }
 
-void ResultTable::append(std::shared_ptr<const db::RowBatch> batch)
+void ResultTable::append(Batch batch)
 {
     if (!batch || batch->rowCount() == 0)
         return;

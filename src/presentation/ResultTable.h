@@ -11,6 +11,9 @@
 
 namespace kelvo::presentation {
 
+// A batch of rows as a run passes it on: shared, and never changed again.
+using Batch = std::shared_ptr<const db::RowBatch>;
+
 // The rows of a report run, the only copy of them in a window: the batches
 // of the row stream kept as they came (one kind byte and one 8-byte payload
 // per cell, texts as UTF-8 in each batch's pool), appended batch by batch.
@@ -25,7 +28,7 @@ public:
     qsizetype rowCount() const { return m_rows; }
 
     // Appends a batch of rows of this table's columns.
-    void append(std::shared_ptr<const db::RowBatch> batch);
+    void append(Batch batch);
 
     db::CellKind kind(qsizetype row, int column) const;
     QVariant value(qsizetype row, int column) const;
@@ -41,10 +44,10 @@ public:
     const std::vector<std::shared_ptr<const db::RowBatch>>& batches() const { return m_batches; }
     qsizetype byteSize() const;
 
-private:
     // The batch that holds a row, and the row's place in it.
     std::pair<const db::RowBatch*, qsizetype> locate(qsizetype row) const;
 
+private:
     QStringList m_columns;
     QList<db::ColumnType> m_types;
     std::vector<std::shared_ptr<const db::RowBatch>> m_batches;

@@ -193,82 +193,95 @@ QString FarsiExpression(const QString& english, const QStringList& headings)
     return farsi;
 }
 
+RowExpressionStep::RowExpressionStep(int baseColumns, const QList<RowExpression>& expressions)
+    : m_base(baseColumns)
+{
+    for (const RowExpression& e : expressions) {
+        const std::optional<ExpressionFormula> general = ExpressionFormula::parse(e.general);
+        const std::optional<ExpressionFormula> first =
+            e.firstRow.trimmed().isEmpty() ? general : ExpressionFormula::parse(e.firstRow);
+        m_formulas.push_back({general, first, e.positiveOnly});
+    }
+    const size_t all = size_t(m_base) + m_formulas.size();
+    m_previous.resize(all);
+    m_current.resize(all);
+    m_previousComputed.resize(size_t(m_base), false);
+}
+
+Batch RowExpressionStep::add(const Batch& batch)
+{
+    if (m_formulas.empty() || !batch)
+        return batch;
+    const int base = m_base;
+    const int count = int(m_formulas.size());
+    auto out = std::make_shared<db::RowBatch>(base + count);
+    out->reserve(batch->rowCount());
+    // Grid column i is result column i - 1, then the expressions in order.
+    for (qsizetype r = 0; r < batch->rowCount(); ++r) {
+        // The previous row is this batch's, or for its first row the last
+        // row of the batch before.
+        const db::RowBatch* previousBatch = r == 0 ? m_previousBatch.get() : batch.get();
+        std::fill(m_previousComputed.begin(), m_previousComputed.end(), false);
+        const ExpressionFormula::Cells previousCells = [&](int gridColumn) -> std::optional<double> {
+            const int c = gridColumn - 1;
+            if (m_first || c < 0 || c >= base + count)
+                return std::nullopt;
+            if (c >= base)
+                return m_previous[size_t(c)];
+            if (!m_previousComputed[size_t(c)]) {
+                m_previous[size_t(c)] = CellNumber(*previousBatch, m_previousRow, c);
+                m_previousComputed[size_t(c)] = true;
+            }
+            return m_previous[size_t(c)];
+        };
+        int done = 0; // expressions worked out on this row so far
+        const ExpressionFormula::Cells currentCells = [&](int gridColumn) -> std::optional<double> {
+            const int c = gridColumn - 1;
+            if (c < 0 || c >= base + done)
+                return std::nullopt;
+            return c < base ? CellNumber(*batch, r, c) : m_current[size_t(c)];
+        };
+        for (int c = 0; c < base; ++c)
+            out->appendCell(*batch, r, c);
+        for (int k = 0; k < count; ++k) {
+            const Formulas& f = m_formulas[size_t(k)];
+            const std::optional<ExpressionFormula>& formula = m_first ? f.firstRow : f.general;
+            const std::optional<double> value = formula ? formula->evaluate(currentCells, previousCells) : std::nullopt;
+            m_current[size_t(base + k)] = value;
+            ++done;
+            const bool shown = value && (!f.positiveOnly || (*f.positiveOnly ? *value > 0 : *value < 0));
+            if (shown)
+                out->appendReal(*value);
+            else
+                out->appendNull();
+        }
+        for (int k = 0; k < count; ++k)
+            m_previous[size_t(base + k)] = m_current[size_t(base + k)];
+        m_previousRow = r;
+        m_first = false;
+    }
+    m_previousBatch = batch;
+    return out;
+}
+
+QStringList RowExpressionStep::columns(const QStringList& base, const QList<RowExpression>& expressions)
+{
+    QStringList columns = base;
+    for (const RowExpression& e : expressions)
+        columns << e.title;
+    return columns;
+}
+
 ResultTable AddRowExpressions(const ResultTable& table, const QList<RowExpression>& expressions)
 {
     if (expressions.isEmpty())
         return table;
-    const int base = table.columnCount();
-    const int count = int(expressions.size());
-    QStringList columns = table.columns();
     QList<db::ColumnType> types = table.types();
-    struct Formulas {
-        std::optional<ExpressionFormula> general, firstRow;
-        std::optional<bool> positiveOnly;
-    };
-    std::vector<Formulas> formulas;
-    for (const RowExpression& e : expressions) {
-        columns << e.title;
-        types << db::ColumnType::Real;
-        const std::optional<ExpressionFormula> general = ExpressionFormula::parse(e.general);
-        const std::optional<ExpressionFormula> first =
-            e.firstRow.trimmed().isEmpty() ? general : ExpressionFormula::parse(e.firstRow);
-        formulas.push_back({general, first, e.positiveOnly});
-    }
-    ResultTable shaped(columns, types);
-
-    // Grid column i is result column i - 1, then the expressions in order.
-    std::vector<std::optional<double>> previous(size_t(base + count)), current(size_t(base + count));
-    const db::RowBatch* previousBatch = nullptr;
-    qsizetype previousRow = -1;
-    std::vector<bool> previousComputed(size_t(base), false);
-    bool first = true;
-    for (const auto& batch : table.batches()) {
-        auto out = std::make_shared<db::RowBatch>(base + count);
-        out->reserve(batch->rowCount());
-        for (qsizetype r = 0; r < batch->rowCount(); ++r) {
-            std::fill(previousComputed.begin(), previousComputed.end(), false);
-            const ExpressionFormula::Cells previousCells = [&](int gridColumn) -> std::optional<double> {
-                const int c = gridColumn - 1;
-                if (first || c < 0 || c >= base + count)
-                    return std::nullopt;
-                if (c >= base)
-                    return previous[size_t(c)];
-                if (!previousComputed[size_t(c)]) {
-                    previous[size_t(c)] = CellNumber(*previousBatch, previousRow, c);
-                    previousComputed[size_t(c)] = true;
-                }
-                return previous[size_t(c)];
-            };
-            int done = 0; // expressions worked out on this row so far
-            const ExpressionFormula::Cells currentCells = [&](int gridColumn) -> std::optional<double> {
-                const int c = gridColumn - 1;
-                if (c < 0 || c >= base + done)
-                    return std::nullopt;
-                return c < base ? CellNumber(*batch, r, c) : current[size_t(c)];
-            };
-            for (int c = 0; c < base; ++c)
-                out->appendCell(*batch, r, c);
-            for (int k = 0; k < count; ++k) {
-                const std::optional<ExpressionFormula>& formula = first ? formulas[k].firstRow : formulas[k].general;
-                const std::optional<double> value = formula ? formula->evaluate(currentCells, previousCells)
-                                                            : std::nullopt;
-                current[size_t(base + k)] = value;
-                ++done;
-                const std::optional<bool> only = formulas[k].positiveOnly;
-                const bool shown = value && (!only || (*only ? *value > 0 : *value < 0));
-                if (shown)
-                    out->appendReal(*value);
-                else
-                    out->appendNull();
-            }
-            for (int k = 0; k < count; ++k)
-                previous[size_t(base + k)] = current[size_t(base + k)];
-            previousBatch = batch.get();
-            previousRow = r;
-            first = false;
-        }
-        shaped.append(std::move(out));
-    }
+    types.resize(table.columnCount() + expressions.size(), db::ColumnType::Real);
+    ResultTable shaped(RowExpressionStep::columns(table.columns(), expressions), types);
+    RowExpressionStep step(table.columnCount(), expressions);
+    for (const auto& batch : table.batches())
+        shaped.append(step.add(batch));
     return shaped;
 }
 

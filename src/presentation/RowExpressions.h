@@ -55,4 +55,27 @@ QString FarsiExpression(const QString& english, const QStringList& headings);
 // empty but still counts for the next row's "P".
 ResultTable AddRowExpressions(const ResultTable& table, const QList<RowExpression>& expressions);
 
+// The expressions worked out as rows stream: each batch in gives the batch
+// with the expression columns after its own; only the previous row is kept.
+class RowExpressionStep {
+public:
+    RowExpressionStep(int baseColumns, const QList<RowExpression>& expressions);
+    Batch add(const Batch& batch);
+    // The headings of the shaped rows.
+    static QStringList columns(const QStringList& base, const QList<RowExpression>& expressions);
+
+private:
+    struct Formulas {
+        std::optional<ExpressionFormula> general, firstRow;
+        std::optional<bool> positiveOnly;
+    };
+    int m_base;
+    std::vector<Formulas> m_formulas;
+    std::vector<std::optional<double>> m_previous, m_current;
+    std::vector<bool> m_previousComputed;
+    Batch m_previousBatch;
+    qsizetype m_previousRow = -1;
+    bool m_first = true;
+};
+
 } // namespace kelvo::presentation

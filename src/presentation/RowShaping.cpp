@@ -1,6 +1,5 @@
 #include "presentation/RowShaping.h"
 
-#include <QHash>
 
 #include <cmath>
 #include <vector>
@@ -11,7 +10,11 @@ namespace {
 
 // Rows written to one batch of a shaped table before the next is started.
 constexpr qsizetype kBatchRows = 65536;
+// Texts of a cell past which membership is found by a hash.
+constexpr qsizetype kListedTexts = 8;
 const QString kJoin = QStringLiteral("، ");
+const QString kTooManyColumns =
+    QStringLiteral("توزيع ستونها %1 ستون جديد مي سازد؛ بيشترين تعداد مجاز %2 ستون است. نتيجه بدون توزيع نمايش داده مي شود.");
 
 // One row of a table, as its batch holds it.
 struct RowRef {
@@ -27,69 +30,6 @@ void ForEachRow(const ResultTable& table, F&& f)
         for (qsizetype r = 0; r < batch->rowCount(); ++r)
             f(RowRef{batch.get(), r});
 }
-
-// Accumulates the cells that fall into one shaped cell: the numbers summed,
-// and the texts kept (every cell's when allTexts, else those of text cells).
-struct Accumulator {
-    bool any = false;      // a non-null cell came
-    bool numeric = true;   // every non-null cell was a number
-    bool integral = true;  // every number was an integer
-    bool anyNumber = false;
-    double sum = 0;
-    QStringList texts;     // the distinct texts, in first-seen order
-
-    void add(const RowRef& cell, int column, bool allTexts)
-    {
-        const db::CellKind kind = cell.batch->kind(cell.row, column);
-        if (kind == db::CellKind::Null)
-            return;
-        any = true;
-        if (kind == db::CellKind::Integer) {
-            sum += double(cell.batch->integer(cell.row, column));
-            anyNumber = true;
-        } else if (kind == db::CellKind::Real) {
-            sum += cell.batch->real(cell.row, column);
-            integral = false;
-            anyNumber = true;
-        } else {
-            numeric = false;
-            allTexts = true;
-        }
-        if (allTexts) {
-            const QString text = cell.text(column);
-            if (!texts.contains(text))
-                texts << text;
-        }
-    }
-    void writeSum(db::RowBatch& out) const
-    {
-        if (!any || !numeric)
-            out.appendNull();
-        else if (integral && std::abs(sum) < 9.0e15)
-            out.appendInteger(qint64(sum));
-        else
-            out.appendReal(sum);
-    }
-    void writeJoined(db::RowBatch& out) const
-    {
-        if (any)
-            out.appendText(texts.join(kJoin));
-        else
-            out.appendNull();
-    }
-    // A text column of a cross-tab: its texts, after the sum of any numbers.
-    void writeTexts(db::RowBatch& out) const
-    {
-        if (!any) {
-            out.appendNull();
-            return;
-        }
-        QStringList parts = texts;
-        if (anyNumber)
-            parts.prepend(db::RealText(sum));
-        out.appendText(parts.join(kJoin));
-    }
-};
 
 // Writes shaped rows into batches of kBatchRows.
 class BatchWriter {
@@ -119,158 +59,271 @@ private:
     std::shared_ptr<db::RowBatch> m_batch;
 };
 
-
 } // namespace
+
+void DistinctTexts::add(const QString& text)
+{
+    if (m_texts.size() > kListedTexts) {
+        if (!m_seen.contains(text)) {
+            m_seen.insert(text);
+            m_texts << text;
+        }
+        return;
+    }
+    if (m_texts.contains(text))
+        return;
+    m_texts << text;
+    if (m_texts.size() > kListedTexts)
+        m_seen = QSet<QString>(m_texts.begin(), m_texts.end());
+}
+
+void Accumulator::add(const db::RowBatch& batch, qsizetype row, int column, bool allTexts)
+{
+    const db::CellKind kind = batch.kind(row, column);
+    if (kind == db::CellKind::Null)
+        return;
+    any = true;
+    if (kind == db::CellKind::Integer) {
+        sum += double(batch.integer(row, column));
+        anyNumber = true;
+    } else if (kind == db::CellKind::Real) {
+        sum += batch.real(row, column);
+        integral = false;
+        anyNumber = true;
+    } else {
+        numeric = false;
+        allTexts = true;
+    }
+    if (allTexts)
+        texts.add(batch.text(row, column));
+}
+
+void Accumulator::writeSum(db::RowBatch& out) const
+{
+    if (!any || !numeric)
+        out.appendNull();
+    else if (integral && std::abs(sum) < 9.0e15)
+        out.appendInteger(qint64(sum));
+    else
+        out.appendReal(sum);
+}
+
+void Accumulator::writeJoined(db::RowBatch& out) const
+{
+    if (any)
+        out.appendText(texts.texts().join(kJoin));
+    else
+        out.appendNull();
+}
+
+void Accumulator::writeTexts(db::RowBatch& out) const
+{
+    if (!any) {
+        out.appendNull();
+        return;
+    }
+    QStringList parts = texts.texts();
+    if (anyNumber)
+        parts.prepend(db::RealText(sum));
+    out.appendText(parts.join(kJoin));
+}
+
+MergeStep::MergeStep(int columns, QList<MergeType> types)
+    : m_columns(columns), m_types(std::move(types)), m_accumulators(size_t(columns))
+{
+    for (int c = 0; c < columns; ++c)
+        if (typeOf(c) == MergeType::Base)
+            m_base << c;
+}
+
+void MergeStep::closeGroup(db::RowBatch& out)
+{
+    if (!m_firstBatch)
+        return;
+    for (int c = 0; c < m_columns; ++c) {
+        switch (typeOf(c)) {
+        case MergeType::Sum:
+            m_accumulators[size_t(c)].writeSum(out);
+            break;
+        case MergeType::Distinct:
+            m_accumulators[size_t(c)].writeJoined(out);
+            break;
+        default:
+            out.appendCell(*m_firstBatch, m_firstRow, c);
+        }
+    }
+}
+
+Batch MergeStep::add(const Batch& batch)
+{
+    if (!merges() || !batch)
+        return batch;
+    auto out = std::make_shared<db::RowBatch>(m_columns);
+    for (qsizetype r = 0; r < batch->rowCount(); ++r) {
+        const bool sameGroup = m_firstBatch && std::all_of(m_base.begin(), m_base.end(), [&](int c) {
+            return batch->sameCell(r, c, *m_firstBatch, m_firstRow, c);
+        });
+        if (!sameGroup) {
+            closeGroup(*out);
+            m_firstBatch = batch;
+            m_firstRow = r;
+            std::fill(m_accumulators.begin(), m_accumulators.end(), Accumulator{});
+        }
+        for (int c = 0; c < m_columns; ++c)
+            if (typeOf(c) == MergeType::Sum || typeOf(c) == MergeType::Distinct)
+                m_accumulators[size_t(c)].add(*batch, r, c, typeOf(c) == MergeType::Distinct);
+    }
+    out->shrink();
+    return out;
+}
+
+Batch MergeStep::finish()
+{
+    auto out = std::make_shared<db::RowBatch>(m_columns);
+    closeGroup(*out);
+    m_firstBatch.reset();
+    return out;
+}
 
 ResultTable MergeRows(const ResultTable& table, const QList<MergeType>& types)
 {
-    const int columns = table.columnCount();
-    const auto typeOf = [&](int c) { return c < types.size() ? types[c] : MergeType::First; };
-    QList<int> base;
-    for (int c = 0; c < columns; ++c)
-        if (typeOf(c) == MergeType::Base)
-            base << c;
-    if (base.isEmpty())
+    MergeStep step(table.columnCount(), types);
+    if (!step.merges())
         return table;
-
     ResultTable merged(table.columns(), table.types());
-    BatchWriter writer(merged, columns);
-    RowRef first;
-    QStringList key;
-    auto accumulators = std::vector<Accumulator>(size_t(columns));
-    const auto flush = [&] {
-        if (!first.batch)
-            return;
-        db::RowBatch& out = writer.row();
-        for (int c = 0; c < columns; ++c) {
-            switch (typeOf(c)) {
-            case MergeType::Sum:
-                accumulators[size_t(c)].writeSum(out);
-                break;
-            case MergeType::Distinct:
-                accumulators[size_t(c)].writeJoined(out);
-                break;
-            default:
-                out.appendCell(*first.batch, first.row, c);
-            }
-        }
-    };
-    ForEachRow(table, [&](const RowRef& row) {
-        const bool sameGroup = first.batch && std::all_of(base.begin(), base.end(), [&](int c) {
-            return row.batch->sameCell(row.row, c, *first.batch, first.row, c);
-        });
-        if (!sameGroup) {
-            flush();
-            first = row;
-            std::fill(accumulators.begin(), accumulators.end(), Accumulator{});
-        }
-        for (int c = 0; c < columns; ++c)
-            if (typeOf(c) == MergeType::Sum || typeOf(c) == MergeType::Distinct)
-                accumulators[size_t(c)].add(row, c, typeOf(c) == MergeType::Distinct);
-    });
-    flush();
-    writer.flush();
+    for (const auto& batch : table.batches())
+        merged.append(step.add(batch));
+    merged.append(step.finish());
     return merged;
 }
 
-ResultTable Distribute(const ResultTable& table, const Distribution& d)
+DistributeStep::DistributeStep(const QStringList& columns, const QList<db::ColumnType>& types,
+                               const Distribution& d)
+    : m_columns(columns), m_types(types), m_distribution(d)
 {
-    const int columns = table.columnCount();
-    QList<int> values;
+    const int count = int(columns.size());
+    if (d.distributingColumn < 0 || d.distributingColumn >= count)
+        return;
     for (int v : d.valueColumns)
-        if (v >= 0 && v < columns && v != d.distributingColumn && !values.contains(v))
-            values << v;
-    if (d.distributingColumn < 0 || d.distributingColumn >= columns || values.isEmpty())
-        return table;
-    QList<int> keys;
-    for (int c = 0; c < columns; ++c)
-        if (c != d.distributingColumn && !values.contains(c))
-            keys << c;
+        if (v >= 0 && v < count && v != d.distributingColumn && !m_valueColumns.contains(v))
+            m_valueColumns << v;
+    for (int c = 0; c < count; ++c)
+        if (c != d.distributingColumn && !m_valueColumns.contains(c))
+            m_keys << c;
+    m_keyRows = db::RowBatch(int(m_keys.size()));
+}
 
+void DistributeStep::add(const Batch& batch)
+{
+    if (!distributes() || !batch)
+        return;
     // Rows by key, headings by value, in first-seen order; both are found by
-    // the cells' stored bytes.
-    QHash<QByteArray, int> rowOfKey, indexOfValue;
-    std::vector<RowRef> firstOfRow;
-    QStringList seenValues;
-    // cells[row][value * |values| + value column]
-    std::vector<std::vector<Accumulator>> cells;
+    // the cells' stored bytes. Past the limit only the values are counted.
+    const qsizetype width = m_valueColumns.size();
     QByteArray key, valueKey;
-    ForEachRow(table, [&](const RowRef& row) {
-        key.clear();
-        for (int c : keys)
-            row.batch->appendCellKey(key, row.row, c);
-        auto found = rowOfKey.constFind(key);
-        if (found == rowOfKey.constEnd()) {
-            found = rowOfKey.insert(key, int(firstOfRow.size()));
-            firstOfRow.push_back(row);
-            cells.emplace_back(size_t(seenValues.size() * values.size()));
-        }
+    for (qsizetype r = 0; r < batch->rowCount(); ++r) {
         valueKey.clear();
-        row.batch->appendCellKey(valueKey, row.row, d.distributingColumn);
-        auto index = indexOfValue.constFind(valueKey);
-        if (index == indexOfValue.constEnd()) {
-            index = indexOfValue.insert(valueKey, int(seenValues.size()));
-            seenValues << row.text(d.distributingColumn);
+        batch->appendCellKey(valueKey, r, m_distribution.distributingColumn);
+        auto index = m_indexOfValue.constFind(valueKey);
+        if (index == m_indexOfValue.constEnd()) {
+            index = m_indexOfValue.insert(valueKey, int(m_indexOfValue.size()));
+            if (m_indexOfValue.size() * width > kMaxDistributedColumns && !m_tooWide) {
+                m_tooWide = true;
+                m_cells.clear();
+                m_rowOfKey.clear();
+                m_keyRows = db::RowBatch();
+            }
+            if (!m_tooWide) {
+                m_seenValues << batch->text(r, m_distribution.distributingColumn);
+                m_textCell.resize(size_t(m_seenValues.size() * width), false);
+            }
         }
-        std::vector<Accumulator>& line = cells[size_t(*found)];
-        const size_t needed = size_t(seenValues.size() * values.size());
-        if (line.size() < needed)
-            line.resize(needed);
-        for (int v = 0; v < values.size(); ++v)
-            line[size_t(*index * values.size() + v)].add(row, values[v], false);
-    });
+        if (m_tooWide)
+            continue;
+        key.clear();
+        for (int c : m_keys)
+            batch->appendCellKey(key, r, c);
+        auto found = m_rowOfKey.constFind(key);
+        if (found == m_rowOfKey.constEnd()) {
+            found = m_rowOfKey.insert(key, int(m_keyRows.rowCount()));
+            for (int c : m_keys)
+                m_keyRows.appendCell(*batch, r, c);
+        }
+        for (qsizetype v = 0; v < width; ++v) {
+            if (batch->kind(r, m_valueColumns[v]) == db::CellKind::Null)
+                continue;
+            const quint64 cell = quint64(*index * width + v);
+            Accumulator& a = m_cells[quint64(*found) << 32 | cell];
+            a.add(*batch, r, m_valueColumns[v], false);
+            if (!a.numeric)
+                m_textCell[size_t(cell)] = true;
+        }
+    }
+}
 
+ResultTable DistributeStep::finish() const
+{
+    if (!distributes())
+        return {};
+    const qsizetype width = m_valueColumns.size();
+    if (m_tooWide)
+        throw TooManyColumns(kTooManyColumns.arg(m_indexOfValue.size() * width).arg(kMaxDistributedColumns));
     // The stored order first, then the values it does not name.
+    QHash<QString, int> indexOfText;
+    for (int i = int(m_seenValues.size()) - 1; i >= 0; --i)
+        indexOfText.insert(m_seenValues[i], i);
+    std::vector<bool> placed(size_t(m_seenValues.size()), false);
     QList<int> order;
-    for (const QString& stored : d.storedOrder)
-        if (const qsizetype i = seenValues.indexOf(stored); i >= 0 && !order.contains(int(i)))
-            order << int(i);
-    for (int i = 0; i < seenValues.size(); ++i)
-        if (!order.contains(i))
+    for (const QString& stored : m_distribution.storedOrder)
+        if (const auto i = indexOfText.constFind(stored); i != indexOfText.constEnd() && !placed[size_t(*i)]) {
+            order << *i;
+            placed[size_t(*i)] = true;
+        }
+    for (int i = 0; i < m_seenValues.size(); ++i)
+        if (!placed[size_t(i)])
             order << i;
 
     QStringList headings;
     QList<db::ColumnType> types;
-    for (int c : keys) {
-        headings << table.columns()[c];
-        types << table.types().value(c);
+    for (int c : m_keys) {
+        headings << m_columns[c];
+        types << m_types.value(c);
     }
-    std::vector<bool> numeric;
-    for (int i : order) {
-        for (int v = 0; v < values.size(); ++v) {
-            headings << (values.size() == 1 ? seenValues[i]
-                                            : seenValues[i] + QStringLiteral(" - ") + table.columns()[values[v]]);
-            bool allNumbers = true;
-            for (const auto& line : cells) {
-                const size_t at = size_t(i * values.size() + v);
-                if (at < line.size() && line[at].any && !line[at].numeric)
-                    allNumbers = false;
-            }
-            numeric.push_back(allNumbers);
-            types << (allNumbers ? db::ColumnType::Real : db::ColumnType::Text);
+    for (int i : order)
+        for (qsizetype v = 0; v < width; ++v) {
+            headings << (width == 1 ? m_seenValues[i] : m_seenValues[i] + QStringLiteral(" - ") + m_columns[m_valueColumns[v]]);
+            types << (m_textCell[size_t(i * width + v)] ? db::ColumnType::Text : db::ColumnType::Real);
         }
-    }
     ResultTable distributed(headings, types);
     BatchWriter writer(distributed, int(headings.size()));
-    for (size_t r = 0; r < firstOfRow.size(); ++r) {
+    const Accumulator empty;
+    for (qsizetype r = 0; r < m_keyRows.rowCount(); ++r) {
         db::RowBatch& out = writer.row();
-        for (int c : keys)
-            out.appendCell(*firstOfRow[r].batch, firstOfRow[r].row, c);
-        size_t column = 0;
-        for (int i : order) {
-            for (int v = 0; v < values.size(); ++v, ++column) {
-                const size_t at = size_t(i * values.size() + v);
-                const Accumulator empty;
-                const Accumulator& cell = at < cells[r].size() ? cells[r][at] : empty;
-                if (numeric[column])
-                    cell.writeSum(out);
+        for (int c = 0; c < m_keys.size(); ++c)
+            out.appendCell(m_keyRows, r, c);
+        for (int i : order)
+            for (qsizetype v = 0; v < width; ++v) {
+                const quint64 cell = quint64(i * width + v);
+                const auto found = m_cells.constFind(quint64(r) << 32 | cell);
+                const Accumulator& a = found == m_cells.constEnd() ? empty : *found;
+                if (m_textCell[size_t(cell)])
+                    a.writeTexts(out);
                 else
-                    cell.writeTexts(out);
+                    a.writeSum(out);
             }
-        }
     }
     writer.flush();
     return distributed;
+}
+
+ResultTable Distribute(const ResultTable& table, const Distribution& d)
+{
+    DistributeStep step(table.columns(), table.types(), d);
+    if (!step.distributes())
+        return table;
+    for (const auto& batch : table.batches())
+        step.add(batch);
+    return step.finish();
 }
 
 ResultTable WithoutColumns(const ResultTable& table, const QList<int>& columns)
@@ -298,13 +351,9 @@ ResultTable WithoutColumns(const ResultTable& table, const QList<int>& columns)
     return narrowed;
 }
 
-std::optional<RowColours> ColoursOfRow(const RowColourRule& rule, const ResultTable& table, qsizetype row)
+std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, std::optional<double> value)
 {
-    const int column = rule.gridColumn - 1;
-    if (column < 0 || column >= table.columnCount() || (rule.type & 3) == 0 || row < 0 || row >= table.rowCount())
-        return std::nullopt;
-    const std::optional<double> value = table.cellNumber(row, column);
-    if (!value)
+    if (!value || (rule.type & 3) == 0)
         return std::nullopt;
     for (const RowColourRule::Value& v : rule.values) {
         if (std::abs(v.value - *value) > 1e-9)
@@ -317,6 +366,14 @@ std::optional<RowColours> ColoursOfRow(const RowColourRule& rule, const ResultTa
         return colours;
     }
     return std::nullopt;
+}
+
+std::optional<RowColours> ColoursOfRow(const RowColourRule& rule, const ResultTable& table, qsizetype row)
+{
+    const int column = rule.gridColumn - 1;
+    if (column < 0 || column >= table.columnCount() || row < 0 || row >= table.rowCount())
+        return std::nullopt;
+    return ColoursOfValue(rule, table.cellNumber(row, column));
 }
 
 } // namespace kelvo::presentation

@@ -1,16 +1,54 @@
 #pragma once
 
+#include "front/UserError.h"
 #include "presentation/ResultTable.h"
 
+#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
-// Shaping steps over a report's fetched rows, each a pure function from one
-// table to the next: merging rows, distributing values into columns, and
-// the colour of a row.
+// Shaping steps over a report's fetched rows: merging rows, distributing
+// values into columns, and the colour of a row. The merge works as rows
+// stream (it holds only the current group); the distribution needs every
+// row and holds only its accumulators. Each also has a form that takes a
+// whole table and gives the next.
 namespace kelvo::presentation {
+
+// The distinct texts of a shaped cell in first-seen order, found by a hash
+// once there are more than a few.
+class DistinctTexts {
+public:
+    void add(const QString& text);
+    const QStringList& texts() const { return m_texts; }
+    bool isEmpty() const { return m_texts.isEmpty(); }
+
+private:
+    QStringList m_texts;
+    QSet<QString> m_seen; // filled past a few texts (an empty set takes no memory)
+};
+
+// Accumulates the cells that fall into one shaped cell: the numbers summed,
+// and the distinct texts kept (every cell's when allTexts, else those of
+// text cells).
+struct Accumulator {
+    bool any = false;      // a non-null cell came
+    bool numeric = true;   // every non-null cell was a number
+    bool integral = true;  // every number was an integer
+    bool anyNumber = false;
+    double sum = 0;
+    DistinctTexts texts;
+
+    void add(const db::RowBatch& batch, qsizetype row, int column, bool allTexts);
+    void writeSum(db::RowBatch& out) const;
+    void writeJoined(db::RowBatch& out) const;
+    // A text column of a cross-tab: its texts, after the sum of any numbers.
+    void writeTexts(db::RowBatch& out) const;
+};
 
 // How a column takes part in a merge of rows.
 enum class MergeType : int {
@@ -24,6 +62,28 @@ enum class MergeType : int {
 // a base column the table is returned as it is.
 ResultTable MergeRows(const ResultTable& table, const QList<MergeType>& types);
 
+// The merge as rows stream: each batch in gives the rows of the groups it
+// completed; finish gives the last group.
+class MergeStep {
+public:
+    MergeStep(int columns, QList<MergeType> types);
+    // Whether a base column makes the step merge at all.
+    bool merges() const { return !m_base.isEmpty(); }
+    Batch add(const Batch& batch);
+    Batch finish();
+
+private:
+    MergeType typeOf(int column) const { return column < m_types.size() ? m_types[column] : MergeType::First; }
+    void closeGroup(db::RowBatch& out);
+
+    int m_columns;
+    QList<MergeType> m_types;
+    QList<int> m_base;
+    Batch m_firstBatch; // the current group's first row
+    qsizetype m_firstRow = -1;
+    std::vector<Accumulator> m_accumulators;
+};
+
 // A distribution of one column's values into column headings.
 struct Distribution {
     int distributingColumn = -1;   // result column whose values become headings
@@ -34,7 +94,45 @@ struct Distribution {
 // first-seen order), then per distinct value (and per value column when
 // there are several) one column; cells that several rows fall into are
 // summed when numeric and joined with "، " when text.
+// Refused past kMaxDistributedColumns new columns: throws TooManyColumns.
 ResultTable Distribute(const ResultTable& table, const Distribution& distribution);
+
+// The most columns a distribution makes (distinct values × value columns).
+constexpr int kMaxDistributedColumns = 1000;
+// A distribution that would make more columns than the limit; its message
+// names the count and the limit.
+class TooManyColumns : public front::UserError {
+public:
+    using UserError::UserError;
+};
+
+// The distribution fed batch by batch: memory grows with the cells that
+// rows fall into and the keys, never with keys × values.
+class DistributeStep {
+public:
+    DistributeStep(const QStringList& columns, const QList<db::ColumnType>& types, const Distribution& distribution);
+    // Whether the distribution names columns of this table.
+    bool distributes() const { return !m_valueColumns.isEmpty(); }
+    void add(const Batch& batch);
+    // The cross-tab; throws TooManyColumns when the values seen make more
+    // columns than the limit (past it, add only counts them).
+    ResultTable finish() const;
+    // Key columns of the result, which come first.
+    int keyColumns() const { return int(m_keys.size()); }
+
+private:
+    QStringList m_columns;
+    QList<db::ColumnType> m_types;
+    Distribution m_distribution;
+    QList<int> m_keys, m_valueColumns;
+    QHash<QByteArray, int> m_rowOfKey, m_indexOfValue;
+    db::RowBatch m_keyRows; // the key cells of each row, in first-seen order
+    QStringList m_seenValues;
+    bool m_tooWide = false;
+    // The non-empty cells: (key row << 32 | value × |value columns| + value column).
+    QHash<quint64, Accumulator> m_cells;
+    std::vector<bool> m_textCell; // by value × |value columns| + value column
+};
 
 // The table without these result columns.
 ResultTable WithoutColumns(const ResultTable& table, const QList<int>& columns);
@@ -55,6 +153,9 @@ struct RowColourRule {
 struct RowColours {
     std::optional<quint32> text, background;
 };
+// The colours of a row whose colouring column holds value; none when the
+// rule does not colour it.
+std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, std::optional<double> value);
 // The colours of a row; none when the rule does not colour it.
 std::optional<RowColours> ColoursOfRow(const RowColourRule& rule, const ResultTable& table, qsizetype row);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "front/UserError.h"
 #include "presentation/ReportDefinition.h"
 
 #include <QDateTime>
@@ -12,13 +13,9 @@
 namespace kelvo::presentation {
 
 // A report that cannot run as asked: the Persian message says why.
-class RunError : public std::runtime_error {
+class RunError : public front::UserError {
 public:
-    explicit RunError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using UserError::UserError;
 };
 
 // Who runs the report, and when.

@@ -18,13 +18,13 @@ QVariant OptionalNumber(const std::optional<int>& n)
 
 } // namespace
 
-QString LayoutTable(Presentation presentation)
+QString LayoutTable(LayoutKind presentation)
 {
-    return presentation == Presentation::Distributed ? QStringLiteral("tblKelvoReportTranspose")
+    return presentation == LayoutKind::Distributed ? QStringLiteral("tblKelvoReportTranspose")
                                                      : QStringLiteral("tblKelvoReportLayout");
 }
 
-void SyncLayoutRows(db::Connection& db, qint32 reportID, Presentation presentation, const QList<GridColumn>& columns)
+void SyncLayoutRows(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<GridColumn>& columns)
 {
     const QString table = LayoutTable(presentation);
     for (int i = 0; i < columns.size(); ++i) {
@@ -35,7 +35,7 @@ void SyncLayoutRows(db::Connection& db, qint32 reportID, Presentation presentati
     db.execute(statements::DeleteLayoutRowsAfter(table), {reportID, int(columns.size()) - 1});
 }
 
-QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, Presentation presentation)
+QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
     QHash<int, int> types;
     for (db::Recordset rs = db.openRecordset(statements::LayoutRows(LayoutTable(presentation)), {reportID},
@@ -45,14 +45,14 @@ QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, Presentati
     return types;
 }
 
-bool HasMerge(db::Connection& db, qint32 reportID, Presentation presentation)
+bool HasMerge(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
     return !db.openRecordset(statements::MergedLayoutRows(LayoutTable(presentation)), {reportID},
                              db::CursorType::ForwardOnly)
                 .eof();
 }
 
-void SaveMerge(db::Connection& db, qint32 reportID, Presentation presentation, const QList<GridColumn>& columns,
+void SaveMerge(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<GridColumn>& columns,
                const QHash<int, int>& types)
 {
     db::Transaction transaction(db);
@@ -67,8 +67,8 @@ void RemoveMerge(db::Connection& db, qint32 reportID)
 {
     db::Transaction transaction(db);
     db.execute(statements::SetMerged(), {0, reportID});
-    db.execute(statements::ClearMergeTypes(LayoutTable(Presentation::Normal)), {reportID});
-    db.execute(statements::ClearMergeTypes(LayoutTable(Presentation::Distributed)), {reportID});
+    db.execute(statements::ClearMergeTypes(LayoutTable(LayoutKind::Normal)), {reportID});
+    db.execute(statements::ClearMergeTypes(LayoutTable(LayoutKind::Distributed)), {reportID});
     transaction.commit();
 }
 
@@ -147,7 +147,7 @@ void SaveExpressions(db::Connection& db, qint32 reportID, const QList<StoredExpr
     transaction.commit();
 }
 
-QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, Presentation presentation)
+QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
     const auto number = [](const db::Recordset& rs, const char* name) {
         const QVariant v = rs.value(QLatin1String(name));
@@ -161,7 +161,7 @@ QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, Pres
         f.alignment = number(rs, "Alignment");
         f.width = number(rs, "Width");
         f.mergeType = number(rs, "MergeType");
-        if (presentation == Presentation::Normal) {
+        if (presentation == LayoutKind::Normal) {
             f.transposeType = number(rs, "TransposeType");
             f.makeSum = number(rs, "MakeSum") != 0;
         } else {
@@ -188,7 +188,7 @@ std::optional<int> StoredGridRowHeight(db::Connection& db, qint32 reportID, bool
     }
 }
 
-void SaveFormats(db::Connection& db, qint32 reportID, Presentation presentation, const QList<ColumnFormat>& formats,
+void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<ColumnFormat>& formats,
                  std::optional<int> gridRowHeight)
 {
     const QString table = LayoutTable(presentation);
@@ -197,7 +197,7 @@ void SaveFormats(db::Connection& db, qint32 reportID, Presentation presentation,
     for (int i = 0; i < formats.size(); ++i) {
         const ColumnFormat& f = formats[i];
         QVariantList values{reportID, i + 1, f.alignment, f.width, f.mergeType};
-        if (presentation == Presentation::Normal)
+        if (presentation == LayoutKind::Normal)
             values << f.transposeType << (f.makeSum ? 1 : 0);
         else
             values << (f.invisibleInTextFile ? 1 : 0);
@@ -241,7 +241,7 @@ void SaveDistribution(db::Connection& db, qint32 reportID, const QList<GridColum
                       const QList<int>& valueColumns, const std::optional<QStringList>& order)
 {
     db::Transaction transaction(db);
-    SyncLayoutRows(db, reportID, Presentation::Normal, columns);
+    SyncLayoutRows(db, reportID, LayoutKind::Normal, columns);
     db.execute(statements::ClearTransposeTypes(), {reportID});
     for (int c : valueColumns)
         db.execute(statements::SetTransposeType(), {2, reportID, c});

@@ -22,8 +22,8 @@ namespace kelvo::presentation {
 
 // The presentation on display: the result (tblKelvoReportLayout) or the
 // distributed result (tblKelvoReportTranspose).
-enum class Presentation { Normal, Distributed };
-QString LayoutTable(Presentation presentation);
+enum class LayoutKind { Normal, Distributed };
+QString LayoutTable(LayoutKind presentation);
 
 // A grid column as the grid shows it: its alignment code and width (twips).
 struct GridColumn {
@@ -33,13 +33,13 @@ struct GridColumn {
 // Gives every grid column (0 to n - 1) a layout row, new ones with the
 // grid's alignment and width, and removes the rows past the last column;
 // rows that exist keep their values. Runs inside the caller's transaction.
-void SyncLayoutRows(db::Connection& db, qint32 reportID, Presentation presentation, const QList<GridColumn>& columns);
+void SyncLayoutRows(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<GridColumn>& columns);
 
 // Merge types by grid column, as stored.
-QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, Presentation presentation);
-bool HasMerge(db::Connection& db, qint32 reportID, Presentation presentation);
+QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, LayoutKind presentation);
+bool HasMerge(db::Connection& db, qint32 reportID, LayoutKind presentation);
 // Writes the grid's merge types (missing ones 0) and marks the report merged.
-void SaveMerge(db::Connection& db, qint32 reportID, Presentation presentation, const QList<GridColumn>& columns,
+void SaveMerge(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<GridColumn>& columns,
                const QHash<int, int>& types);
 // Unmarks the report and clears the merge types of both presentations.
 void RemoveMerge(db::Connection& db, qint32 reportID);
@@ -68,13 +68,13 @@ struct ColumnFormat {
     bool invisibleInTextFile = false; // the distributed presentation only
 };
 // The stored formats by grid column.
-QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, Presentation presentation);
+QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, LayoutKind presentation);
 // The report's grid row height; none when the repository has no such column
 // or the report none stored.
 std::optional<int> StoredGridRowHeight(db::Connection& db, qint32 reportID, bool* columnExists = nullptr);
 // Replaces the presentation's rows by these (grid columns 1 on) and writes
 // the row height when given, in one transaction.
-void SaveFormats(db::Connection& db, qint32 reportID, Presentation presentation, const QList<ColumnFormat>& formats,
+void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<ColumnFormat>& formats,
                  std::optional<int> gridRowHeight);
 
 // The stored distribution by grid column: the distributing column (-1 for

@@ -1,8 +1,8 @@
 #include "presentation/XlsxSink.h"
 
-#include <xlsxwriter.h>
+#include "front/UserError.h"
 
-#include <stdexcept>
+#include <xlsxwriter.h>
 
 namespace kelvo::presentation {
 
@@ -11,6 +11,8 @@ namespace {
 // Excel's limits: characters in a cell, and a sheet name's length.
 constexpr qsizetype kCellCharacters = 32767;
 constexpr qsizetype kSheetNameCharacters = 31;
+// Twips in the width of one character of a column: about seven pixels.
+constexpr double kTwipsPerCharacter = 105;
 
 // A sheet name without the characters Excel refuses in one.
 QString SheetName(QString title, int number)
@@ -34,7 +36,7 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetTitle) : m_title
     options.constant_memory = LXW_TRUE;
     m_workbook = workbook_new_opt(path.toUtf8().constData(), &options);
     if (!m_workbook)
-        throw std::runtime_error("The Excel file cannot be created: " + path.toStdString());
+        throw front::OutputError("The Excel file cannot be created: " + path.toStdString());
     m_heading = workbook_add_format(m_workbook);
     format_set_bold(m_heading);
     addSheet();
@@ -49,7 +51,7 @@ XlsxWriter::~XlsxWriter()
 void XlsxWriter::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR)
-        throw std::runtime_error(std::string("The Excel file cannot be written (") + what +
+        throw front::OutputError(std::string("The Excel file cannot be written (") + what +
                                  "): " + lxw_strerror(lxw_error(error)));
 }
 
@@ -58,60 +60,124 @@ void XlsxWriter::addSheet()
     ++m_sheets;
     m_sheet = workbook_add_worksheet(m_workbook, SheetName(m_title, m_sheets).toUtf8().constData());
     if (!m_sheet)
-        throw std::runtime_error("The Excel file cannot take another sheet.");
+        throw front::OutputError("The Excel file cannot take another sheet.");
     worksheet_right_to_left(m_sheet);
     m_row = 0;
-    if (!m_headings.isEmpty())
-        writeHeadings(m_headings);
+    if (!m_presentation.columns.isEmpty())
+        writeHeadings();
 }
 
-void XlsxWriter::writeHeadings(const QStringList& headings)
+void XlsxWriter::begin(const Presentation& presentation)
 {
-    m_headings = headings;
-    for (int c = 0; c < headings.size(); ++c) {
-        check(worksheet_write_string(m_sheet, m_row, lxw_col_t(c), headings[c].toUtf8().constData(), m_heading),
+    m_presentation = presentation;
+    writeHeadings();
+}
+
+void XlsxWriter::writeHeadings()
+{
+    const QList<PresentedColumn>& columns = m_presentation.columns;
+    for (int c = 0; c < columns.size(); ++c) {
+        check(worksheet_write_string(m_sheet, m_row, lxw_col_t(c), columns[c].heading.toUtf8().constData(), m_heading),
               "heading");
-        // Column widths must be set before the rows: from the headings.
-        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), std::max<double>(10, headings[c].size() + 4),
+        // Column widths must be set before the rows: the layout's, in
+        // characters of about seven pixels.
+        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, columns[c].width / kTwipsPerCharacter),
                              nullptr);
     }
     worksheet_freeze_panes(m_sheet, 1, 0);
     ++m_row;
 }
 
+lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>& colours, bool bold)
+{
+    if (kind == CellFormat::Text && !colours && !bold)
+        return nullptr;
+    QByteArray key;
+    key.append(char(kind)).append(bold ? 'b' : '-');
+    if (colours) {
+        key.append(QByteArray::number(colours->text.value_or(0xFFFFFFFF))).append(':');
+        key.append(QByteArray::number(colours->background.value_or(0xFFFFFFFF)));
+    }
+    if (lxw_format* known = m_formats.value(key))
+        return known;
+    lxw_format* f = workbook_add_format(m_workbook);
+    if (kind != CellFormat::Text)
+        format_set_num_format(f, kind == CellFormat::Integer ? "#,##0" : "#,##0.00");
+    if (bold)
+        format_set_bold(f);
+    // OLE colours are 0x00BBGGRR; Excel's are 0xRRGGBB.
+    const auto rgb = [](quint32 ole) { return lxw_color_t((ole & 0xFF) << 16 | (ole & 0xFF00) | (ole >> 16 & 0xFF)); };
+    if (colours && colours->text)
+        format_set_font_color(f, rgb(*colours->text));
+    if (colours && colours->background) {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, rgb(*colours->background));
+    }
+    m_formats.insert(key, f);
+    return f;
+}
+
+void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold)
+{
+    const CellFormat kind = value == double(qint64(value)) ? CellFormat::Integer : CellFormat::Decimal;
+    check(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format(kind, colours, bold)), "number");
+}
+
 void XlsxWriter::writeBatch(const db::RowBatch& batch)
 {
     QByteArray text;
+    const int columns = std::min(batch.columnCount(), int(m_presentation.columns.size()));
     for (qsizetype r = 0; r < batch.rowCount(); ++r) {
         if (m_row >= LXW_ROW_MAX)
             addSheet();
-        for (int c = 0; c < batch.columnCount(); ++c) {
+        const std::optional<RowColours> colours = m_presentation.coloursOf(batch, r);
+        for (int c = 0; c < columns; ++c) {
             const lxw_col_t col = lxw_col_t(c);
             switch (batch.kind(r, c)) {
             case db::CellKind::Null:
+                if (colours && colours->background)
+                    check(worksheet_write_blank(m_sheet, m_row, col, format(CellFormat::Text, colours, false)), "blank");
                 break;
             case db::CellKind::Integer:
-                check(worksheet_write_number(m_sheet, m_row, col, double(batch.integer(r, c)), nullptr), "number");
+                writeNumber(c, double(batch.integer(r, c)), colours, false);
                 break;
             case db::CellKind::Real:
-                check(worksheet_write_number(m_sheet, m_row, col, batch.real(r, c), nullptr), "number");
+                writeNumber(c, batch.real(r, c), colours, false);
                 break;
             case db::CellKind::Text: {
                 const QByteArrayView bytes = batch.bytes(r, c);
                 text = bytes.size() > kCellCharacters ? QString::fromUtf8(bytes).left(kCellCharacters).toUtf8()
                                                       : bytes.toByteArray();
-                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), nullptr), "text");
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format(CellFormat::Text, colours, false)),
+                      "text");
                 break;
             }
             case db::CellKind::Blob:
                 check(worksheet_write_string(m_sheet, m_row, col, batch.bytes(r, c).toByteArray().toHex().constData(),
-                                             nullptr),
+                                             format(CellFormat::Text, colours, false)),
                       "binary");
                 break;
             }
         }
         ++m_row;
     }
+}
+
+void XlsxWriter::writeTotals(const QList<std::optional<double>>& totals)
+{
+    if (totals.isEmpty())
+        return;
+    if (m_row >= LXW_ROW_MAX)
+        addSheet();
+    const int label = m_presentation.totalsLabelColumn();
+    for (int c = 0; c < totals.size() && c < m_presentation.columns.size(); ++c) {
+        if (c == label)
+            check(worksheet_write_string(m_sheet, m_row, lxw_col_t(c), kTotalsHeading.toUtf8().constData(), m_heading),
+                  "totals");
+        else if (totals[c])
+            writeNumber(c, *totals[c], std::nullopt, true);
+    }
+    ++m_row;
 }
 
 void XlsxWriter::finish()

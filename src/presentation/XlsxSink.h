@@ -3,6 +3,7 @@
 #include "presentation/RowSink.h"
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 
 struct lxw_workbook;
@@ -13,9 +14,11 @@ namespace kelvo::presentation {
 
 // Writes rows to an Excel workbook (.xlsx) through libxlsxwriter, row by
 // row in its constant-memory mode: a right-to-left sheet with the headings
-// in bold, numbers as number cells, texts as text cells, NULL as an empty
-// cell. Rows past a sheet's last row continue on a new sheet that repeats
-// the headings.
+// in bold, numbers as number cells in a grouped format ("#,##0", with two
+// decimals where a number has them), texts as text cells, NULL as an empty
+// cell; the columns as wide as the layout says, the rows in their colours
+// (fill and font), the totals row in bold. Rows past a sheet's last row
+// continue on a new sheet that repeats the headings.
 class XlsxWriter final : public RowSink {
 public:
     // Throws std::runtime_error when the file cannot be created.
@@ -24,20 +27,28 @@ public:
     XlsxWriter(const XlsxWriter&) = delete;
     XlsxWriter& operator=(const XlsxWriter&) = delete;
 
-    void writeHeadings(const QStringList& headings) override;
+    void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
+    void writeTotals(const QList<std::optional<double>>& totals) override;
     // Finishes the file; throws std::runtime_error when it cannot be written.
     void finish() override;
 
 private:
     void addSheet();
+    void writeHeadings();
     void check(int error, const char* what) const;
+    // The format of a cell: a number (integral or not) or a text, in the
+    // row's colours, bold or not; made once for each combination.
+    enum class CellFormat { Text, Integer, Decimal };
+    lxw_format* format(CellFormat kind, const std::optional<RowColours>& colours, bool bold);
+    void writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold);
 
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
     lxw_format* m_heading = nullptr;
+    QHash<QByteArray, lxw_format*> m_formats;
     QString m_title;
-    QStringList m_headings;
+    Presentation m_presentation;
     int m_sheets = 0;
     quint32 m_row = 0;
 };

@@ -178,8 +178,13 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     const int employees = test::Scalar(demo.connection(), "select count(*) from tblEmployee where DepartmentID = 2").toInt();
-    EXPECT_EQ(lines.size() - 2, employees);
+    // The headings, one line per employee, then the totals row of the summed salary.
+    ASSERT_EQ(lines.size() - 3, employees);
     EXPECT_TRUE(lines.first().startsWith("\xEF\xBB\xBF"));
+    const qint64 salaries =
+        test::Scalar(demo.connection(), "select sum(Salary) from tblEmployee where DepartmentID = 2").toLongLong();
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith(QString("جمع").toUtf8()));
+    EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QByteArray::number(salaries))) << lines[lines.size() - 2].toStdString();
 
     const QString workbook = dir.filePath("invoices.xlsx");
     o = RunProgram({"run", "--connection", cs, "--report", "2", "--format", "xlsx", "--output", workbook});

@@ -1,7 +1,7 @@
 // The result grid's model over a small result: layout, totals, sorting and
 // the quick filter, and rows that arrive while the model is shown.
 #include "presentation/ResultModel.h"
-#include "presentation/Shaping.h"
+#include "presentation/Presentation.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +28,13 @@ struct ResultModelTest : ::testing::Test {
     ResultModel model;
     ResultModelTest()
     {
+        ReportDefinition d;
         ColumnLayout amount;
         amount.columnNumber = 2;
         amount.alignment = 7;
         amount.makeSum = true;
-        model.reset({"مشتري", "مبلغ", "توضيح"}, {}, {amount});
+        d.layout = {amount};
+        model.reset(PresentationOf(d, {"مشتري", "مبلغ", "توضيح"}));
         model.appendBatch(Rows({{"كاوه", 300, "تسويه شده"}, {"بهار", 1200.5, QVariant()}}));
         model.appendBatch(Rows({{"آرش", 50, "نقدي ۱۴۰۳"}, {"ياسمن", QVariant(), "Cash"}}));
     }
@@ -103,9 +105,11 @@ TEST(Shaping, TotalsSumTheNumbersOfTheColumnsThatAskForIt)
     ColumnLayout past; // a layout row past the last column is ignored
     past.columnNumber = 9;
     past.makeSum = true;
-    const QList<std::optional<double>> totals = ColumnTotals(table, {first, past});
+    ReportDefinition d;
+    d.layout = {first, past};
+    const QList<std::optional<double>> totals = ColumnTotals(table, PresentationOf(d, table.columns()));
     ASSERT_EQ(totals.size(), 2);
     EXPECT_EQ(totals[0], 3.5);
     EXPECT_FALSE(totals[1].has_value());
-    EXPECT_TRUE(ColumnTotals(table, {}).isEmpty());
+    EXPECT_TRUE(ColumnTotals(table, Presentation::Plain(table.columns())).isEmpty());
 }

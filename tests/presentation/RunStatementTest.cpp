@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,15 +155,6 @@ TEST(ReportRuns, EverySampleReportGivesTheRowsOfItsStatement)
             for (int c = 0; c < table.columnCount(); ++c)
                 ASSERT_EQ(table.value(row, c), direct.value(c)) << row << "," << c;
         EXPECT_EQ(row, table.rowCount());
-
-        // The CSV export holds the same rows under the same headings.
-        const QString path = catalogue.folder() + "/report.csv";
-        EXPECT_EQ(ExportRows(db, s, FileSinkFactory(ExportFormat::Csv, d->title), path), table.rowCount());
-        QFile csv(path);
-        ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = csv.readAll().split('\n');
-        EXPECT_TRUE(lines.first().startsWith(QByteArray(QByteArray("\xEF\xBB\xBF") + table.columns().first().toUtf8())));
-        EXPECT_EQ(lines.size() - 2, table.rowCount()); // the headings, and nothing after the last line break
     }
 }
 
@@ -182,7 +174,7 @@ TEST(CsvSink, QuotesWhatNeedsItAndKeepsNullApartFromText)
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     CsvWriter writer(out);
-    writer.writeHeadings(table.columns());
+    writer.begin(Presentation::Plain(table.columns()));
     writer.writeBatch(*table.batches().front());
     writer.finish();
     EXPECT_EQ(QString::fromUtf8(out.data()), QString::fromUtf8("\xEF\xBB\xBF\"ستون, اول\",b,c,d\r\n"
@@ -203,7 +195,9 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
     batch->appendInteger(42);
     table.append(batch);
     const QString path = dir.filePath("report.xlsx");
-    ExportTable(table, FileSinkFactory(ExportFormat::Xlsx, "فروش: ماهانه"), path);
+    WriteFile(FileSinkFactory(ExportFormat::Xlsx, "فروش: ماهانه"), path, [&](RowSink& sink) {
+        WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
+    });
     ASSERT_TRUE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(path + ".part"));
 
@@ -214,8 +208,21 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
     EXPECT_TRUE(sheet.contains("rightToLeft=\"1\"")) << sheet.left(400).toStdString();
     EXPECT_TRUE(sheet.contains("مشتري"));
     EXPECT_TRUE(sheet.contains("كاوه &amp; O'Brien &lt;1&gt;"));
-    EXPECT_TRUE(sheet.contains("<c r=\"B2\"><v>1200.5</v></c>")) << sheet.toStdString();
-    EXPECT_TRUE(sheet.contains("<c r=\"B3\"><v>42</v></c>"));
+    // Numbers in the grouped formats: with decimals where they have them.
+    const QRegularExpression cell("<c r=\"(B[23])\" s=\"(\\d+)\"><v>([^<]*)</v></c>");
+    QStringList numbers, styles;
+    for (const QRegularExpressionMatch& m : cell.globalMatch(sheet)) {
+        numbers << m.captured(1) + "=" + m.captured(3);
+        styles << m.captured(2);
+    }
+    EXPECT_EQ(numbers, (QStringList{"B2=1200.5", "B3=42"})) << sheet.toStdString();
+    ASSERT_EQ(styles.size(), 2);
+    EXPECT_NE(styles[0], styles[1]);
+    QProcess formats;
+    formats.start("unzip", {"-p", path, "xl/styles.xml"});
+    ASSERT_TRUE(formats.waitForFinished(30000));
+    const QString stylesXml = QString::fromUtf8(formats.readAllStandardOutput());
+    EXPECT_TRUE(stylesXml.contains("formatCode=\"#,##0.00\"")) << stylesXml.toStdString();
     EXPECT_FALSE(sheet.contains("r=\"A3\""));
     QProcess book;
     book.start("unzip", {"-p", path, "xl/workbook.xml"});

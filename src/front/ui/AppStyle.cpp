@@ -3,7 +3,6 @@
 #include "front/HostContext.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QWidget>
 
 namespace kelvo::front {
@@ -11,32 +10,6 @@ namespace kelvo::front {
 WindowColours ColoursOf(const HostContext& context)
 {
     return {context.FormLightColorValue, context.FormMidColorValue, context.FormDorkColorValue};
-}
-
-QColor OleColor(quint32 ole)
-{
-    return QColor(int(ole & 0xFF), int((ole >> 8) & 0xFF), int((ole >> 16) & 0xFF));
-}
-
-quint32 ToOleColor(const QColor& c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
-
-QString PersianFontFamily()
-{
-    const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"Nazli", "Homa"})
-        if (installed.contains(QLatin1String(family), Qt::CaseInsensitive))
-            return QLatin1String(family);
-    return QStringLiteral("DejaVu Sans");
-}
-
-QFont PersianFont()
-{
-    QFont font(PersianFontFamily());
-    font.setPointSize(10);
-    return font;
 }
 
 QPalette WindowPalette(const WindowColours& colours, QPalette palette)

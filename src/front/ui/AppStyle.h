@@ -1,6 +1,7 @@
 #pragma once
 
 #include "front/HostContext.h"
+#include "front/Look.h"
 
 #include <QColor>
 #include <QFont>
@@ -19,16 +20,6 @@ struct WindowColours {
 };
 
 WindowColours ColoursOf(const HostContext& context);
-
-// An OLE colour 0x00BBGGRR as a QColor (the high byte is ignored).
-QColor OleColor(quint32 ole);
-// A QColor as an OLE colour 0x00BBGGRR.
-quint32 ToOleColor(const QColor& colour);
-
-// The font family for Persian text: the first installed of "Nazli", "Homa"
-// (the farsiweb fonts), else "DejaVu Sans".
-QString PersianFontFamily();
-QFont PersianFont();
 
 // A palette with the window colours: Window = light, Button and Mid = mid,
 // Dark, Shadow and Highlight = dork. Text boxes keep the base colour.

@@ -1,6 +1,7 @@
 #include "front/ui/Commands.h"
 
 #include "front/Prompter.h"
+#include "front/UserError.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/db/DbError.h"
 #include "query/StoreFullError.h"
@@ -21,6 +22,10 @@ void CommandRunner::run(const std::function<void()>& handler, const QString& fai
     } catch (const query::StoreFullError& e) {
         // The list was left as it was; the user is told why nothing was added.
         m_prompter.ShowMessage(kErrorTitle, kListFullMessage.arg(e.capacity()));
+    } catch (const UserError& e) {
+        m_prompter.ShowMessage(kErrorTitle, e.message());
+    } catch (const OutputError& e) {
+        m_prompter.DisplayError(e, failedMessage);
     }
 }
 

@@ -37,7 +37,7 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
                        KelvoReport& control, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
       m_reportID(reportID),
-      m_presentation(control.AlternateShown() ? Presentation::Distributed : Presentation::Normal),
+      m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
       m_column(new QComboBox(this)), m_size(new QLineEdit(this)), m_rowHeight(new QLineEdit(this)),
       m_invisible(new QCheckBox(kInvisibleInTextFileCaption, this))
 {
@@ -48,7 +48,7 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
     m_size->setObjectName(QStringLiteral("txtColSize"));
     m_rowHeight->setObjectName(QStringLiteral("txtGridRowHeight"));
     m_invisible->setObjectName(QStringLiteral("chkInvisibleInTextFile"));
-    m_invisible->setVisible(m_presentation == Presentation::Distributed);
+    m_invisible->setVisible(m_presentation == LayoutKind::Distributed);
     auto* group = new QButtonGroup(this);
     for (const auto& [code, caption] : {std::pair{1, kAlignLeft}, std::pair{4, kAlignCentre}, std::pair{7, kAlignRight}}) {
         auto* option = new QRadioButton(caption, this);

@@ -37,7 +37,7 @@ private:
     front::Windows& m_windows;
     front::CommandRunner m_commands;
     qint32 m_reportID;
-    Presentation m_presentation;
+    LayoutKind m_presentation;
     QList<ColumnFormat> m_formats; // grid columns 1 on
     bool m_hasRowHeight = false;
     QComboBox* m_column;

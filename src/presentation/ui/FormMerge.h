@@ -38,7 +38,7 @@ private:
     front::Windows& m_windows;
     front::CommandRunner m_commands;
     qint32 m_reportID;
-    Presentation m_presentation;
+    LayoutKind m_presentation;
     ReportGrid& m_grid;
     QListWidget* m_columns;
     QList<QRadioButton*> m_options; // by merge type

@@ -3,11 +3,11 @@
 #include "front/Messages.h"
 #include "front/Prompter.h"
 #include "front/ui/Windows.h"
-#include "platform/db/RowStream.h"
 #include "presentation/Messages.h"
+#include "presentation/PdfSink.h"
+#include "presentation/ReportRun.h"
 #include "presentation/ResultModel.h"
 #include "presentation/ui/ParameterForm.h"
-#include "presentation/ui/PdfSink.h"
 #include "presentation/ui/ReportChart.h"
 #include "presentation/ui/ReportGrid.h"
 
@@ -43,7 +43,7 @@ const QString kExportFailed = QStringLiteral("نوشتن فايل خروجي ا�
 } // namespace
 
 KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWidget* parent)
-    : QWidget(parent), m_prompter(prompter), m_windows(windows), m_model(new ResultModel(this)),
+    : QWidget(parent), m_prompter(prompter), m_windows(windows), m_commands(prompter), m_model(new ResultModel(this)),
       m_alternateModel(new ResultModel(this)),
       m_resultGrid(new ReportGrid(this)), m_alternateGrid(new ReportGrid(this)), m_filter(new QLineEdit(this)),
       m_progress(new QLabel(this)), m_cancel(new QToolButton(this)), m_export(new QToolButton(this)),
@@ -83,7 +83,7 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     connect(csv, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Csv); });
     connect(xlsx, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Xlsx); });
     connect(m_cancel, &QToolButton::clicked, this, &KelvoReport::cancel);
-    connect(m_filter, &QLineEdit::textChanged, m_model, &ResultModel::setFilterText);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) { shownModel().setFilterText(text); });
     m_buttonBar->setObjectName(QStringLiteral("fraButtons"));
     new QHBoxLayout(m_buttonBar);
     m_buttonBar->layout()->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +135,7 @@ void KelvoReport::setOleConnectionString(const QString& connectionString)
 
 bool KelvoReport::isRunning() const
 {
-    return m_stream && m_stream->isRunning();
+    return m_run && m_run->isRunning();
 }
 
 void KelvoReport::RunReport(qint32 reportID, const QString& caller, const QString&)
@@ -154,80 +154,65 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
 {
     cancel();
     m_keptRow = -1;
-    try {
-        m_definition = LoadReportDefinition(m_connection, reportID);
-        buildButtonBar();
-        if (!m_definition) {
-            m_prompter.ShowMessage(front::kErrorTitle, kNoReportMessage.arg(reportID));
-            return;
-        }
-        ParameterValues values = fed;
-        const bool asks = std::any_of(m_definition->parameters.begin(), m_definition->parameters.end(),
-                                      [&](const ReportParameter& p) {
-                                          return p.visible && (askAlways || !fed.contains(p.parameterID));
-                                      });
-        if (asks) {
-            ParameterForm form(*m_definition, m_connection, m_prompter, fed, this);
-            if (m_windows.show(form, true) != QDialog::Accepted)
-                return;
-            values = form.values();
-        }
-        m_values = values;
-        m_environment.when = QDateTime::currentDateTime();
-        startRun(BuildRunStatement(*m_definition, values, m_environment));
-    } catch (const RunError& e) {
-        m_prompter.ShowMessage(front::kErrorTitle, e.message());
-    } catch (const db::DbError& e) {
-        m_prompter.DisplayError(e, kRunFailedMessage);
-    }
+    m_commands.run(
+        [&] {
+            m_definition = LoadReportDefinition(m_connection, reportID);
+            buildButtonBar();
+            if (!m_definition)
+                throw RunError(kNoReportMessage.arg(reportID));
+            ParameterValues values = fed;
+            const bool asks = std::any_of(m_definition->parameters.begin(), m_definition->parameters.end(),
+                                          [&](const ReportParameter& p) {
+                                              return p.visible && (askAlways || !fed.contains(p.parameterID));
+                                          });
+            if (asks) {
+                ParameterForm form(*m_definition, m_connection, m_prompter, fed, this);
+                if (m_windows.show(form, true) != QDialog::Accepted)
+                    return;
+                values = form.values();
+            }
+            m_values = values;
+            m_environment.when = QDateTime::currentDateTime();
+            startRun(BuildRunStatement(*m_definition, values, m_environment));
+        },
+        kRunFailedMessage);
 }
 
 void KelvoReport::startRun(const RunStatement& statement)
 {
-    m_model->reset({}, {}, m_definition->layout);
-    m_fetched = ResultTable();
+    m_run = std::make_unique<ReportRun>(*m_definition, statement);
+    m_model->reset(Presentation());
     m_alternateShown = false;
-    m_alternateModel->reset({}, {}, {});
+    m_alternateModel->reset(Presentation());
     m_alternateGrid->hide();
     m_resultGrid->show();
     // The rows are coloured as they come; a distributed report is coloured
     // on its distributed grid once every row is in.
     m_resultGrid->setRowColours(m_definition->makeTranspose ? RowColourRule() : m_definition->colours);
-    m_resultSetTaken = false;
     m_filter->clear();
-    m_stream = std::make_unique<db::RowStream>(m_connection, statement.sql, statement.values);
-    connect(m_stream.get(), &db::RowStream::resultSetStarted, this,
-            [this](int, const QStringList& columns, const QList<db::ColumnType>& types) {
-                // The rows shown are those of the first result set with columns.
-                if (m_resultSetTaken || columns.isEmpty())
-                    return;
-                m_resultSetTaken = true;
-                m_model->reset(columns, types, m_definition->layout);
-                applyLayout();
-            });
-    connect(m_stream.get(), &db::RowStream::batchReady, this,
-            [this](std::shared_ptr<const db::RowBatch> batch, qint64 rows) {
-                if (batch->columnCount() == m_model->columnCount())
-                    m_model->appendBatch(std::move(batch));
-                showProgress(rows);
-            });
-    connect(m_stream.get(), &db::RowStream::finished, this, [this](qint64 rows) {
-        m_fetched = m_model->table();
-        applyShaping();
+    ReportRun* run = m_run.get();
+    connect(run, &ReportRun::started, this, [this, run] {
+        m_model->reset(run->shapedPresentation(), run->shaped().types());
+        applyLayout();
+    });
+    connect(run, &ReportRun::rowsShaped, m_model, &ResultModel::appendBatch);
+    connect(run, &ReportRun::progressed, this, &KelvoReport::showProgress);
+    connect(run, &ReportRun::finished, this, [this](qint64 rows) {
+        showCompleted();
         ended(kDoneText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1));
     });
-    connect(m_stream.get(), &db::RowStream::cancelled, this, [this](qint64) {
+    connect(run, &ReportRun::cancelled, this, [this](qint64) {
         ended(kRunCancelledMessage);
         m_prompter.ShowMessage(front::kErrorTitle, kRunCancelledMessage);
     });
-    connect(m_stream.get(), &db::RowStream::failed, this, [this](const db::DbError& e) {
+    connect(run, &ReportRun::failed, this, [this](const db::DbError& e) {
         ended(kRunFailedMessage);
         m_prompter.DisplayError(e, kRunFailedMessage);
     });
     m_clock.start();
     m_cancel->setEnabled(true);
     showProgress(0);
-    m_stream->start();
+    run->start(m_connection);
 }
 
 void KelvoReport::showProgress(qint64 rows)
@@ -262,23 +247,15 @@ void KelvoReport::applyLayout()
 
 void KelvoReport::RefreshReport()
 {
-    if (isRunning())
+    if (isRunning() || !m_definition)
         return;
-    reloadShaping();
-    applyShaping();
-}
-
-void KelvoReport::ReapplyLayout()
-{
-    RefreshReport();
-}
-
-void KelvoReport::reloadShaping()
-{
-    if (!m_definition)
-        return;
-    try {
-        if (std::optional<ReportDefinition> fresh = LoadReportDefinition(m_connection, m_definition->id)) {
+    m_commands.run(
+        [this] {
+            // The shaping and the layout are read anew; the links, the
+            // buttons and the parameters stay those of the run.
+            const std::optional<ReportDefinition> fresh = LoadReportDefinition(m_connection, m_definition->id);
+            if (!fresh)
+                return;
             ReportDefinition& d = *m_definition;
             d.layout = fresh->layout;
             d.gridRowHeight = fresh->gridRowHeight;
@@ -289,18 +266,25 @@ void KelvoReport::reloadShaping()
             d.distributionOrder = fresh->distributionOrder;
             d.colours = fresh->colours;
             d.chart = fresh->chart;
-        }
-    } catch (const db::DbError& e) {
-        m_prompter.DisplayError(e, kRunFailedMessage);
-    }
+            if (m_run && m_run->hasRows()) {
+                m_run->reshape(d);
+                showShaped();
+            }
+        },
+        kRunFailedMessage);
+}
+
+void KelvoReport::ReapplyLayout()
+{
+    RefreshReport();
 }
 
 namespace {
 
-// Shows a shaped table in a model, with the totals its layout asks for.
-void ShowTable(ResultModel& model, const ResultTable& table, const QList<ColumnLayout>& layout)
+// Shows a table in a model under its presentation, with its totals row.
+void ShowTable(ResultModel& model, const ResultTable& table, const Presentation& presentation)
 {
-    model.reset(table.columns(), table.types(), layout);
+    model.reset(presentation, table.types());
     for (const auto& batch : table.batches())
         model.appendBatch(batch);
     model.finish();
@@ -308,69 +292,64 @@ void ShowTable(ResultModel& model, const ResultTable& table, const QList<ColumnL
 
 } // namespace
 
-void KelvoReport::applyShaping()
+void KelvoReport::showShaped()
 {
-    if (!m_definition || m_fetched.columnCount() == 0) {
-        // Nothing fetched to shape: the rows shown keep their totals.
-        if (!m_model->hasTotals())
-            m_model->finish();
-        return;
-    }
+    const QString filter = m_filter->text();
+    m_model->reset(m_run->shapedPresentation(), m_run->shaped().types());
+    for (const auto& batch : m_run->shaped().batches())
+        m_model->appendBatch(batch);
+    showCompleted();
+    shownModel().setFilterText(filter);
+}
+
+ResultModel& KelvoReport::shownModel() const
+{
+    return m_alternateShown ? *m_alternateModel : *m_model;
+}
+
+void KelvoReport::showCompleted()
+{
     const ReportDefinition& d = *m_definition;
-    ResultTable table = m_fetched;
-    if (!d.expressions.isEmpty())
-        table = AddRowExpressions(table, d.expressions);
-    if (d.isMerged)
-        table = MergeRows(table, d.mergeTypes());
-    ShowTable(*m_model, table, d.layout);
-    const Distribution distribution = d.distribution();
-    m_alternateShown = d.makeTranspose && distribution.distributingColumn >= 0 && !distribution.valueColumns.isEmpty();
+    m_model->finish();
+    m_alternateShown = m_run->distributed().has_value();
     if (m_alternateShown)
-        ShowTable(*m_alternateModel, Distribute(table, distribution), d.transposeLayout);
+        ShowTable(*m_alternateModel, *m_run->distributed(), m_run->distributedPresentation());
     else
-        m_alternateModel->reset({}, {}, {});
+        m_alternateModel->reset(Presentation());
     m_resultGrid->setVisible(!m_alternateShown);
     m_alternateGrid->setVisible(m_alternateShown);
     ReportGrid& shown = m_alternateShown ? *m_alternateGrid : *m_resultGrid;
     (m_alternateShown ? m_resultGrid : m_alternateGrid)->setRowColours({});
     shown.setRowColours(d.colours);
-    m_model->setFilterText(m_filter->text());
     applyLayout();
     const bool chart = d.chart.showWithReport && d.chart.xColumn > 0 && !d.chart.yColumns.isEmpty();
     if (chart)
         m_chartView->setChart(MakeChart(BuildChartData(shown.resultModel()->table(), d.chart), d.chart.typeID, d.title));
     m_chartView->setVisible(chart);
+    // A distribution past its limit leaves the plain result shown.
+    if (!m_run->shapingMessage().isEmpty())
+        m_prompter.ShowMessage(front::kErrorTitle, m_run->shapingMessage());
 }
 
 void KelvoReport::cancel()
 {
-    if (m_stream)
-        m_stream->cancel();
+    if (m_run)
+        m_run->cancel();
 }
 
 void KelvoReport::exportTo(ExportFormat format, const QString& path)
 {
-    const QString title = m_definition ? m_definition->title : QString();
-    if (!m_alternateShown || !m_definition) {
-        ExportTable(m_model->table(), SinkFactoryFor(format, title), path);
-        return;
-    }
-    // The distributed presentation; a text file leaves out the columns its
-    // layout hides from text files.
-    QList<int> hidden;
-    if (format == ExportFormat::Csv)
-        for (const ColumnLayout& l : m_definition->transposeLayout)
-            if (l.invisibleInTextFile)
-                hidden << l.columnNumber - 1;
-    ExportTable(WithoutColumns(m_alternateModel->table(), hidden), SinkFactoryFor(format, title), path);
+    const ResultModel& shown = shownModel();
+    WriteFile(FileSinkFactory(format, m_definition ? m_definition->title : QString()), path, [&](RowSink& sink) {
+        WriteShownRows(sink, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
+    });
 }
 
 void KelvoReport::printTo(QPagedPaintDevice& device)
 {
+    const ResultModel& shown = shownModel();
     PageWriter pages(device, m_definition ? m_definition->title : QString());
-    pages.writeHeadings(m_model->table().columns());
-    for (const auto& batch : m_model->table().batches())
-        pages.writeBatch(*batch);
+    WriteShownRows(pages, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
     pages.finish();
 }
 
@@ -380,13 +359,8 @@ void KelvoReport::printPreview()
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("PrintPreview"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
-        try {
-            printTo(*target);
-        } catch (const std::runtime_error& e) {
-            m_prompter.DisplayError(e, kExportFailed);
-        }
-    });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { m_commands.run([&] { printTo(*target); }, kExportFailed); });
     m_windows.show(preview, true);
 }
 
@@ -401,13 +375,8 @@ void KelvoReport::chooseExport(ExportFormat format)
     const std::optional<QString> path = m_windows.ChooseSaveFile(
         kExportCaption, (m_definition ? m_definition->title : QStringLiteral("report")) + QLatin1String(kind.suffix),
         QLatin1String(kind.filter));
-    if (!path)
-        return;
-    try {
-        exportTo(format, *path);
-    } catch (const std::runtime_error& e) {
-        m_prompter.DisplayError(e, kExportFailed);
-    }
+    if (path)
+        m_commands.run([&] { exportTo(format, *path); }, kExportFailed);
 }
 
 } // namespace kelvo::presentation

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "front/ui/Commands.h"
 #include "platform/db/Connection.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
@@ -18,9 +19,6 @@ class QPagedPaintDevice;
 class QLineEdit;
 class QToolButton;
 
-namespace kelvo::db {
-class RowStream;
-}
 namespace kelvo::front {
 class Prompter;
 class Windows;
@@ -29,17 +27,20 @@ class Windows;
 namespace kelvo::presentation {
 
 class ReportGrid;
+class ReportRun;
 class ResultModel;
 
 // The report display control ("KelvoReport.KelvoReport1"): runs a stored
 // report and shows its result. The window that hosts it sets the connection
 // string and the identity, then calls RunReport. The control reads the
-// definition, asks for the shown parameters on its parameter form, runs the
-// statement on a worker thread (a progress line and a Cancel button while
-// the rows arrive; the first rows show at once), and fills ResultGrid with
-// the stored column layout, a totals row and the grid row height. The grid
-// sorts by a heading and filters on a text; the control's menu exports to
-// CSV and Excel.
+// definition, asks for the shown parameters on its parameter form, and
+// shows a ReportRun: the statement runs on a worker thread (a progress line
+// and a Cancel button while the rows arrive; the first rows show at once,
+// shaped as they come) and ResultGrid shows its presentation, with a totals
+// row and the grid row height; a distributed report shows AlternateGrid
+// once every row is in. The grid sorts by a heading and filters on a text;
+// the control's menu writes what is shown (its order, filter and totals
+// row) to CSV, Excel or PDF, and prints it.
 //
 // A row leads on: when the report calls other reports, a double-click or the
 // row's context menu opens one in a new viewer, its parameters fed from the
@@ -85,7 +86,8 @@ public:
     // Stops a running report; the rows already shown stay.
     void cancel();
     bool isRunning() const;
-    // Writes the rows shown to a file.
+    // Writes the rows shown to a file; throws front::OutputError when it
+    // cannot be written.
     void exportTo(ExportFormat format, const QString& path);
     // Asks for a file (through Windows) and writes the rows shown to it; a
     // failure is shown.
@@ -96,6 +98,8 @@ public:
     // The print preview, from which the pages are printed.
     void printPreview();
     const std::optional<ReportDefinition>& definition() const { return m_definition; }
+    // The run shown; null before the first.
+    const ReportRun* currentRun() const { return m_run.get(); }
 
 Q_SIGNALS:
     // A run ended: all its rows came, it failed, or it was cancelled.
@@ -109,13 +113,19 @@ private:
     void showRowMenu(const QPoint& at);
     QVariantList rowValues(int gridRow) const;
     void applyLayout();
-    void reloadShaping();
-    void applyShaping();
+    // Shows the run's shaped rows anew (after a reshape), then what the end
+    // of a run shows.
+    void showShaped();
+    // The distributed grid, the colours, the totals and the chart, once
+    // every row is in.
+    void showCompleted();
+    ResultModel& shownModel() const;
     void showProgress(qint64 rows);
     void ended(const QString& status);
 
     front::Prompter& m_prompter;
     front::Windows& m_windows;
+    front::CommandRunner m_commands;
     QString m_connectionString;
     db::Connection m_connection;
     RunEnvironment m_environment;
@@ -125,7 +135,6 @@ private:
     int m_keptRow = -1;       // the current row to restore after a run again
     ResultModel* m_model;
     ResultModel* m_alternateModel;
-    ResultTable m_fetched; // the rows as the statement gave them
     bool m_alternateShown = false;
     ReportGrid* m_resultGrid;
     ReportGrid* m_alternateGrid;
@@ -135,9 +144,8 @@ private:
     QToolButton* m_export;
     QWidget* m_buttonBar;
     QChartView* m_chartView;
-    std::unique_ptr<db::RowStream> m_stream;
+    std::unique_ptr<ReportRun> m_run;
     QElapsedTimer m_clock;
-    bool m_resultSetTaken = false;
 };
 
 } // namespace kelvo::presentation

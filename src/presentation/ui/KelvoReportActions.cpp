@@ -18,14 +18,14 @@ void KelvoReport::ReloadRowActions()
 {
     if (!m_definition)
         return;
-    try {
-        if (const std::optional<ReportDefinition> fresh = LoadReportDefinition(m_connection, m_definition->id)) {
-            m_definition->links = fresh->links;
-            m_definition->buttons = fresh->buttons;
-        }
-    } catch (const db::DbError& e) {
-        m_prompter.DisplayError(e, kRunFailedMessage);
-    }
+    m_commands.run(
+        [this] {
+            if (const std::optional<ReportDefinition> fresh = LoadReportDefinition(m_connection, m_definition->id)) {
+                m_definition->links = fresh->links;
+                m_definition->buttons = fresh->buttons;
+            }
+        },
+        kRunFailedMessage);
     buildButtonBar();
 }
 
@@ -98,7 +98,7 @@ void KelvoReport::openCalledReport(const CalledReport& called, int gridRow)
 {
     if (!m_definition || m_model->sourceRow(gridRow) < 0)
         return;
-    try {
+    m_commands.run([&] {
         front::CalledReportRun run;
         run.connectionString = m_connectionString;
         run.userID = m_environment.userID;
@@ -108,9 +108,7 @@ void KelvoReport::openCalledReport(const CalledReport& called, int gridRow)
         run.title = called.title;
         run.fed = LinkFeeds(*m_definition, called, m_model->table().columns(), rowValues(gridRow), m_values);
         m_windows.ShowCalledReport(run);
-    } catch (const RunError& e) {
-        m_prompter.ShowMessage(front::kErrorTitle, e.message());
-    }
+    });
 }
 
 void KelvoReport::pressButton(const ActionButton& button)
@@ -120,27 +118,27 @@ void KelvoReport::pressButton(const ActionButton& button)
         return;
     if (!m_prompter.Confirm(kButtonTitle, kButtonQuestion.arg(button.caption, button.procedure)))
         return;
-    try {
-        const db::ProcedureResult result =
-            PressButton(m_connection, button, m_model->table().columns(), rowValues(current.row()));
-        m_prompter.ShowMessage(kButtonTitle, ButtonOutcome(button, result));
-    } catch (const RunError& e) {
-        m_prompter.ShowMessage(front::kErrorTitle, e.message());
+    bool pressed = false;
+    m_commands.run(
+        [&] {
+            const db::ProcedureResult result =
+                PressButton(m_connection, button, m_model->table().columns(), rowValues(current.row()));
+            pressed = true;
+            m_prompter.ShowMessage(kButtonTitle, ButtonOutcome(button, result));
+        },
+        kButtonFailedMessage.arg(button.procedure));
+    if (!pressed)
         return;
-    } catch (const db::DbError& e) {
-        m_prompter.DisplayError(e, kButtonFailedMessage.arg(button.procedure));
-        return;
-    }
     // The same run again, with the same values, to show what the procedure did.
-    try {
-        m_environment.when = QDateTime::currentDateTime();
-        const RunStatement statement = BuildRunStatement(*m_definition, m_values, m_environment);
-        const int kept = current.row();
-        startRun(statement);
-        m_keptRow = kept;
-    } catch (const RunError& e) {
-        m_prompter.ShowMessage(front::kErrorTitle, e.message());
-    }
+    m_commands.run(
+        [&] {
+            m_environment.when = QDateTime::currentDateTime();
+            const RunStatement statement = BuildRunStatement(*m_definition, m_values, m_environment);
+            const int kept = current.row();
+            startRun(statement);
+            m_keptRow = kept;
+        },
+        kRunFailedMessage);
 }
 
 } // namespace kelvo::presentation

@@ -1,0 +1,110 @@
+#include "presentation/Presentation.h"
+
+namespace kelvo::presentation {
+
+QStringList Presentation::headings() const
+{
+    QStringList h;
+    for (const PresentedColumn& c : columns)
+        h << c.heading;
+    return h;
+}
+
+bool Presentation::hasTotals() const
+{
+    return std::any_of(columns.begin(), columns.end(), [](const PresentedColumn& c) { return c.summed; });
+}
+
+int Presentation::totalsLabelColumn() const
+{
+    for (int c = 0; c < columns.size(); ++c)
+        if (!columns[c].summed)
+            return c;
+    return -1;
+}
+
+std::optional<RowColours> Presentation::coloursOf(const db::RowBatch& batch, qsizetype row) const
+{
+    const int column = colours.gridColumn - 1;
+    if (column < 0 || column >= batch.columnCount())
+        return std::nullopt;
+    return ColoursOfValue(colours, CellNumber(batch, row, column));
+}
+
+Presentation Presentation::Plain(const QStringList& headings, const QString& title)
+{
+    Presentation p;
+    p.title = title;
+    for (const QString& h : headings)
+        p.columns << PresentedColumn{h};
+    return p;
+}
+
+Presentation PresentationOf(const ReportDefinition& definition, const QStringList& headings, bool distributed,
+                            int keyColumns)
+{
+    Presentation p = Presentation::Plain(headings, definition.title);
+    p.colours = definition.colours;
+    p.keyColumns = std::clamp(keyColumns, 0, int(headings.size()));
+    // The layout numbers grid columns: result column c is grid column c + 1.
+    for (const ColumnLayout& l : distributed ? definition.transposeLayout : definition.layout) {
+        const int c = l.columnNumber - 1;
+        if (c < 0 || c >= p.columns.size())
+            continue;
+        PresentedColumn& column = p.columns[c];
+        column.alignment = l.alignment;
+        column.width = l.width;
+        column.summed = l.makeSum;
+        column.hiddenInText = distributed && l.invisibleInTextFile;
+    }
+    return p;
+}
+
+TotalsAccumulator::TotalsAccumulator(const Presentation& presentation) : m_columns(int(presentation.columns.size()))
+{
+    for (int c = 0; c < m_columns; ++c)
+        if (presentation.columns[c].summed)
+            m_summed.push_back(c);
+    m_sums.assign(m_summed.size(), 0);
+}
+
+void TotalsAccumulator::add(const db::RowBatch& batch, qsizetype row)
+{
+    for (size_t i = 0; i < m_summed.size(); ++i) {
+        const int c = m_summed[i];
+        if (c >= batch.columnCount())
+            continue;
+        if (batch.kind(row, c) == db::CellKind::Integer)
+            m_sums[i] += double(batch.integer(row, c));
+        else if (batch.kind(row, c) == db::CellKind::Real)
+            m_sums[i] += batch.real(row, c);
+    }
+}
+
+void TotalsAccumulator::add(const db::RowBatch& batch)
+{
+    if (m_summed.empty())
+        return;
+    for (qsizetype r = 0; r < batch.rowCount(); ++r)
+        add(batch, r);
+}
+
+QList<std::optional<double>> TotalsAccumulator::totals() const
+{
+    if (m_summed.empty())
+        return {};
+    QList<std::optional<double>> totals(m_columns);
+    for (size_t i = 0; i < m_summed.size(); ++i)
+        totals[m_summed[i]] = m_sums[i];
+    return totals;
+}
+
+QList<std::optional<double>> ColumnTotals(const ResultTable& table, const Presentation& presentation)
+{
+    TotalsAccumulator totals(presentation);
+    for (const auto& batch : table.batches())
+        totals.add(*batch);
+    return totals.totals();
+}
+
+} // namespace kelvo::presentation

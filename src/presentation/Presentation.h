@@ -1,0 +1,75 @@
+#pragma once
+
+#include "presentation/ReportDefinition.h"
+#include "presentation/ResultTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// What a reader sees of a report, made from the layout and the headings of
+// the shaped rows: the grid, print and every file writer take it, and
+// nothing else decides what a report looks like.
+namespace kelvo::presentation {
+
+// One column as a reader sees it.
+struct PresentedColumn {
+    QString heading;
+    int alignment = 4;         // 1 left, 4 centre, 7 right
+    int width = 1000;          // twips (15 to a pixel)
+    bool summed = false;       // the totals row sums it
+    bool hiddenInText = false; // left out of text files
+};
+
+// The label of the totals row.
+inline const QString kTotalsHeading = QStringLiteral("جمع");
+
+struct Presentation {
+    QString title;
+    QList<PresentedColumn> columns; // one per column of the rows shown
+    RowColourRule colours;
+    // Leading columns that name a row (the keys of a distribution, else the
+    // first column): a report wider than a page repeats them on each page.
+    int keyColumns = 1;
+
+    QStringList headings() const;
+    bool hasTotals() const;
+    // The column whose totals cell carries the label: the first that is not
+    // summed; -1 when every column is.
+    int totalsLabelColumn() const;
+    // The colours of a row of rows under this presentation.
+    std::optional<RowColours> coloursOf(const db::RowBatch& batch, qsizetype row) const;
+
+    // Plain rows under these headings: centred, no totals, no colours.
+    static Presentation Plain(const QStringList& headings, const QString& title = {});
+};
+
+// The presentation of a report's rows: the shaped rows under the layout, or
+// the distributed rows (with keyColumns leading key columns) under the
+// distribution's layout.
+Presentation PresentationOf(const ReportDefinition& definition, const QStringList& headings, bool distributed = false,
+                            int keyColumns = 1);
+
+// The totals row of a presentation, summed as rows pass: the sum of each
+// summed column's numbers (cells that are no number count as nothing).
+class TotalsAccumulator {
+public:
+    explicit TotalsAccumulator(const Presentation& presentation);
+    void add(const db::RowBatch& batch);
+    void add(const db::RowBatch& batch, qsizetype row);
+    // Empty when no column is summed.
+    QList<std::optional<double>> totals() const;
+
+private:
+    std::vector<int> m_summed;
+    std::vector<double> m_sums;
+    int m_columns = 0;
+};
+
+// The totals of all rows of a table.
+QList<std::optional<double>> ColumnTotals(const ResultTable& table, const Presentation& presentation);
+
+} // namespace kelvo::presentation

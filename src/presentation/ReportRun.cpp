@@ -1,0 +1,212 @@
+#include "presentation/ReportRun.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
+#include "presentation/RowExpressions.h"
+#include "presentation/RowShaping.h"
+
+namespace kelvo::presentation {
+
+struct ReportShaper::Steps {
+    RowExpressionStep expressions;
+    MergeStep merge;
+    std::optional<DistributeStep> distribution;
+};
+
+ReportShaper::ReportShaper(const ReportDefinition& d, const QStringList& columns, const QList<db::ColumnType>& types)
+    : m_columns(RowExpressionStep::columns(columns, d.expressions)), m_types(types)
+{
+    m_types.resize(columns.size(), db::ColumnType::Unknown);
+    m_types.resize(m_columns.size(), db::ColumnType::Real);
+    const int width = int(m_columns.size());
+    m_steps = std::make_unique<Steps>(Steps{RowExpressionStep(int(columns.size()), d.expressions),
+                                            MergeStep(width, d.isMerged ? d.mergeTypes() : QList<MergeType>()),
+                                            std::nullopt});
+    if (d.makeTranspose) {
+        m_steps->distribution.emplace(m_columns, m_types, d.distribution());
+        if (!m_steps->distribution->distributes())
+            m_steps->distribution.reset();
+    }
+}
+
+ReportShaper::~ReportShaper() = default;
+
+Batch ReportShaper::add(const Batch& fetched)
+{
+    return m_steps->merge.add(m_steps->expressions.add(fetched));
+}
+
+Batch ReportShaper::finish()
+{
+    return m_steps->merge.finish();
+}
+
+bool ReportShaper::distributes() const
+{
+    return m_steps->distribution.has_value();
+}
+
+void ReportShaper::distribute(const Batch& shaped)
+{
+    if (m_steps->distribution)
+        m_steps->distribution->add(shaped);
+}
+
+ResultTable ReportShaper::distributed() const
+{
+    return m_steps->distribution ? m_steps->distribution->finish() : ResultTable();
+}
+
+int ReportShaper::keyColumns() const
+{
+    return m_steps->distribution ? m_steps->distribution->keyColumns() : 1;
+}
+
+ReportRun::ReportRun(ReportDefinition definition, RunStatement statement, QObject* parent)
+    : QObject(parent), m_definition(std::move(definition)), m_statement(std::move(statement))
+{
+}
+
+ReportRun::~ReportRun() = default;
+
+void ReportRun::begin(const QStringList& columns, const QList<db::ColumnType>& types)
+{
+    m_fetched = ResultTable(columns, types);
+    m_shaper = std::make_unique<ReportShaper>(m_definition, columns, types);
+    m_shaped = ResultTable(m_shaper->columns(), m_shaper->types());
+    m_shapedPresentation = PresentationOf(m_definition, m_shaper->columns());
+    m_distributed.reset();
+    m_shapingMessage.clear();
+}
+
+void ReportRun::take(const Batch& batch)
+{
+    m_fetched.append(batch);
+    const Batch shaped = m_shaper->add(batch);
+    m_shaped.append(shaped);
+    if (shaped && shaped->rowCount() > 0)
+        Q_EMIT rowsShaped(shaped);
+    Q_EMIT progressed(m_fetched.rowCount());
+}
+
+Batch ReportRun::complete()
+{
+    if (!m_shaper)
+        return {};
+    const Batch last = m_shaper->finish();
+    m_shaped.append(last);
+    if (m_shaper->distributes())
+        distribute();
+    return last;
+}
+
+void ReportRun::distribute()
+{
+    try {
+        for (const Batch& batch : m_shaped.batches())
+            m_shaper->distribute(batch);
+        m_distributed = m_shaper->distributed();
+        m_distributedPresentation =
+            PresentationOf(m_definition, m_distributed->columns(), true, m_shaper->keyColumns());
+    } catch (const TooManyColumns& e) {
+        m_shapingMessage = e.message();
+    }
+}
+
+void ReportRun::start(const db::Connection& like)
+{
+    m_stream = std::make_unique<db::RowStream>(like, m_statement.sql, m_statement.values);
+    connect(m_stream.get(), &db::RowStream::resultSetStarted, this,
+            [this](int resultSet, const QStringList& columns, const QList<db::ColumnType>& types) {
+                // The rows shown are those of the first result set with columns.
+                m_taking = m_resultSet < 0 && !columns.isEmpty();
+                if (!m_taking)
+                    return;
+                m_resultSet = resultSet;
+                begin(columns, types);
+                Q_EMIT started();
+            });
+    connect(m_stream.get(), &db::RowStream::batchReady, this, [this](const Batch& batch, qint64) {
+        if (m_taking)
+            take(batch);
+    });
+    connect(m_stream.get(), &db::RowStream::finished, this, [this](qint64 rows) {
+        const Batch last = complete();
+        if (last && last->rowCount() > 0)
+            Q_EMIT rowsShaped(last);
+        Q_EMIT finished(rows);
+    });
+    connect(m_stream.get(), &db::RowStream::cancelled, this, &ReportRun::cancelled);
+    connect(m_stream.get(), &db::RowStream::failed, this, &ReportRun::failed);
+    m_stream->start();
+}
+
+void ReportRun::cancel()
+{
+    if (m_stream)
+        m_stream->cancel();
+}
+
+bool ReportRun::isRunning() const
+{
+    return m_stream && m_stream->isRunning();
+}
+
+qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function<void(qint64)>& progress)
+{
+    db::RowReader reader(db, m_statement.sql, m_statement.values);
+    while (reader.columns().isEmpty() && reader.nextResultSet()) {
+    }
+    ReportShaper shaper(m_definition, reader.columns(), reader.columnTypes());
+    const bool distributes = shaper.distributes();
+    const Presentation shaped = PresentationOf(m_definition, shaper.columns());
+    TotalsAccumulator totals(shaped);
+    if (!distributes)
+        sink.begin(shaped);
+    const auto pass = [&](const Batch& batch) {
+        if (!batch || batch->rowCount() == 0)
+            return;
+        if (distributes) {
+            shaper.distribute(batch);
+            return;
+        }
+        totals.add(*batch);
+        sink.writeBatch(*batch);
+    };
+    for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch); batch = std::make_shared<db::RowBatch>()) {
+        pass(shaper.add(batch));
+        if (progress)
+            progress(reader.rowsRead());
+    }
+    pass(shaper.finish());
+    if (!distributes) {
+        sink.writeTotals(totals.totals());
+        return reader.rowsRead();
+    }
+    const ResultTable table = shaper.distributed();
+    const Presentation presentation = PresentationOf(m_definition, table.columns(), true, shaper.keyColumns());
+    sink.begin(presentation);
+    TotalsAccumulator distributedTotals(presentation);
+    for (const Batch& batch : table.batches()) {
+        distributedTotals.add(*batch);
+        sink.writeBatch(*batch);
+    }
+    sink.writeTotals(distributedTotals.totals());
+    return reader.rowsRead();
+}
+
+void ReportRun::reshape(const ReportDefinition& definition)
+{
+    m_definition = definition;
+    if (!hasRows())
+        return;
+    const ResultTable fetched = m_fetched;
+    begin(fetched.columns(), fetched.types());
+    for (const Batch& batch : fetched.batches()) {
+        m_fetched.append(batch);
+        m_shaped.append(m_shaper->add(batch));
+    }
+    complete();
+}
+
+} // namespace kelvo::presentation
