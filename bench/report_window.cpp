@@ -3,7 +3,8 @@
 // first screen of rows drawn, the time until every row is loaded, and the
 // loaded grid's resident memory against the size of the same rows as CSV.
 // Targets: the first screen within 1 s of the first row; resident memory at
-// most twice the CSV size.
+// most 1.5 times the CSV size (the cells are kept column by column, repeated
+// texts once and small numbers in one or two bytes).
 //
 //   report_window [FOLDER]   (FOLDER keeps the large demo catalogue; the
 //                             report_run benchmark makes the same one)
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     std::printf("%lld rows in the grid\n", static_cast<long long>(rows));
     std::printf("  first screen %.0f ms after the first row (target under 1000 ms)\n", firstScreen - firstRow);
     std::printf("  first row after %.0f ms, every row after %.0f ms\n", firstRow, loaded);
-    std::printf("  resident memory of the loaded grid %.1f MB, CSV of the rows %.1f MB: ratio %.2f (target at most 2)\n",
+    std::printf("  resident memory of the loaded grid %.1f MB, CSV of the rows %.1f MB: ratio %.2f (target at most 1.5)\n",
                 (after - before) / 1048576.0, csvBytes / 1048576.0, double(after - before) / double(csvBytes));
     std::printf("  the table itself holds %.1f MB\n", grid->resultModel()->table().byteSize() / 1048576.0);
     return prompter.entries().isEmpty() ? 0 : 1;

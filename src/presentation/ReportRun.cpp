@@ -79,11 +79,20 @@ void ReportRun::begin(const QStringList& columns, const QList<db::ColumnType>& t
     m_shapingMessage.clear();
 }
 
+Batch ReportRun::shape(const Batch& fetched)
+{
+    m_fetched.append(fetched);
+    const Batch shaped = m_shaper->add(fetched);
+    m_shaped.append(shaped);
+    // The distribution takes the rows as they come, so that its end costs
+    // only its output.
+    m_shaper->distribute(shaped);
+    return shaped;
+}
+
 void ReportRun::take(const Batch& batch)
 {
-    m_fetched.append(batch);
-    const Batch shaped = m_shaper->add(batch);
-    m_shaped.append(shaped);
+    const Batch shaped = shape(batch);
     if (shaped && shaped->rowCount() > 0)
         Q_EMIT rowsShaped(shaped);
     Q_EMIT progressed(m_fetched.rowCount());
@@ -95,6 +104,7 @@ Batch ReportRun::complete()
         return {};
     const Batch last = m_shaper->finish();
     m_shaped.append(last);
+    m_shaper->distribute(last);
     if (m_shaper->distributes())
         distribute();
     return last;
@@ -103,8 +113,6 @@ Batch ReportRun::complete()
 void ReportRun::distribute()
 {
     try {
-        for (const Batch& batch : m_shaped.batches())
-            m_shaper->distribute(batch);
         m_distributed = m_shaper->distributed();
         m_distributedPresentation =
             PresentationOf(m_definition, m_distributed->columns(), true, m_shaper->keyColumns());
@@ -202,10 +210,8 @@ void ReportRun::reshape(const ReportDefinition& definition)
         return;
     const ResultTable fetched = m_fetched;
     begin(fetched.columns(), fetched.types());
-    for (const Batch& batch : fetched.batches()) {
-        m_fetched.append(batch);
-        m_shaped.append(m_shaper->add(batch));
-    }
+    for (const Batch& batch : fetched.batches())
+        shape(batch);
     complete();
 }
 

@@ -107,6 +107,8 @@ Q_SIGNALS:
 
 private:
     void begin(const QStringList& columns, const QList<db::ColumnType>& types);
+    // Keeps a fetched batch and its shaped rows, which it returns.
+    Batch shape(const Batch& fetched);
     void take(const Batch& batch);
     // Ends the shaping after the last row: the merge's last group (which it
     // returns), then the distribution.

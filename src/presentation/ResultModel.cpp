@@ -30,6 +30,7 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
     m_pending.clear();
     m_keys.clear();
     m_ordered = false;
+    m_finished = false;
     m_sortColumn = -1;
     m_filter.clear();
     m_foldedFilter.clear();
@@ -120,13 +121,26 @@ void ResultModel::placePending()
 void ResultModel::finish()
 {
     placePending();
-    const QList<std::optional<double>> totals = ColumnTotals(m_table, m_presentation);
-    if (totals.isEmpty())
+    m_finished = true;
+    const QList<std::optional<double>> totals = shownTotals();
+    if (totals.isEmpty() || hasTotals())
         return;
     const int row = shownRows();
     beginInsertRows({}, row, row);
     m_totals = totals;
     endInsertRows();
+}
+
+QList<std::optional<double>> ResultModel::shownTotals() const
+{
+    if (!m_ordered)
+        return ColumnTotals(m_table, m_presentation);
+    TotalsAccumulator totals(m_presentation);
+    for (const qsizetype row : m_order) {
+        const auto [batch, at] = m_table.locate(row);
+        totals.add(*batch, at);
+    }
+    return totals.totals();
 }
 
 int ResultModel::shownRows() const
@@ -237,6 +251,9 @@ void ResultModel::setFilterText(const QString& text)
     m_filter = text;
     m_foldedFilter = text::FoldPersian(text.trimmed());
     rebuildOrder();
+    // The totals row sums the rows the filter shows.
+    if (m_finished && hasTotals())
+        m_totals = shownTotals();
     endResetModel();
 }
 

@@ -14,8 +14,9 @@ namespace kelvo::presentation {
 // The result grid's model: one row per result row (the vertical header
 // numbers them), the columns of the result under the presentation's
 // headings and alignment, and a totals row at the end when it sums a
-// column. Rows arrive batch by batch while the report runs. Sorting by a
-// column and a quick text filter work on the rows loaded, without copying
+// column: the sums of the rows the filter shows. Rows arrive batch by batch
+// while the report runs. Sorting by a column and a quick text filter work on
+// the rows loaded, without copying
 // them: the model keeps the order of the rows it shows. Rows that arrive
 // while it is sorted are sorted among themselves and merged into the order
 // once they are a quarter of the rows shown (or a second has passed), so
@@ -70,6 +71,7 @@ private:
     SortKey keyOf(const db::RowBatch& batch, qsizetype row) const;
     bool before(qsizetype a, qsizetype b) const;
     int shownRows() const;
+    QList<std::optional<double>> shownTotals() const;
     bool matchesFilter(const db::RowBatch& batch, qsizetype row) const;
     bool sorting() const { return m_sortColumn >= 0 && m_sortColumn < m_table.columnCount(); }
     void rebuildOrder();
@@ -83,6 +85,7 @@ private:
     std::vector<qsizetype> m_pending; // rows that came while sorted, not yet placed
     std::vector<SortKey> m_keys;      // by result row, while sorted
     QElapsedTimer m_sincePlaced;
+    bool m_finished = false; // every row came
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;

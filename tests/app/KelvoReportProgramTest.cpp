@@ -200,6 +200,22 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     EXPECT_TRUE(document.read(4) == "%PDF");
 
+    // Every spelling the option parser accepts, on a machine without a display.
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        headless.remove(name);
+    for (const QStringList& spelling : {QStringList{"--format=pdf"}, QStringList{"--format", "PDF"}}) {
+        SCOPED_TRACE(spelling.join(' ').toStdString());
+        const QString spelled = dir.filePath("spelled.pdf");
+        o = RunProgram(QStringList{"run", "--connection", cs, "--report", "2", "--output=" + spelled} + spelling, headless);
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        QFile written(spelled);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(4) == "%PDF");
+        EXPECT_FALSE(QFileInfo::exists(spelled + ".part"));
+        QFile::remove(spelled);
+    }
+
     struct Refusal {
         QStringList arguments;
         int exitCode;

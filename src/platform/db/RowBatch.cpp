@@ -4,43 +4,199 @@
 #include "platform/db/DbError.h"
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QLocale>
+#include <QtEndian>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
 namespace kelvo::db {
 
+namespace {
+
+// The narrowest payload width that holds a value.
+int WidthOf(qint64 v)
+{
+    if (v >= std::numeric_limits<qint8>::min() && v <= std::numeric_limits<qint8>::max())
+        return 1;
+    if (v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max())
+        return 2;
+    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
+        return 4;
+    return 8;
+}
+
+void Write(char* at, int width, qint64 v)
+{
+    switch (width) {
+    case 1:
+        *at = char(qint8(v));
+        break;
+    case 2:
+        qToLittleEndian(qint16(v), at);
+        break;
+    case 4:
+        qToLittleEndian(qint32(v), at);
+        break;
+    default:
+        qToLittleEndian(v, at);
+    }
+}
+
+qint64 Read(const char* at, int width)
+{
+    switch (width) {
+    case 1:
+        return qint8(*at);
+    case 2:
+        return qFromLittleEndian<qint16>(at);
+    case 4:
+        return qFromLittleEndian<qint32>(at);
+    default:
+        return qFromLittleEndian<qint64>(at);
+    }
+}
+
+} // namespace
+
+qint64 RowBatch::Column::load(qsizetype row) const
+{
+    return width == 0 ? 0 : Read(payload.data() + size_t(row) * size_t(width), width);
+}
+
+void RowBatch::Column::widen(int to, qsizetype reserveRows)
+{
+    std::vector<char> wider;
+    wider.reserve(size_t(std::max(count + 1, reserveRows)) * size_t(to));
+    wider.resize(size_t(count) * size_t(to));
+    for (qsizetype i = 0; i < count; ++i)
+        Write(wider.data() + size_t(i) * size_t(to), to, load(i));
+    payload.swap(wider);
+    width = to;
+}
+
+void RowBatch::Column::store(CellKind kind, qint64 value, qsizetype reserveRows)
+{
+    if (count == 0) {
+        uniform = kind;
+    } else if (kinds.empty() && kind != uniform) {
+        kinds.reserve(size_t(std::max(count + 1, reserveRows)));
+        kinds.assign(size_t(count), quint8(uniform));
+    }
+    if (!kinds.empty())
+        kinds.push_back(quint8(kind));
+    // A NULL takes the width there is; a number or text may need more.
+    const int needed = kind == CellKind::Real ? 8 : kind == CellKind::Null ? 0 : WidthOf(value);
+    if (needed > width)
+        widen(needed, reserveRows);
+    if (width > 0) {
+        payload.resize(payload.size() + size_t(width));
+        Write(payload.data() + payload.size() - size_t(width), width, value);
+    }
+    ++count;
+}
+
+QByteArrayView RowBatch::Column::textAt(qint64 number) const
+{
+    const quint32 start = number == 0 ? 0 : ends[size_t(number - 1)];
+    return QByteArrayView(pool.constData() + start, qsizetype(ends[size_t(number)] - start));
+}
+
+void RowBatch::Column::rehash(size_t size)
+{
+    lookup.assign(size, 0);
+    for (size_t n = 0; n < ends.size(); ++n) {
+        size_t at = qHash(textAt(qint64(n))) & (size - 1);
+        while (lookup[at] != 0)
+            at = (at + 1) & (size - 1);
+        lookup[at] = quint32(n + 1);
+    }
+}
+
+qint64 RowBatch::Column::intern(QByteArrayView bytes)
+{
+    // The table is kept at most half full, so that a probe ends soon.
+    if (lookup.size() < 2 * (ends.size() + 1))
+        rehash(std::bit_ceil(std::max<size_t>(16, 4 * (ends.size() + 1))));
+    size_t at = qHash(bytes) & (lookup.size() - 1);
+    for (; lookup[at] != 0; at = (at + 1) & (lookup.size() - 1))
+        if (textAt(lookup[at] - 1) == bytes)
+            return lookup[at] - 1;
+    if (pool.size() + bytes.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        throw DbError(QStringLiteral("A batch of rows cannot hold more than 4 GiB of text in a column."));
+    pool.append(bytes.data(), bytes.size());
+    ends.push_back(quint32(pool.size()));
+    lookup[at] = quint32(ends.size());
+    return qint64(ends.size() - 1);
+}
+
+void RowBatch::Column::clear()
+{
+    uniform = CellKind::Null;
+    kinds.clear();
+    width = 0;
+    payload.clear();
+    count = 0;
+    ends.clear();
+    pool.clear();
+    lookup.clear();
+}
+
+RowBatch::RowBatch(int columnCount) : m_columns(columnCount), m_cols(size_t(std::max(columnCount, 0))) {}
+
 void RowBatch::reset(int columnCount)
 {
     m_columns = columnCount;
-    m_kinds.clear();
-    m_payload.clear();
-    m_pool.clear();
+    m_cols.resize(size_t(std::max(columnCount, 0)));
+    for (Column& c : m_cols)
+        c.clear();
+    m_cells = 0;
+    m_next = 0;
 }
 
 void RowBatch::reserve(qsizetype rows)
 {
-    const size_t cells = size_t(rows) * size_t(m_columns);
-    m_kinds.reserve(cells);
-    m_payload.reserve(cells);
+    m_reserve = rows;
+    for (Column& c : m_cols)
+        c.payload.reserve(size_t(rows) * size_t(c.width));
 }
 
 void RowBatch::shrink()
 {
-    m_kinds.shrink_to_fit();
-    m_payload.shrink_to_fit();
-    m_pool.squeeze();
+    m_reserve = 0;
+    for (Column& c : m_cols) {
+        c.kinds.shrink_to_fit();
+        c.payload.shrink_to_fit();
+        c.ends.shrink_to_fit();
+        c.pool.squeeze();
+        c.lookup.clear();
+        c.lookup.shrink_to_fit();
+    }
 }
 
 qsizetype RowBatch::byteSize() const
 {
-    return qsizetype(m_kinds.capacity() + m_payload.capacity() * sizeof(quint64)) + m_pool.capacity();
+    qsizetype bytes = qsizetype(m_cols.capacity() * sizeof(Column));
+    for (const Column& c : m_cols)
+        bytes += qsizetype(c.kinds.capacity() + c.payload.capacity() + c.ends.capacity() * sizeof(quint32) +
+                           c.lookup.capacity() * sizeof(quint32)) +
+                 c.pool.capacity();
+    return bytes;
+}
+
+void RowBatch::push(CellKind kind, qint64 value)
+{
+    m_cols[size_t(m_next)].store(kind, value, m_reserve);
+    ++m_cells;
+    if (++m_next == m_columns)
+        m_next = 0;
 }
 
 void RowBatch::appendReal(double value)
 {
-    quint64 bits = 0;
+    qint64 bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     push(CellKind::Real, bits);
 }
@@ -53,41 +209,35 @@ void RowBatch::appendText(const QString& text)
 
 void RowBatch::appendBytes(CellKind kind, const char* data, qsizetype length)
 {
-    const qsizetype offset = m_pool.size();
-    if (offset + length > qsizetype(std::numeric_limits<quint32>::max()) || length < 0)
-        throw DbError(QStringLiteral("A batch of rows cannot hold more than 4 GiB of text."));
-    m_pool.append(data, length);
-    push(kind, (quint64(offset) << 32) | quint64(length));
+    if (length < 0)
+        throw DbError(QStringLiteral("A cell cannot have a negative length."));
+    push(kind, m_cols[size_t(m_next)].intern(QByteArrayView(data, length)));
 }
 
 void RowBatch::appendCell(const RowBatch& from, qsizetype row, int column)
 {
-    const size_t at = from.index(row, column);
-    const CellKind kind = CellKind(from.m_kinds[at]);
+    const CellKind kind = from.kind(row, column);
     if (kind == CellKind::Text || kind == CellKind::Blob) {
         const QByteArrayView b = from.bytes(row, column);
         appendBytes(kind, b.data(), b.size());
     } else {
-        push(kind, from.m_payload[at]);
+        push(kind, from.raw(row, column));
     }
 }
 
 bool RowBatch::sameCell(qsizetype row, int column, const RowBatch& other, qsizetype otherRow, int otherColumn) const
 {
-    const size_t a = index(row, column);
-    const size_t b = other.index(otherRow, otherColumn);
-    if (m_kinds[a] != other.m_kinds[b])
+    const CellKind kind = this->kind(row, column);
+    if (kind != other.kind(otherRow, otherColumn))
         return false;
-    const CellKind kind = CellKind(m_kinds[a]);
     if (kind == CellKind::Text || kind == CellKind::Blob)
         return bytes(row, column) == other.bytes(otherRow, otherColumn);
-    return kind == CellKind::Null || m_payload[a] == other.m_payload[b];
+    return kind == CellKind::Null || raw(row, column) == other.raw(otherRow, otherColumn);
 }
 
 void RowBatch::appendCellKey(QByteArray& key, qsizetype row, int column) const
 {
-    const size_t at = index(row, column);
-    const CellKind kind = CellKind(m_kinds[at]);
+    const CellKind kind = this->kind(row, column);
     key.append(char(kind));
     if (kind == CellKind::Text || kind == CellKind::Blob) {
         const QByteArrayView b = bytes(row, column);
@@ -95,7 +245,8 @@ void RowBatch::appendCellKey(QByteArray& key, qsizetype row, int column) const
         key.append(reinterpret_cast<const char*>(&length), sizeof length);
         key.append(b.data(), b.size());
     } else if (kind != CellKind::Null) {
-        key.append(reinterpret_cast<const char*>(&m_payload[at]), sizeof(quint64));
+        const qint64 value = raw(row, column);
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
 }
 
@@ -121,19 +272,18 @@ void RowBatch::appendValue(const QVariant& v)
 double RowBatch::real(qsizetype row, int column) const
 {
     double value = 0;
-    const quint64 bits = m_payload[index(row, column)];
+    const qint64 bits = raw(row, column);
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 QByteArrayView RowBatch::bytes(qsizetype row, int column) const
 {
-    const size_t i = index(row, column);
-    const CellKind k = CellKind(m_kinds[i]);
+    const Column& c = m_cols[size_t(column)];
+    const CellKind k = c.kind(row);
     if (k != CellKind::Text && k != CellKind::Blob)
         return {};
-    const quint64 p = m_payload[i];
-    return QByteArrayView(m_pool.constData() + qsizetype(p >> 32), qsizetype(p & 0xFFFFFFFFu));
+    return c.textAt(c.load(row));
 }
 
 QVariant RowBatch::value(qsizetype row, int column) const

@@ -12,33 +12,37 @@ namespace kelvo::db {
 // What a cell holds.
 enum class CellKind : quint8 { Null, Integer, Real, Text, Blob };
 
-// A run of result rows in a compact form: one kind byte and one 8-byte
-// payload per cell, texts (UTF-8) and blobs in one byte pool. Rows are
-// appended cell by cell, left to right.
+// A run of result rows in a compact form, column by column. Each column keeps
+// the kinds of its cells (one byte a cell, or none while every cell is of one
+// kind) and one payload a cell in the narrowest width that holds the column's
+// values so far: an integer, the bits of a real, or the number of a text in
+// the column's list of distinct texts (UTF-8) and blobs. A text that repeats
+// within a batch is kept once, and small numbers take one or two bytes. Rows
+// are appended cell by cell, left to right.
 class RowBatch {
 public:
-    explicit RowBatch(int columnCount = 0) : m_columns(columnCount) {}
+    explicit RowBatch(int columnCount = 0);
 
     int columnCount() const { return m_columns; }
-    qsizetype rowCount() const { return m_columns == 0 ? 0 : qsizetype(m_kinds.size()) / m_columns; }
-    bool isEmpty() const { return m_kinds.empty(); }
+    qsizetype rowCount() const { return m_columns == 0 ? 0 : m_cells / m_columns; }
+    bool isEmpty() const { return m_cells == 0; }
     // Empties the batch for columnCount columns, keeping its memory.
     void reset(int columnCount);
     // Room for rows rows of the columns, so that filling does not regrow.
     void reserve(qsizetype rows);
-    // Gives back the room the rows did not take.
+    // Gives back the room the rows did not take, and the look-up of texts.
     void shrink();
     // Bytes the batch holds.
     qsizetype byteSize() const;
 
     void appendNull() { push(CellKind::Null, 0); }
-    void appendInteger(qint64 value) { push(CellKind::Integer, quint64(value)); }
+    void appendInteger(qint64 value) { push(CellKind::Integer, value); }
     void appendReal(double value);
     void appendText(const char* utf8, qsizetype length) { appendBytes(CellKind::Text, utf8, length); }
     void appendText(const QString& text);
     void appendBlob(const char* data, qsizetype length) { appendBytes(CellKind::Blob, data, length); }
     void appendValue(const QVariant& value);
-    // Appends a copy of a cell of another batch, as it is stored there.
+    // Appends a copy of a cell of another batch.
     void appendCell(const RowBatch& from, qsizetype row, int column);
     // Whether a cell holds the same as a cell of another batch: the same
     // kind and the same number or bytes.
@@ -47,8 +51,8 @@ public:
     // the same bytes exactly when sameCell holds.
     void appendCellKey(QByteArray& key, qsizetype row, int column) const;
 
-    CellKind kind(qsizetype row, int column) const { return CellKind(m_kinds[index(row, column)]); }
-    qint64 integer(qsizetype row, int column) const { return qint64(m_payload[index(row, column)]); }
+    CellKind kind(qsizetype row, int column) const { return m_cols[size_t(column)].kind(row); }
+    qint64 integer(qsizetype row, int column) const { return m_cols[size_t(column)].load(row); }
     double real(qsizetype row, int column) const;
     // The bytes of a text or blob cell; empty for other kinds.
     QByteArrayView bytes(qsizetype row, int column) const;
@@ -58,18 +62,35 @@ public:
     QString text(qsizetype row, int column) const;
 
 private:
-    size_t index(qsizetype row, int column) const { return size_t(row) * size_t(m_columns) + size_t(column); }
-    void push(CellKind kind, quint64 payload)
-    {
-        m_kinds.push_back(quint8(kind));
-        m_payload.push_back(payload);
-    }
+    struct Column {
+        CellKind uniform = CellKind::Null; // the kind of every cell while kinds is empty
+        std::vector<quint8> kinds;
+        int width = 0;                     // bytes a payload: 0 (no number or text yet), 1, 2, 4 or 8
+        std::vector<char> payload;
+        qsizetype count = 0;
+        std::vector<quint32> ends;         // where each distinct text ends in pool
+        QByteArray pool;
+        std::vector<quint32> lookup;       // a hash of the distinct texts (number + 1; 0 free) while filling
+
+        CellKind kind(qsizetype row) const { return kinds.empty() ? uniform : CellKind(kinds[size_t(row)]); }
+        qint64 load(qsizetype row) const;
+        void store(CellKind kind, qint64 value, qsizetype reserveRows);
+        void widen(int width, qsizetype reserveRows);
+        QByteArrayView textAt(qint64 number) const;
+        qint64 intern(QByteArrayView bytes);
+        void rehash(size_t size);
+        void clear();
+    };
+
+    void push(CellKind kind, qint64 value);
     void appendBytes(CellKind kind, const char* data, qsizetype length);
+    qint64 raw(qsizetype row, int column) const { return m_cols[size_t(column)].load(row); }
 
     int m_columns;
-    std::vector<quint8> m_kinds;
-    std::vector<quint64> m_payload; // integer, the bits of a real, or (offset << 32 | length) into m_pool
-    QByteArray m_pool;
+    qsizetype m_cells = 0;   // cells appended
+    int m_next = 0;          // the column the next cell goes to
+    qsizetype m_reserve = 0; // rows to make room for when a column's payload first grows
+    std::vector<Column> m_cols;
 };
 
 // Formats a real as the system shows it: the shortest text that reads back

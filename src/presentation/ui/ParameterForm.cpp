@@ -5,6 +5,7 @@
 #include "controls/ui/KelvoSelector.h"
 #include "front/Messages.h"
 #include "front/Prompter.h"
+#include "front/ui/Commands.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
 #include "text/PersianDate.h"
@@ -184,20 +185,21 @@ const ReportParameter* ParameterForm::firstEmpty() const
 
 void ParameterForm::accept()
 {
-    try {
-        if (const ReportParameter* empty = firstEmpty()) {
-            m_prompter.ShowMessage(front::kErrorTitle, kEmptyParameterMessage.arg(empty->title()));
-            for (const Entry& e : m_entries)
-                if (e.parameter == empty)
-                    e.control->setFocus();
-            return;
-        }
-        values();
-    } catch (const RunError& e) {
-        m_prompter.ShowMessage(front::kErrorTitle, e.message());
+    if (const ReportParameter* empty = firstEmpty()) {
+        m_prompter.ShowMessage(front::kErrorTitle, kEmptyParameterMessage.arg(empty->title()));
+        for (const Entry& e : m_entries)
+            if (e.parameter == empty)
+                e.control->setFocus();
         return;
     }
-    QDialog::accept();
+    // A value that cannot be read is shown by its message, and the form stays.
+    bool read = false;
+    front::CommandRunner(m_prompter).run([&] {
+        values();
+        read = true;
+    });
+    if (read)
+        QDialog::accept();
 }
 
 } // namespace kelvo::presentation

@@ -1,0 +1,377 @@
+// One report wherever it is produced, on copies of the demo catalogue: a run
+// shapes its rows as they stream exactly as the steps shape a whole table,
+// the command line writes the CSV the viewer exports, the viewer writes what
+// it shows, and a distribution past its limit is refused at both doors.
+#include "front/ScriptedPrompter.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RowStream.h"
+#include "presentation/CsvSink.h"
+#include "presentation/PdfSink.h"
+#include "presentation/ReportExport.h"
+#include "presentation/ReportRun.h"
+#include "presentation/ResultModel.h"
+#include "presentation/RowShaping.h"
+#include "presentation/ui/KelvoReport.h"
+#include "presentation/ui/ReportGrid.h"
+#include "support/ProgramRun.h"
+#include "support/ReportRuns.h"
+#include "support/WindowFixture.h"
+#include "text/PersianText.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <numeric>
+
+using namespace kelvo;
+using namespace kelvo::presentation;
+
+namespace {
+
+constexpr qint32 kInvoices = 2; // InvoiceNo, date, customer, amount (summed), settled (coloured)
+
+// A way of shaping the invoices report, stored as the shaping windows store it.
+struct Shaping {
+    const char* name;
+    QStringList statements;
+};
+
+const QString kRunningTotal = "insert into tblKelvoReportExpression (ReportID, ColumnNumber, Name, GeneralExpression, "
+                              "FirstRowExpression) values (2, 0, 'جمع تا اين فاكتور', 'P6+C4', 'C4')";
+const QStringList kMerge{"update tblKelvoReport set IsMerged = 1 where ID = 2",
+                         "update tblKelvoReportLayout set MergeType = 1 where ReportID = 2 and ColumnNumber = 5",
+                         "update tblKelvoReportLayout set MergeType = 2 where ReportID = 2 and ColumnNumber = 4",
+                         "update tblKelvoReportLayout set MergeType = 3 where ReportID = 2 and ColumnNumber = 3"};
+// The invoice numbers and amounts spread under settled (1) and not (0), one
+// row per date and customer; the date is hidden from text files.
+const QStringList kDistribution{
+    "update tblKelvoReport set MakeTranspose = 1 where ID = 2",
+    "update tblKelvoReportLayout set TransposeType = 1 where ReportID = 2 and ColumnNumber = 5",
+    "update tblKelvoReportLayout set TransposeType = 2 where ReportID = 2 and ColumnNumber in (1, 4)",
+    "insert into tblKelvoReportTranspose (ReportID, ColumnNumber, Width, InvisibleInTextFile) values (2, 1, 900, 1)"};
+
+const Shaping kShapings[] = {
+    {"plain (totals and colours)", {}},
+    {"row expression", {kRunningTotal}},
+    {"merge", kMerge},
+    {"distribution", kDistribution},
+    {"expression, merge and distribution", QStringList{kRunningTotal} + kMerge + kDistribution},
+};
+
+// The demo's reports with the values their parameters need.
+QHash<qint32, QStringList> DemoArguments(db::Connection& db)
+{
+    const QString customer =
+        test::Scalar(db, "SELECT min(c.Name) FROM tblCustomer c JOIN tblInvoice i ON i.CustomerID = c.ID").toString();
+    return {{4, {"DepartmentID=2"}}, {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}}, {7, {"CustomerName=" + customer}}};
+}
+
+RunEnvironment Environment()
+{
+    RunEnvironment e;
+    e.userID = 1;
+    e.employeeID = 1;
+    e.positionID = 1;
+    return e;
+}
+
+// A CSV written into memory.
+QByteArray Csv(const std::function<void(RowSink&)>& write)
+{
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    CsvWriter writer(out);
+    write(writer);
+    writer.finish();
+    return out.data();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text of a PDF's pages, as a reader extracts it.
+QString PdfText(const QString& path)
+{
+    QProcess toText;
+    toText.start("pdftotext", {"-layout", path, "-"});
+    toText.waitForFinished(30000);
+    return QString::fromUtf8(toText.readAllStandardOutput());
+}
+
+struct OneReport : ::testing::Test {
+    test::TempCatalogue catalogue = test::TempCatalogue::demo();
+    front::ScriptedPrompter prompter;
+    test::TestWindows windows;
+    KelvoReport control{prompter, windows};
+
+    OneReport()
+    {
+        control.setOleConnectionString(catalogue.connectionString());
+        control.setUserID(1);
+        control.setEmployeeID(1);
+        control.setPositionID(1);
+        control.resize(900, 600);
+        control.show();
+    }
+    db::Connection& db() { return catalogue.connection(); }
+    void apply(const Shaping& shaping)
+    {
+        for (const QString& statement : shaping.statements)
+            db().execute(statement);
+    }
+    // Runs a report in the viewer with the values of these NAME=VALUE texts.
+    void runInViewer(qint32 report, const QStringList& arguments)
+    {
+        const std::optional<ReportDefinition> d = LoadReportDefinition(db(), report);
+        ASSERT_TRUE(d);
+        control.RunCalledReport(report, ParameterValuesFromTexts(*d, arguments));
+        test::WaitForRun(control);
+        ASSERT_FALSE(control.isRunning());
+    }
+    test::ProgramOutcome runProgram(qint32 report, const QStringList& arguments, const QString& format,
+                                    const QString& output)
+    {
+        QStringList call{"run", "--connection", catalogue.connectionString(), "--report", QString::number(report),
+                         "--format", format, "--output", output};
+        for (const QString& a : arguments)
+            call << "--param" << a;
+        return test::RunProgram(call);
+    }
+    ResultModel& shownModel()
+    {
+        return *(control.AlternateShown() ? control.AlternateGrid() : control.ResultGrid())->resultModel();
+    }
+};
+
+} // namespace
+
+// The stored shaping applied to the rows as they stream, batch by batch,
+// writes the same CSV as the steps applied to the whole fetched table.
+TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
+{
+    QByteArray plain;
+    for (const Shaping& shaping : kShapings) {
+        SCOPED_TRACE(shaping.name);
+        test::TempCatalogue fresh = test::TempCatalogue::demo();
+        db::Connection& db = fresh.connection();
+        for (const QString& statement : shaping.statements)
+            db.execute(statement);
+        const std::optional<ReportDefinition> d = LoadReportDefinition(db, kInvoices);
+        ASSERT_TRUE(d);
+        const RunStatement statement = BuildRunStatement(*d, {}, Environment());
+
+        db::RowReader reader(db, statement.sql, statement.values);
+        ResultTable table(reader.columns(), reader.columnTypes());
+        // Small batches, so that every step crosses many batch boundaries.
+        for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch, 7); batch = std::make_shared<db::RowBatch>())
+            table.append(batch);
+        table = AddRowExpressions(table, d->expressions);
+        if (d->isMerged)
+            table = MergeRows(table, d->mergeTypes());
+        if (d->makeTranspose)
+            table = Distribute(table, d->distribution());
+        const Presentation presentation = PresentationOf(*d, table.columns(), d->makeTranspose);
+        const QByteArray whole = Csv([&](RowSink& sink) {
+            WriteShownRows(sink, presentation, table, nullptr, ColumnTotals(table, presentation));
+        });
+
+        ReportRun run(*d, statement);
+        const QByteArray streamed = Csv([&](RowSink& sink) { run.writeTo(db, sink); });
+        EXPECT_EQ(QString::fromUtf8(streamed), QString::fromUtf8(whole));
+        // Each way of shaping changes what is written.
+        if (plain.isEmpty())
+            plain = streamed;
+        else
+            EXPECT_NE(streamed, plain);
+        EXPECT_TRUE(streamed.trimmed().split('\n').last().startsWith("جمع") == !d->makeTranspose)
+            << streamed.right(200).toStdString();
+    }
+}
+
+// Every demo report and the invoices under every way of shaping: the command
+// line's CSV equals, byte for byte, the CSV the viewer exports.
+TEST_F(OneReport, TheCommandLineWritesTheCsvTheViewerExports)
+{
+    const QHash<qint32, QStringList> arguments = DemoArguments(db());
+    const auto compare = [&](qint32 report, const QString& label) {
+        SCOPED_TRACE(label.toStdString());
+        const QString fromProgram = catalogue.folder() + "/program.csv";
+        const QString fromViewer = catalogue.folder() + "/viewer.csv";
+        const test::ProgramOutcome o = runProgram(report, arguments.value(report), "csv", fromProgram);
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        runInViewer(report, arguments.value(report));
+        ASSERT_TRUE(prompter.entries().isEmpty()) << prompter.last().text.toStdString();
+        control.exportTo(ExportFormat::Csv, fromViewer);
+        const QByteArray program = ReadFile(fromProgram);
+        EXPECT_GT(program.count('\n'), 2);
+        EXPECT_EQ(QString::fromUtf8(program), QString::fromUtf8(ReadFile(fromViewer)));
+    };
+    for (db::Recordset ids = db().openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof(); ids.moveNext())
+        compare(ids.value(0).toInt(), "report " + ids.value(0).toString());
+    for (const Shaping& shaping : kShapings) {
+        apply(shaping);
+        compare(kInvoices, shaping.name);
+        ASSERT_EQ(control.AlternateShown(), shaping.statements.contains(kDistribution.first()));
+    }
+}
+
+// The viewer writes the presentation on display: the user's order and
+// filter with the totals row, in every format and on paper, and the
+// distributed presentation when it is the one shown.
+TEST_F(OneReport, TheViewerWritesWhatItShows)
+{
+    test::RunToEnd(control, kInvoices);
+    ResultModel& model = *control.ResultGrid()->resultModel();
+    const QString customer = model.table().text(0, 2);
+    model.setFilterText(customer);
+    model.sort(3, Qt::DescendingOrder);
+    ASSERT_GT(model.rowCount(), 2);
+    ASSERT_LT(model.rowCount() - 1, model.table().rowCount());
+    const QString csv = catalogue.folder() + "/shown.csv";
+    control.exportTo(ExportFormat::Csv, csv);
+    QList<QByteArray> lines = ReadFile(csv).split('\n');
+    lines.removeLast(); // after the last line break
+    ASSERT_EQ(lines.size(), model.rowCount() + 1); // the headings, the rows shown and the totals row
+    double previous = std::numeric_limits<double>::max(), sum = 0;
+    for (int r = 1; r < lines.size() - 1; ++r) {
+        const QList<QByteArray> cells = lines[r].trimmed().split(',');
+        EXPECT_EQ(QString::fromUtf8(cells[2]), customer);
+        const double amount = cells[3].toDouble();
+        EXPECT_LE(amount, previous);
+        previous = amount;
+        sum += amount;
+    }
+    EXPECT_EQ(lines.last().trimmed(), "جمع,,," + QByteArray::number(qint64(sum)) + ",");
+
+    // The workbook: the amounts grouped, the layout's widths, the unsettled
+    // rows in red, the totals row in bold.
+    const QString xlsx = catalogue.folder() + "/shown.xlsx";
+    control.exportTo(ExportFormat::Xlsx, xlsx);
+    const auto part = [&](const char* name) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", xlsx, name});
+        unzip.waitForFinished(30000);
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString sheet = part("xl/worksheets/sheet1.xml"), styles = part("xl/styles.xml");
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0\"")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<color rgb=\"FFFF0000\"/>")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("<b/>"));
+    const int lastRow = int(model.rowCount()) + 1;
+    EXPECT_TRUE(sheet.contains(QString("<c r=\"D%1\" s=").arg(lastRow))) << sheet.right(600).toStdString();
+    EXPECT_TRUE(sheet.contains(QString("<v>%1</v>").arg(qint64(sum))));
+    const QRegularExpression width("<col min=\"3\" max=\"3\" width=\"([0-9.]+)\"");
+    const double customerWidth = width.match(sheet).captured(1).toDouble();
+    EXPECT_GT(customerWidth, 25); // 3000 twips, against 1200 for the invoice number
+    EXPECT_LT(customerWidth, 35);
+
+    // The distributed presentation once it is shown, on paper too.
+    for (const QString& statement : kDistribution)
+        db().execute(statement);
+    control.RefreshReport();
+    ASSERT_TRUE(control.AlternateShown());
+    const ResultTable& spread = control.AlternateGrid()->resultModel()->table();
+    const QString distributed = catalogue.folder() + "/distributed.csv";
+    control.exportTo(ExportFormat::Csv, distributed);
+    const QByteArray headings = ReadFile(distributed).split('\n').first().trimmed();
+    EXPECT_EQ(QString::fromUtf8(headings.mid(3)), spread.columns().mid(1).join(u',')); // the date is hidden
+    const QString pdf = catalogue.folder() + "/distributed.pdf";
+    {
+        QPdfWriter printer(pdf);
+        control.printTo(printer);
+    }
+    // The reader gives the letters in their joined forms: compare them plain.
+    const auto plain = [](const QString& s) { return text::FoldPersian(s.normalized(QString::NormalizationForm_KC)); };
+    const QString paper = plain(PdfText(pdf));
+    EXPECT_TRUE(paper.contains(plain(spread.columns()[1]))) << paper.left(600).toStdString();
+    // The distributing column is a heading of the plain presentation only.
+    EXPECT_FALSE(paper.contains(plain(model.table().columns()[4])));
+}
+
+// A distribution that would make more than a thousand columns: the viewer
+// says so and shows the plain result; the command line fails with the same
+// message and leaves no file.
+TEST_F(OneReport, ADistributionPastItsLimitIsRefusedAtBothDoors)
+{
+    db().execute("update tblKelvoReport set MakeTranspose = 1, SQLQuery = ? where ID = 2",
+                 {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                  "SELECT i % 7 AS Kind, 'v' || i AS Heading, i AS Amount FROM n"});
+    db().execute("update tblKelvoReportLayout set TransposeType = 1 where ReportID = 2 and ColumnNumber = 2");
+    db().execute("update tblKelvoReportLayout set TransposeType = 2 where ReportID = 2 and ColumnNumber = 3");
+    db().execute("update tblKelvoReportLayout set TransposeType = 0 where ReportID = 2 and ColumnNumber > 3");
+    test::RunToEnd(control, kInvoices);
+    ASSERT_FALSE(prompter.entries().isEmpty());
+    const QString message = prompter.last().text;
+    EXPECT_TRUE(message.contains("1500") && message.contains("1000")) << message.toStdString();
+    EXPECT_FALSE(control.AlternateShown());
+    EXPECT_EQ(control.ResultGrid()->resultModel()->table().rowCount(), 1500);
+
+    const QString output = catalogue.folder() + "/wide.csv";
+    const test::ProgramOutcome o = runProgram(kInvoices, {}, "csv", output);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains(message)) << o.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    EXPECT_FALSE(QFileInfo::exists(output + ".part"));
+}
+
+// A report wider than a page continues on further pages, each repeating the
+// key columns; the totals row closes the last page of every band.
+TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
+{
+    QStringList headings{"کلید اول", "کلید دوم"};
+    for (int c = 2; c < 60; ++c)
+        headings << QStringLiteral("ستون شماره %1").arg(c);
+    headings[59] = "ستون آخر";
+    Presentation presentation = Presentation::Plain(headings, "گزارش پهن");
+    presentation.keyColumns = 2;
+    presentation.columns[59].summed = true;
+    db::RowBatch rows(60);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 60; ++c)
+            rows.appendInteger(r * 100 + c);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.pdf");
+    std::vector<std::vector<int>> bands;
+    WriteFile(FileSinkFactory(ExportFormat::Pdf, presentation.title), path, [&](RowSink& sink) {
+        sink.begin(presentation);
+        sink.writeBatch(rows);
+        sink.writeTotals(QList<std::optional<double>>(59) << 459.0);
+        bands = dynamic_cast<PageWriter&>(sink).bands();
+    });
+    ASSERT_GE(bands.size(), 3u);
+    std::vector<int> seen;
+    for (const std::vector<int>& band : bands) {
+        ASSERT_GT(band.size(), 2u);
+        EXPECT_EQ(band[0], 0);
+        EXPECT_EQ(band[1], 1);
+        seen.insert(seen.end(), band.begin() + 2, band.end());
+    }
+    std::vector<int> all(58);
+    std::iota(all.begin(), all.end(), 2);
+    EXPECT_EQ(seen, all);
+
+    const auto plain = [](const QString& s) { return text::FoldPersian(s.normalized(QString::NormalizationForm_KC)); };
+    const auto page = [&](int n) {
+        QProcess toText;
+        toText.start("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), path, "-"});
+        toText.waitForFinished(30000);
+        return plain(QString::fromUtf8(toText.readAllStandardOutput()));
+    };
+    const QString last = page(int(bands.size()));
+    EXPECT_TRUE(last.contains(plain("کلید دوم"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(plain(headings[59])));
+    EXPECT_TRUE(last.contains("459"));
+    EXPECT_TRUE(last.contains(plain("جمع")));
+    EXPECT_FALSE(page(2).contains(plain(headings[59])));
+}
