@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,6 +196,17 @@ TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
             EXPECT_NE(streamed, plain);
         EXPECT_TRUE(streamed.trimmed().split('\n').last().startsWith("جمع") == !d->makeTranspose)
             << streamed.right(200).toStdString();
+        // The row colours reach a workbook written by the run: the unsettled
+        // invoices' text in red.
+        if (d->makeTranspose)
+            continue;
+        const QString workbook = fresh.folder() + "/run.xlsx";
+        WriteFile(FileSinkFactory(ExportFormat::Xlsx, d->title), workbook,
+                  [&](RowSink& sink) { ReportRun(*d, statement).writeTo(db, sink); });
+        QProcess unzip;
+        unzip.start("unzip", {"-p", workbook, "xl/styles.xml"});
+        unzip.waitForFinished(30000);
+        EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains("<color rgb=\"FFFF0000\"/>"));
     }
 }
 
@@ -320,8 +332,7 @@ TEST_F(OneReport, ADistributionPastItsLimitIsRefusedAtBothDoors)
     const test::ProgramOutcome o = runProgram(kInvoices, {}, "csv", output);
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains(message)) << o.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(output));
-    EXPECT_FALSE(QFileInfo::exists(output + ".part"));
+    EXPECT_TRUE(QDir(catalogue.folder()).entryList({"wide.csv*"}).isEmpty());
 }
 
 // A report wider than a page continues on further pages, each repeating the

@@ -113,3 +113,45 @@ TEST(Shaping, TotalsSumTheNumbersOfTheColumnsThatAskForIt)
     EXPECT_FALSE(totals[1].has_value());
     EXPECT_TRUE(ColumnTotals(table, Presentation::Plain(table.columns())).isEmpty());
 }
+
+// Rows streaming in while the model is sorted and filtered, in many batches:
+// once every row came, the rows shown are exactly those a full sort of the
+// matching rows gives (equal cells in their own order), in either direction.
+TEST(ResultModelStream, RowsThatStreamInWhileSortedEndInTheOrderOfAFullSort)
+{
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        for (const QString& filter : {QString(), QStringLiteral("۷")}) {
+            SCOPED_TRACE(order);
+            SCOPED_TRACE(filter.toStdString());
+            ResultModel model;
+            model.reset(Presentation::Plain({"نام", "شماره"}));
+            model.sort(0, order);
+            model.setFilterText(filter);
+            struct Row {
+                QString name;
+                int number;
+            };
+            QList<Row> expected;
+            for (int first = 0; first < 3000; first += 37) {
+                auto batch = std::make_shared<db::RowBatch>(2);
+                for (int i = first; i < std::min(3000, first + 37); ++i) {
+                    // Few distinct names, so that many cells are equal.
+                    const QString name = QStringLiteral("نام %1").arg((i * 7919) % 113);
+                    batch->appendText(name);
+                    batch->appendInteger(i);
+                    if (filter.isEmpty() || name.contains(u'7') || QString::number(i).contains(u'7'))
+                        expected << Row{name, i};
+                }
+                model.appendBatch(batch);
+            }
+            model.finish();
+            std::stable_sort(expected.begin(), expected.end(), [&](const Row& a, const Row& b) {
+                const int c = a.name.toUtf8().compare(b.name.toUtf8());
+                return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            });
+            ASSERT_EQ(model.rowCount(), expected.size());
+            for (int r = 0; r < model.rowCount(); ++r)
+                ASSERT_EQ(model.index(r, 1).data().toInt(), expected[r].number) << r;
+        }
+    }
+}
