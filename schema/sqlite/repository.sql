@@ -196,7 +196,7 @@ CREATE TABLE tblKelvoReportParameter (
     Visible       bit,
     CaptionID     int
 );
-CREATE INDEX IX_tblKelvoReportParameter_Report ON tblKelvoReportParameter (ReportID, ParameterID);
+CREATE UNIQUE INDEX IX_tblKelvoReportParameter_Report ON tblKelvoReportParameter (ReportID, ParameterID);
 
 CREATE TABLE tblKelvoReportAliases (
     ReportID   int NOT NULL,

@@ -205,7 +205,7 @@ CREATE TABLE tblKelvoReportParameter (
     CaptionID     int
 )
 GO
-CREATE INDEX IX_tblKelvoReportParameter_Report ON tblKelvoReportParameter (ReportID, ParameterID)
+CREATE UNIQUE INDEX IX_tblKelvoReportParameter_Report ON tblKelvoReportParameter (ReportID, ParameterID)
 GO
 
 CREATE TABLE tblKelvoReportAliases (

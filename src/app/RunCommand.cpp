@@ -90,6 +90,7 @@ public:
 
         try {
             db::Connection db(parser.value(m_connection));
+            environment.dialect = sql::Dialect::Of(db);
             std::optional<presentation::ReportDefinition> definition = presentation::LoadReportDefinition(db, reportID);
             if (!definition)
                 return fail(presentation::kNoReportMessage.arg(reportID), 1);
@@ -102,7 +103,7 @@ public:
             const QString file = parser.value(m_output);
             const bool terminal = isatty(fileno(stderr));
             qint64 rows = 0;
-            presentation::WriteFile(presentation::FileSinkFactory(*chosenFormat, title), file,
+            const QStringList notes = presentation::WriteFile(presentation::FileSinkFactory(*chosenFormat, title), file,
                                     [&](presentation::RowSink& sink) {
                                         rows = run.writeTo(db, sink, [terminal](qint64 n) {
                                             if (terminal)
@@ -111,6 +112,8 @@ public:
                                     });
             if (terminal)
                 std::fprintf(stderr, "\r%lld rows written to %s\n", static_cast<long long>(rows), qPrintable(file));
+            for (const QString& note : notes)
+                PrintError(QStringLiteral("kelvo-report run: ") + note);
         } catch (const presentation::RunError& e) {
             return fail(e.message(), 2);
         } catch (const presentation::TooManyColumns& e) {

@@ -64,8 +64,10 @@ void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& que
     db.execute(statements::UpdateSqlQuery(), {TextOrNull(parts.first), reportID});
     db.execute(statements::UpdateFarsiSqlQuery(), {TextOrNull(query.farsi), reportID});
     db.execute(statements::UpdateReserved(), {TextOrNull(parts.rest), reportID});
-    db.execute(statements::UpdateIsStoredProcedure(), {query.sqlsp.isEmpty() ? 0 : 1, reportID});
-    db.execute(statements::UpdateProcedureCall(), {TextOrNull(query.sqlsp), TextOrNull(query.farsiSqlsp), reportID});
+    db.execute(statements::UpdateIsStoredProcedure(), {query.isProcedure ? 1 : 0, reportID});
+    db.execute(statements::UpdateProcedureCall(),
+               {TextOrNull(query.isProcedure ? query.sqlsp : QString()),
+                TextOrNull(query.isProcedure ? query.farsiSqlsp : QString()), reportID});
     transaction.commit();
 }
 

@@ -41,9 +41,11 @@ QueryParts SplitStoredQuery(const QString& english);
 
 struct QueryToSave {
     QString english, farsi;      // the query texts; an empty one is stored as NULL
-    QString sqlsp, farsiSqlsp;   // the procedure call; empty when the report is a query
+    QString sqlsp, farsiSqlsp;   // the procedure call
+    bool isProcedure = false;    // the report runs the call, not the query
 };
-// Writes the query texts, the procedure flag and the call in one transaction.
+// Writes the query texts, the procedure flag and the call (NULL for a
+// query report) in one transaction.
 void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& query);
 
 // Runs the text as the database reads it, to learn whether it is valid; a

@@ -190,16 +190,26 @@ bool TitleTaken(db::Connection& db, qint32 reportID, const QString& title, qint3
 
 qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefinition& parameter)
 {
-    // The number and the row are written together, so two users creating a
-    // parameter at once cannot take the same number.
-    db::Transaction transaction(db);
-    db::Recordset rs = db.openRecordset(statements::NewParameterID(sql::Dialect::Of(db)), {reportID},
-                                        db::CursorType::ForwardOnly);
-    const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
-    rs.close();
-    db.execute(statements::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
-    transaction.commit();
-    return id;
+    // The number and the row are written together. Where the server lets two
+    // designers read the same highest number at once, the unique key on
+    // (ReportID, ParameterID) refuses the second insert, which then takes the
+    // next number.
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::Transaction transaction(db);
+            db::Recordset rs = db.openRecordset(statements::NewParameterID(sql::Dialect::Of(db)), {reportID},
+                                                db::CursorType::ForwardOnly);
+            const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
+            rs.close();
+            db.execute(statements::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
+            transaction.commit();
+            return id;
+        } catch (const db::DbError& e) {
+            if (!e.isConstraintViolation() || attempt == kAttempts)
+                throw;
+        }
+    }
 }
 
 void UpdateParameter(db::Connection& db, qint32 reportID, const ParameterDefinition& parameter)

@@ -159,6 +159,11 @@ QString InsertButton()
     return QStringLiteral("insert into tblKelvoReportButtons(ReportID,Caption,SPName)values(? ,?,? ) ");
 }
 
+QString NewButtonId()
+{
+    return QStringLiteral("select max(ID) as ID from tblKelvoReportButtons where ReportID=? and Caption=? and SPName=?");
+}
+
 QString UpdateButton()
 {
     return QStringLiteral("update tblKelvoReportButtons   set  Caption=? ,ReportID=? ,SPName=?  where ID=?");

@@ -84,6 +84,9 @@ QString ButtonDetails();
 // Bound: report, caption, procedure.
 QString InsertButton();
 // Bound: caption, report, procedure, button.
+// The new button's identifier read back inside its insert's transaction,
+// for a driver that does not return it.
+QString NewButtonId();
 QString UpdateButton();
 // Bound: the button.
 QString DeleteButtonDetails();

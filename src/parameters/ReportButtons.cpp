@@ -41,14 +41,31 @@ std::optional<int> StoredProcedureID(db::Connection& db, const QString& name)
     return rs.value(QStringLiteral("ID")).toInt();
 }
 
+namespace {
+
+// The identifier of the button just inserted, for a driver that does not
+// return it; never 0, which would write the details over another button's.
+qint32 NewButtonId(db::Connection& db, const QVariantList& inserted)
+{
+    db::Recordset rs = db.openRecordset(statements::NewButtonId(), inserted, db::CursorType::ForwardOnly);
+    const qint32 id = rs.eof() ? 0 : rs.value(QStringLiteral("ID")).toInt();
+    if (id <= 0)
+        throw db::DbError(QStringLiteral("The new button's row cannot be found."));
+    return id;
+}
+
+} // namespace
+
 qint32 SaveButton(db::Connection& db, qint32 reportID, const ButtonDefinition& button,
                   const QList<repository::ProcedureParameterInfo>& parameters)
 {
     db::Transaction transaction(db);
     qint32 id = button.id;
-    if (id <= 0)
-        id = db.execute(statements::InsertButton(), {reportID, button.caption, button.procedure}).lastInsertId.toInt();
-    else
+    if (id <= 0) {
+        const QVariantList values{reportID, button.caption, button.procedure};
+        const QVariant inserted = db.execute(statements::InsertButton(), values).lastInsertId;
+        id = inserted.isNull() ? NewButtonId(db, values) : inserted.toInt();
+    } else
         db.execute(statements::UpdateButton(), {button.caption, reportID, button.procedure, id});
     db.execute(statements::DeleteButtonDetails(), {id});
     for (qsizetype i = 0; i < button.values.size(); ++i)

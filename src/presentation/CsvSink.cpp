@@ -40,11 +40,18 @@ CsvWriter::~CsvWriter()
 
 void CsvWriter::field(QByteArrayView utf8)
 {
+    // A text a spreadsheet would take for a formula gets a leading
+    // apostrophe, so that it is shown as the text it is and never run.
+    const bool formula = !utf8.isEmpty() && QByteArrayView("=+-@\t\r").contains(utf8.front());
     if (!NeedsQuotes(utf8)) {
+        if (formula)
+            m_buffer.append('\'');
         m_buffer.append(utf8);
         return;
     }
     m_buffer.append('"');
+    if (formula)
+        m_buffer.append('\'');
     for (char c : utf8) {
         if (c == '"')
             m_buffer.append('"');

@@ -13,7 +13,9 @@ namespace kelvo::presentation {
 
 // Writes rows as CSV in UTF-8 with a byte-order mark (so that spreadsheet
 // programs read Persian): the headings first, then each batch as it comes,
-// fields quoted when they hold a comma, a quote or a line break. Numbers are
+// fields quoted when they hold a comma, a quote or a line break; a text
+// that starts with = + - @, a tab or a carriage return is written after an
+// apostrophe, so that a spreadsheet never reads it as a formula. Numbers are
 // written as they are stored, NULL as an empty field. The columns the
 // presentation hides from text files are left out; the totals row comes
 // last, labelled in its first column that is not summed.

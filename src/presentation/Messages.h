@@ -151,5 +151,8 @@ inline const QString kRelReportFirst =
 inline const QString kButtonsFirst =
     QStringLiteral("دكمههاي گزارش بر روي نتيجه اجراي گزارش اعمال ميشود. لطفاً اول گزارش را اجرا نماييد.");
 inline const QString kContinueCaption = QStringLiteral("ادامه");
+// A workbook whose cells could not hold some texts whole.
+inline const QString kCutTextsNote =
+    QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");
 
 } // namespace kelvo::presentation

@@ -4,6 +4,7 @@
 #include "presentation/ReportStatements.h"
 #include "presentation/ShapingDefinitions.h"
 #include "repository/Captions.h"
+#include "text/PersianText.h"
 
 namespace kelvo::presentation {
 
@@ -38,8 +39,9 @@ const ReportParameter* ReportDefinition::parameter(qint32 parameterID) const
 
 const ReportParameter* ReportDefinition::parameter(const QString& name) const
 {
+    const QString folded = text::FoldPersian(name);
     for (const ReportParameter& p : parameters)
-        if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (text::FoldPersian(p.name).compare(folded, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
 }

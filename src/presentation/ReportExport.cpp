@@ -8,6 +8,14 @@
 #include "presentation/XlsxSink.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
 
 
 namespace kelvo::presentation {
@@ -32,28 +40,37 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name)
 
 namespace {
 
-// A file written whole or not at all: into a neighbour first, renamed over
-// the target when complete.
+// A file written whole or not at all. The rows go into a new file beside
+// the target, under a unique name created exclusively (so no link is
+// followed and two runs never share it), which replaces the target in one
+// rename once complete: until then the old file stays as it was, and a
+// failed write leaves nothing behind.
 class FileTarget {
 public:
-    explicit FileTarget(const QString& path) : m_path(path), m_part(path + QStringLiteral(".part")) {}
-    ~FileTarget()
+    explicit FileTarget(const QString& path)
+        : m_path(path), m_part(path + QStringLiteral(".XXXXXX.part"))
     {
-        if (!m_done)
-            QFile::remove(m_part);
+        if (!m_part.open())
+            throw front::OutputError("The file cannot be written: " + path.toStdString() + ": " +
+                                     m_part.errorString().toStdString());
+        // A new file is made as any other would be; an old one keeps its permissions.
+        const QFileInfo old(path);
+        m_part.setPermissions(old.exists() ? old.permissions()
+                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        m_part.close(); // the name stays reserved until the file is renamed or removed
     }
-    const QString& part() const { return m_part; }
+    QString part() const { return m_part.fileName(); }
     void commit()
     {
-        QFile::remove(m_path);
-        if (!QFile::rename(m_part, m_path))
-            throw front::OutputError("The file cannot be written: " + m_path.toStdString());
-        m_done = true;
+        if (std::rename(QFile::encodeName(part()).constData(), QFile::encodeName(m_path).constData()) != 0)
+            throw front::OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
+                                     std::strerror(errno));
+        m_part.setAutoRemove(false);
     }
 
 private:
-    QString m_path, m_part;
-    bool m_done = false;
+    QString m_path;
+    QTemporaryFile m_part;
 };
 
 // A CSV file and its writer.
@@ -71,7 +88,12 @@ public:
     void finish() override
     {
         m_writer->finish();
+        // The last buffer reaches the disk here: a full disk is a failure, never a short file.
+        if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
         m_file.close();
+        if (m_file.error() != QFileDevice::NoError)
+            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
     }
 
 private:
@@ -97,15 +119,18 @@ SinkFactory FileSinkFactory(ExportFormat format, const QString& title)
     return [](const QString& path) { return std::unique_ptr<RowSink>(new CsvFileSink(path)); };
 }
 
-void WriteFile(const SinkFactory& factory, const QString& path, const std::function<void(RowSink&)>& write)
+QStringList WriteFile(const SinkFactory& factory, const QString& path, const std::function<void(RowSink&)>& write)
 {
     FileTarget target(path);
+    QStringList notes;
     {
         std::unique_ptr<RowSink> sink = factory(target.part());
         write(*sink);
         sink->finish();
+        notes = sink->notes();
     }
     target.commit();
+    return notes;
 }
 
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,

@@ -26,9 +26,9 @@ SinkFactory FileSinkFactory(ExportFormat format, const QString& title);
 
 // Writes a file through a sink made on the path's neighbour, which is
 // renamed over the path when complete: the file appears whole or not at
-// all. Throws what write throws, and std::runtime_error when the file
-// cannot be written.
-void WriteFile(const SinkFactory& sink, const QString& path, const std::function<void(RowSink&)>& write);
+// all. Returns the sink's notes on what it could not hold whole. Throws what
+// write throws, and std::runtime_error when the file cannot be written.
+QStringList WriteFile(const SinkFactory& sink, const QString& path, const std::function<void(RowSink&)>& write);
 
 // Writes rows as a reader sees them: the rows of a table under a
 // presentation, those of order in its order (every row in its own order

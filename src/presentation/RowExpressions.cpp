@@ -5,101 +5,144 @@
 
 namespace kelvo::presentation {
 
-struct ExpressionFormula::Node {
+// A formula is kept in postfix order: reading and working it out use
+// stacks of their own, so a stored expression nested or chained to any
+// length neither exhausts the call stack nor takes more than linear time.
+struct ExpressionFormula::Step {
     enum class Kind { Number, Current, Previous, Negate, Add, Subtract, Multiply, Divide };
     Kind kind = Kind::Number;
     double number = 0;
     int column = 0;
-    std::shared_ptr<const Node> left, right;
 };
 
 namespace {
 
-using Node = ExpressionFormula::Node;
-using NodePtr = std::shared_ptr<const Node>;
+using Step = ExpressionFormula::Step;
+using Kind = Step::Kind;
+
+int Precedence(Kind kind)
+{
+    switch (kind) {
+    case Kind::Negate:
+        return 3;
+    case Kind::Multiply:
+    case Kind::Divide:
+        return 2;
+    default:
+        return 1;
+    }
+}
 
 // Reads expr := term (("+" | "-") term)*, term := factor (("*" | "/")
-// factor)*, factor := number | C digits | P digits | "(" expr ")" | "-" factor.
+// factor)*, factor := number | C digits | P digits | "(" expr ")" | "-" factor,
+// by operator precedence into postfix steps.
 class Parser {
 public:
     explicit Parser(QString text) : m_text(std::move(text)) {}
 
-    NodePtr parseWhole()
+    std::optional<std::vector<Step>> parseWhole()
     {
-        NodePtr root = expression();
-        skipBlanks();
-        return root && m_at == m_text.size() ? root : nullptr;
+        bool expectOperand = true;
+        for (skipBlanks(); m_at < m_text.size(); skipBlanks()) {
+            const QChar c = m_text[m_at];
+            if (expectOperand) {
+                if (c == u'(') {
+                    ++m_at;
+                    m_pending.push_back(Pending::Open);
+                } else if (c == u'-') {
+                    ++m_at;
+                    m_pending.push_back(Pending::Negate);
+                } else if (!operand()) {
+                    return std::nullopt;
+                } else {
+                    expectOperand = false;
+                }
+                continue;
+            }
+            ++m_at;
+            if (c == u')') {
+                if (!popUntilOpen())
+                    return std::nullopt;
+                continue;
+            }
+            const std::optional<Kind> kind = c == u'+'   ? std::optional(Kind::Add)
+                                             : c == u'-' ? std::optional(Kind::Subtract)
+                                             : c == u'*' ? std::optional(Kind::Multiply)
+                                             : c == u'/' ? std::optional(Kind::Divide)
+                                                         : std::nullopt;
+            if (!kind)
+                return std::nullopt;
+            // Every operator here is left associative; a waiting negation binds
+            // tighter than any of them.
+            while (!m_pending.empty() && m_pending.back() != Pending::Open
+                   && Precedence(kindOf(m_pending.back())) >= Precedence(*kind))
+                popOperator();
+            m_pending.push_back(pendingOf(*kind));
+            expectOperand = true;
+        }
+        if (expectOperand)
+            return std::nullopt;
+        while (!m_pending.empty()) {
+            if (m_pending.back() == Pending::Open)
+                return std::nullopt;
+            popOperator();
+        }
+        return std::move(m_steps);
     }
 
 private:
+    enum class Pending { Open, Negate, Add, Subtract, Multiply, Divide };
+    static Kind kindOf(Pending p)
+    {
+        switch (p) {
+        case Pending::Negate:
+            return Kind::Negate;
+        case Pending::Add:
+            return Kind::Add;
+        case Pending::Subtract:
+            return Kind::Subtract;
+        case Pending::Multiply:
+            return Kind::Multiply;
+        default:
+            return Kind::Divide;
+        }
+    }
+    static Pending pendingOf(Kind k)
+    {
+        switch (k) {
+        case Kind::Add:
+            return Pending::Add;
+        case Kind::Subtract:
+            return Pending::Subtract;
+        case Kind::Multiply:
+            return Pending::Multiply;
+        default:
+            return Pending::Divide;
+        }
+    }
+
     void skipBlanks()
     {
         while (m_at < m_text.size() && m_text[m_at].isSpace())
             ++m_at;
     }
-    bool take(QChar c)
+    void popOperator()
     {
-        skipBlanks();
-        if (m_at < m_text.size() && m_text[m_at] == c) {
-            ++m_at;
-            return true;
-        }
-        return false;
+        m_steps.push_back(Step{kindOf(m_pending.back())});
+        m_pending.pop_back();
     }
-    static NodePtr binary(Node::Kind kind, NodePtr left, NodePtr right)
+    bool popUntilOpen()
     {
-        if (!left || !right)
-            return nullptr;
-        auto node = std::make_shared<Node>();
-        node->kind = kind;
-        node->left = std::move(left);
-        node->right = std::move(right);
-        return node;
+        while (!m_pending.empty() && m_pending.back() != Pending::Open)
+            popOperator();
+        if (m_pending.empty())
+            return false;
+        m_pending.pop_back();
+        return true;
     }
-    NodePtr expression()
+    // A number, C digits or P digits at the reading point.
+    bool operand()
     {
-        NodePtr left = term();
-        while (left) {
-            if (take(u'+'))
-                left = binary(Node::Kind::Add, left, term());
-            else if (take(u'-'))
-                left = binary(Node::Kind::Subtract, left, term());
-            else
-                break;
-        }
-        return left;
-    }
-    NodePtr term()
-    {
-        NodePtr left = factor();
-        while (left) {
-            if (take(u'*'))
-                left = binary(Node::Kind::Multiply, left, factor());
-            else if (take(u'/'))
-                left = binary(Node::Kind::Divide, left, factor());
-            else
-                break;
-        }
-        return left;
-    }
-    NodePtr factor()
-    {
-        skipBlanks();
-        if (m_at >= m_text.size())
-            return nullptr;
-        if (take(u'(')) {
-            NodePtr inner = expression();
-            return take(u')') ? inner : nullptr;
-        }
-        if (take(u'-')) {
-            NodePtr operand = factor();
-            if (!operand)
-                return nullptr;
-            auto node = std::make_shared<Node>();
-            node->kind = Node::Kind::Negate;
-            node->left = std::move(operand);
-            return node;
-        }
         const QChar c = m_text[m_at].toUpper();
         if (c == u'C' || c == u'P') {
             ++m_at;
@@ -107,11 +150,10 @@ private:
             while (m_at < m_text.size() && m_text[m_at].isDigit())
                 ++m_at;
             if (m_at == start)
-                return nullptr;
-            auto node = std::make_shared<Node>();
-            node->kind = c == u'C' ? Node::Kind::Current : Node::Kind::Previous;
-            node->column = m_text.mid(start, m_at - start).toInt();
-            return node;
+                return false;
+            m_steps.push_back(Step{c == u'C' ? Kind::Current : Kind::Previous, 0,
+                                   m_text.mid(start, m_at - start).toInt()});
+            return true;
         }
         const qsizetype start = m_at;
         while (m_at < m_text.size() && (m_text[m_at].isDigit() || m_text[m_at] == u'.'))
@@ -119,68 +161,76 @@ private:
         bool ok = false;
         const double value = m_text.mid(start, m_at - start).toDouble(&ok);
         if (!ok)
-            return nullptr;
-        auto node = std::make_shared<Node>();
-        node->number = value;
-        return node;
+            return false;
+        m_steps.push_back(Step{Kind::Number, value});
+        return true;
     }
 
     QString m_text;
     qsizetype m_at = 0;
+    std::vector<Pending> m_pending;
+    std::vector<Step> m_steps;
 };
-
-std::optional<double> Evaluate(const Node& node, const ExpressionFormula::Cells& current,
-                               const ExpressionFormula::Cells& previous)
-{
-    switch (node.kind) {
-    case Node::Kind::Number:
-        return node.number;
-    case Node::Kind::Current:
-        return current(node.column);
-    case Node::Kind::Previous:
-        return previous(node.column);
-    case Node::Kind::Negate: {
-        const std::optional<double> v = Evaluate(*node.left, current, previous);
-        return v ? std::optional<double>(-*v) : std::nullopt;
-    }
-    default:
-        break;
-    }
-    const std::optional<double> a = Evaluate(*node.left, current, previous);
-    if (!a)
-        return std::nullopt;
-    const std::optional<double> b = Evaluate(*node.right, current, previous);
-    if (!b)
-        return std::nullopt;
-    switch (node.kind) {
-    case Node::Kind::Add:
-        return *a + *b;
-    case Node::Kind::Subtract:
-        return *a - *b;
-    case Node::Kind::Multiply:
-        return *a * *b;
-    default:
-        return *b == 0 ? std::nullopt : std::optional<double>(*a / *b);
-    }
-}
-
-// A cell as a number: a number cell, or a text that is one number.
 
 } // namespace
 
 std::optional<ExpressionFormula> ExpressionFormula::parse(const QString& text)
 {
-    NodePtr root = Parser(text::AsciiDigits(text)).parseWhole();
-    if (!root)
+    std::optional<std::vector<Step>> steps = Parser(text::AsciiDigits(text)).parseWhole();
+    if (!steps)
         return std::nullopt;
     ExpressionFormula formula;
-    formula.m_root = std::move(root);
+    formula.m_steps = std::make_shared<const std::vector<Step>>(std::move(*steps));
     return formula;
 }
 
 std::optional<double> ExpressionFormula::evaluate(const Cells& current, const Cells& previous) const
 {
-    return Evaluate(*m_root, current, previous);
+    // A missing cell or a division by zero leaves no value, and so does
+    // everything worked out from it.
+    thread_local std::vector<std::optional<double>> values;
+    values.clear();
+    for (const Step& step : *m_steps) {
+        switch (step.kind) {
+        case Kind::Number:
+            values.push_back(step.number);
+            continue;
+        case Kind::Current:
+            values.push_back(current(step.column));
+            continue;
+        case Kind::Previous:
+            values.push_back(previous(step.column));
+            continue;
+        case Kind::Negate:
+            if (values.back())
+                values.back() = -*values.back();
+            continue;
+        default:
+            break;
+        }
+        const std::optional<double> b = values.back();
+        values.pop_back();
+        std::optional<double>& a = values.back();
+        if (!a || !b) {
+            a.reset();
+            continue;
+        }
+        switch (step.kind) {
+        case Kind::Add:
+            *a += *b;
+            break;
+        case Kind::Subtract:
+            *a -= *b;
+            break;
+        case Kind::Multiply:
+            *a *= *b;
+            break;
+        default:
+            a = *b == 0 ? std::nullopt : std::optional<double>(*a / *b);
+            break;
+        }
+    }
+    return values.back();
 }
 
 QString FarsiExpression(const QString& english, const QStringList& headings)

@@ -39,10 +39,10 @@ public:
     // previous row of the first row included) or it divides by zero.
     std::optional<double> evaluate(const Cells& current, const Cells& previous) const;
 
-    struct Node;
+    struct Step;
 
 private:
-    std::shared_ptr<const Node> m_root;
+    std::shared_ptr<const std::vector<Step>> m_steps;
 };
 
 // The Farsi reading of an expression: "C"i becomes heading(i) + " (سطر جاري)"

@@ -4,6 +4,7 @@
 #include "presentation/Presentation.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
     virtual void writeTotals(const QList<std::optional<double>>& totals) = 0;
     // Completes the output; throws std::runtime_error when it cannot be written.
     virtual void finish() = 0;
+    // What a reader of the output should know of it (values the format
+    // could not hold whole), in Persian; empty when nothing.
+    virtual QStringList notes() const { return {}; }
 };
 
 } // namespace kelvo::presentation

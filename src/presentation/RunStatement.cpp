@@ -47,18 +47,34 @@ public:
             starts[size_t(i)] = out.sql.size();
             const db::SqlToken& t = m_tokens[i];
             if (t.kind == db::SqlToken::Variable && !m_tokens.text(i).startsWith(u"@@")) {
+                // "@Arg = value" in a call passes an argument by its name.
+                if (procedure && isPunct(m_tokens.next(i), u"=")) {
+                    out.sql += m_tokens.text(i);
+                    continue;
+                }
                 const ReportParameter& p = parameterOf(m_tokens.text(i).mid(1).toString());
                 const QVariantList values = m_values.value(p.parameterID);
-                // "(@12)" in a procedure call is the bare value.
                 const qsizetype before = m_tokens.previous(i);
                 const qsizetype after = m_tokens.next(i);
-                if (procedure && isPunct(before, u"(") && isPunct(after, u")")) {
+                const bool parenthesised = isPunct(before, u"(") && isPunct(after, u")");
+                // "(@12)" in a procedure call is the bare value.
+                if (procedure && parenthesised) {
                     out.sql.truncate(starts[size_t(before)]);
-                    out.sql += placeholders(p, values, false, out.values);
+                    out.sql += placeholder(p, values, out.values);
                     i = after;
                     continue;
                 }
-                out.sql += placeholders(p, values, !procedure && insideIn(i), out.values);
+                // "IN @12" and "IN (@12)": the whole list.
+                if (!procedure && (m_tokens.is(before, QLatin1String("in")) ||
+                                   (parenthesised && m_tokens.is(m_tokens.previous(before), QLatin1String("in"))))) {
+                    if (parenthesised) {
+                        out.sql.truncate(starts[size_t(before)]);
+                        i = after;
+                    }
+                    out.sql += list(values, out.values);
+                    continue;
+                }
+                out.sql += placeholder(p, values, out.values);
                 continue;
             }
             if (t.kind == db::SqlToken::Word) {
@@ -87,38 +103,36 @@ private:
         return i >= 0 && m_tokens[i].kind == db::SqlToken::Punct && m_tokens.text(i) == p;
     }
 
-    // The variable at i is the whole list of an IN (…).
-    bool insideIn(qsizetype i) const
-    {
-        const qsizetype open = m_tokens.previous(i);
-        return isPunct(open, u"(") && isPunct(m_tokens.next(i), u")") && m_tokens.is(m_tokens.previous(open), QLatin1String("in"));
-    }
-
     const ReportParameter& parameterOf(const QString& reference) const
     {
         bool number = false;
-        const int id = reference.toInt(&number);
+        const int id = text::AsciiDigits(reference).toInt(&number);
         const ReportParameter* p = number ? m_definition.parameter(id) : m_definition.parameter(reference);
         if (!p)
             throw RunError(kUnknownParameterMessage.arg(u'@' + reference));
         return *p;
     }
 
-    static QString placeholders(const ReportParameter& p, const QVariantList& values, bool inList,
-                                QVariantList& bound)
+    // One value's mark; a parameter given several values has no place here.
+    static QString placeholder(const ReportParameter& p, const QVariantList& values, QVariantList& bound)
     {
-        if (values.size() <= 1) {
-            bound << (values.isEmpty() ? QVariant() : values.first());
-            return QStringLiteral("?");
-        }
-        if (!inList)
+        if (values.size() > 1)
             throw RunError(kManyValuesMessage.arg(p.title()));
+        bound << (values.isEmpty() ? QVariant() : values.first());
+        return QStringLiteral("?");
+    }
+
+    // A parenthesised list with one mark per value.
+    QString list(const QVariantList& values, QVariantList& bound) const
+    {
+        if (values.isEmpty())
+            return m_environment.dialect.emptyList();
         QStringList marks;
         for (const QVariant& v : values) {
             marks << QStringLiteral("?");
             bound << v;
         }
-        return marks.join(QStringLiteral(", "));
+        return u'(' + marks.join(QStringLiteral(", ")) + u')';
     }
 
     // The environment text that starts at word token i (its words folded as

@@ -2,6 +2,7 @@
 
 #include "front/UserError.h"
 #include "presentation/ReportDefinition.h"
+#include "sql/SqlDialect.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -24,6 +25,7 @@ struct RunEnvironment {
     qint16 employeeID = 0;
     qint16 positionID = 0;
     QDateTime when = QDateTime::currentDateTime();
+    sql::Dialect dialect = sql::Dialect::SqlServer(); // of the database the report runs on
 };
 
 // The values of a run, by ParameterID: one value, several for a
@@ -38,9 +40,12 @@ struct RunStatement {
 };
 
 // Builds the run statement of a definition. In the query "@" + ParameterID
-// and "@" + Name become bound values, a multi-valued parameter inside
-// "IN (…)" one per chosen value; in a procedure call "(@12)" and "@Name" do,
-// and the call is run with EXEC. The five environment texts ("مشخصه كاربر"
+// and "@" + Name become bound values, and the list of "IN @12" or
+// "IN (@12)" one per chosen value (a list of none when none was chosen, so
+// that IN is false and NOT IN true); names match as searches do (ی and ي,
+// ک and ك are one letter). In a procedure call "(@12)" and "@Name" become
+// the bound value, "@Arg = …" keeps the argument's name, and the call is
+// run with EXEC. The five environment texts ("مشخصه كاربر"
 // …, with or without their parentheses) become the user, employee and
 // position identifiers, the run date in Persian (yyyy/mm/dd) and the time.
 // Only tokens are replaced: nothing inside a string literal or a comment is

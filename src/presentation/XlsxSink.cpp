@@ -1,8 +1,11 @@
 #include "presentation/XlsxSink.h"
 
 #include "front/UserError.h"
+#include "presentation/Messages.h"
 
 #include <xlsxwriter.h>
+
+#include <cmath>
 
 namespace kelvo::presentation {
 
@@ -11,6 +14,8 @@ namespace {
 // Excel's limits: characters in a cell, and a sheet name's length.
 constexpr qsizetype kCellCharacters = 32767;
 constexpr qsizetype kSheetNameCharacters = 31;
+// Ends a text cut to fit a cell.
+const QString kCutMark = QStringLiteral("…");
 // Twips in the width of one character of a column: about seven pixels.
 constexpr double kTwipsPerCharacter = 105;
 
@@ -119,6 +124,13 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
 
 void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold)
 {
+    // Excel refuses a file that holds infinity or NaN: such a cell is left empty.
+    if (!std::isfinite(value)) {
+        if (colours && colours->background)
+            check(worksheet_write_blank(m_sheet, m_row, lxw_col_t(column), format(CellFormat::Text, colours, false)),
+                  "blank");
+        return;
+    }
     const CellFormat kind = value == double(qint64(value)) ? CellFormat::Integer : CellFormat::Decimal;
     check(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format(kind, colours, bold)), "number");
 }
@@ -146,15 +158,25 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
                 break;
             case db::CellKind::Text: {
                 const QByteArrayView bytes = batch.bytes(r, c);
-                text = bytes.size() > kCellCharacters ? QString::fromUtf8(bytes).left(kCellCharacters).toUtf8()
-                                                      : bytes.toByteArray();
+                text = bytes.toByteArray();
+                // No more UTF-16 units than bytes: only a long text can be too long.
+                if (bytes.size() > kCellCharacters) {
+                    const QString whole = QString::fromUtf8(bytes);
+                    if (whole.size() > kCellCharacters) {
+                        qsizetype keep = kCellCharacters - kCutMark.size();
+                        if (whole[keep - 1].isHighSurrogate())
+                            --keep;
+                        text = (whole.left(keep) + kCutMark).toUtf8();
+                        ++m_cutTexts;
+                    }
+                }
                 check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format(CellFormat::Text, colours, false)),
                       "text");
                 break;
             }
             case db::CellKind::Blob:
-                check(worksheet_write_string(m_sheet, m_row, col, batch.bytes(r, c).toByteArray().toHex().constData(),
-                                             format(CellFormat::Text, colours, false)),
+                text = QStringLiteral("(binary, %1 bytes)").arg(batch.bytes(r, c).size()).toUtf8();
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format(CellFormat::Text, colours, false)),
                       "binary");
                 break;
             }
@@ -178,6 +200,13 @@ void XlsxWriter::writeTotals(const QList<std::optional<double>>& totals)
             writeNumber(c, *totals[c], std::nullopt, true);
     }
     ++m_row;
+}
+
+QStringList XlsxWriter::notes() const
+{
+    if (m_cutTexts == 0)
+        return {};
+    return {kCutTextsNote.arg(m_cutTexts)};
 }
 
 void XlsxWriter::finish()

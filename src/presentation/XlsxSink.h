@@ -16,7 +16,9 @@ namespace kelvo::presentation {
 // row in its constant-memory mode: a right-to-left sheet with the headings
 // in bold, numbers as number cells in a grouped format ("#,##0", with two
 // decimals where a number has them), texts as text cells, NULL as an empty
-// cell; the columns as wide as the layout says, the rows in their colours
+// cell; a text past a cell's 32,767 characters cut with a visible mark (and
+// a note saying so), a binary value as "(binary, N bytes)", infinity and
+// NaN as empty cells; the columns as wide as the layout says, the rows in their colours
 // (fill and font), the totals row in bold. Rows past a sheet's last row
 // continue on a new sheet that repeats the headings.
 class XlsxWriter final : public RowSink {
@@ -32,6 +34,7 @@ public:
     void writeTotals(const QList<std::optional<double>>& totals) override;
     // Finishes the file; throws std::runtime_error when it cannot be written.
     void finish() override;
+    QStringList notes() const override;
 
 private:
     void addSheet();
@@ -51,6 +54,7 @@ private:
     Presentation m_presentation;
     int m_sheets = 0;
     quint32 m_row = 0;
+    qint64 m_cutTexts = 0;
 };
 
 } // namespace kelvo::presentation

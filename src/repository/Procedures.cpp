@@ -10,7 +10,7 @@ namespace kelvo::repository {
 
 QString statements::ProcedureExists()
 {
-    return QStringLiteral("Select ID from sysobjects where name like ?") + sql::Dialect::likeEscape();
+    return QStringLiteral("Select ID from sysobjects where xtype = 'P' and name like ?") + sql::Dialect::likeEscape();
 }
 
 QString statements::ProcedureParameters()
@@ -18,7 +18,7 @@ QString statements::ProcedureParameters()
     return QStringLiteral(
                "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam "
                "from sysobjects inner join syscolumns on syscolumns.id = sysobjects.id "
-               "inner join systypes on syscolumns.xtype = systypes.xtype where sysobjects.name like ?") +
+               "inner join systypes on syscolumns.xusertype = systypes.xusertype where sysobjects.name like ?") +
            sql::Dialect::likeEscape() + QStringLiteral(" Order by ColOrder");
 }
 

@@ -44,6 +44,11 @@ QString Dialect::length(const QString& expression) const
     return (isOracle() ? QStringLiteral("length(") : QStringLiteral("len(")) + expression + u')';
 }
 
+QString Dialect::emptyList() const
+{
+    return isOracle() ? QStringLiteral("(SELECT NULL FROM DUAL WHERE 1 = 0)") : QStringLiteral("(SELECT NULL WHERE 1 = 0)");
+}
+
 QString Dialect::foldPersian(const QString& expression) const
 {
     const QList<text::FoldPair>& pairs = text::PersianFoldPairs();

@@ -38,6 +38,9 @@ public:
     QString isNull(const QString& expression, const QString& fallback) const;
     // len(e) on SQL Server, length(e) on Oracle.
     QString length(const QString& expression) const;
+    // A parenthesised list that holds no value, for "IN" and "NOT IN": a
+    // subquery of no rows, since "()" is refused by every server.
+    QString emptyList() const;
 
     // The expression with the Arabic forms of ی and ک and every Persian or
     // Arabic-Indic digit written in the one form text::FoldPersian gives.

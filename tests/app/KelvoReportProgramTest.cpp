@@ -212,7 +212,7 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
         QFile written(spelled);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_TRUE(written.read(4) == "%PDF");
-        EXPECT_FALSE(QFileInfo::exists(spelled + ".part"));
+        EXPECT_EQ(QDir(dir.path()).entryList({"spelled.pdf*"}), QStringList{"spelled.pdf"});
         QFile::remove(spelled);
     }
 

@@ -28,7 +28,8 @@ TEST_F(Records, ALongQueryIsStoredInTwoPartsAndLoadsBackWhole)
     EXPECT_EQ(loaded.farsi, QStringLiteral("انتخاب 'x'"));
 
     // A short one leaves Reserved NULL; a null SQLQuery loads empty and keeps the Farsi text.
-    SaveStoredQuery(db(), report, {{}, QStringLiteral("فقط فارسي"), QStringLiteral("spX (@1)"), QStringLiteral("spX @a")});
+    SaveStoredQuery(db(), report,
+                    {{}, QStringLiteral("فقط فارسي"), QStringLiteral("spX (@1)"), QStringLiteral("spX @a"), true});
     EXPECT_TRUE(db().openRecordset("select Reserved from tblKelvoReport where ID=?", {report}).isNull("Reserved"));
     const StoredQuery empty = LoadStoredQuery(db(), report);
     EXPECT_TRUE(empty.english.isEmpty());
@@ -111,4 +112,6 @@ TEST_F(Records, ProcedureCallHelpListsTheParameters)
               QStringLiteral("نحوه فراخواني: spKelvoGetMajorMinorViews @ReferenceTable nvarchar, @MajorView nvarchar "
                              "OUTPUT, @MinorView nvarchar OUTPUT"));
     EXPECT_FALSE(repository::ProcedureExists(db(), "spNoSuch"));
+    // A table's name is no procedure.
+    EXPECT_FALSE(repository::ProcedureExists(db(), "tblKelvoReport"));
 }

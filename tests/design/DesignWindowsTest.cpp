@@ -64,10 +64,11 @@ TEST_F(Designer, ValuePickerQuotesEscapesAndJoinsTheValues)
         return w.Accepted() ? w.Result() : QStringLiteral("<none>");
     };
     FormValues picker(session, prompter);
-    // A typed text value with an apostrophe, on a character column.
+    // A typed text value with an apostrophe, on a character column: N'…' on
+    // SQL Server's side, so that Persian text survives any collation.
     picker.prepare("tblCity", "Province", false);
     Child<QLineEdit>(picker, "txtValue")->setText(" O'Neil ");
-    EXPECT_EQ(accept(picker), "('O''Neil')");
+    EXPECT_EQ(accept(picker), "(N'O''Neil')");
     // Two numbers on an int column, chosen together.
     picker.prepare("tblInvoice", "InvoiceNo", true);
     QListView* values = Child<QListView>(picker, "lstValues");
@@ -572,6 +573,13 @@ TEST_F(Designer, ProcedureModeWritesTheCallInBothLanguages)
     FormReportQuery again(session, prompter, windows, report, false);
     EXPECT_TRUE(Child<QRadioButton>(again, "optSelectSP")->isChecked());
     EXPECT_EQ(text(again, "txtSQLSP"), QStringLiteral("(@1),مشخصه كاربر"));
+    // Back to query mode: the selector is cleared and the report runs its query.
+    Child<QRadioButton>(again, "optSelectSQL")->setChecked(true);
+    EXPECT_TRUE(Child<controls::KelvoSelector>(again, "gmpStoredProcedure")->IsEmpty());
+    Click(again, "cmdFinalSave");
+    ASSERT_TRUE(again.saved());
+    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 0);
+    EXPECT_TRUE(LoadStoredQuery(db(), report).sqlsp.isEmpty());
 }
 
 TEST_F(Designer, ALongQueryKeepsItsTextThroughTheEditor)

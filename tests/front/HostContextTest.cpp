@@ -272,6 +272,8 @@ TEST(ConnectionStrings, UnsoundQuotingIsRefusedAndPasswordsAreNeverShown)
 
     EXPECT_EQ(db::MaskPasswords("Provider=SQLOLEDB.1;User ID=sa;Password=s3cret;PWD=\"a;b\";pwd = {x}"),
               "Provider=SQLOLEDB.1;User ID=sa;Password=****;PWD=****;pwd = ****");
+    // In braces "}}" is one brace of the value.
+    EXPECT_EQ(db::MaskPasswords("Driver={ODBC};PWD={se}}cret};UID=u"), "Driver={ODBC};PWD=****;UID=u");
     try {
         front::MasterConnectionString("Provider=MSDAORA.1;Data Source=orcl;User ID=x;Password=tiger");
         ADD_FAILURE() << "accepted";

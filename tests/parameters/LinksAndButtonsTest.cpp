@@ -20,6 +20,7 @@
 #include "presentation/ui/ReportGrid.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -202,6 +203,28 @@ struct Buttons : test::DesignFixture {
 };
 
 } // namespace
+
+// Over a driver that returns no insert identifier (SQLite's ODBC driver),
+// each new button still gets its own row and its own values.
+TEST(ButtonsOverOdbc, EachNewButtonKeepsItsOwnIdentifierAndValues)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::Connection odbc("Provider=MSDASQL;Driver=SQLite3;Database=" + dir.filePath("buttons.db"));
+    odbc.execute("CREATE TABLE tblKelvoReportButtons (ID INTEGER PRIMARY KEY AUTOINCREMENT, ReportID int, "
+                 "Caption nvarchar(50), SPName nvarchar(128))");
+    odbc.execute("CREATE TABLE tblKelvoReportButtonsDetail (ButtonID int, Seq int, ParName nvarchar(50), "
+                 "Type nvarchar(50))");
+    parameters::ButtonDefinition first{0, QStringLiteral("تسويه"), "spSettle", {"شماره"}};
+    parameters::ButtonDefinition second{0, QStringLiteral("ابطال"), "spCancel", {"مبلغ", "شماره"}};
+    const qint32 firstId = parameters::SaveButton(odbc, 7, first, {});
+    const qint32 secondId = parameters::SaveButton(odbc, 7, second, {});
+    EXPECT_GT(firstId, 0);
+    EXPECT_GT(secondId, 0);
+    EXPECT_NE(firstId, secondId);
+    EXPECT_EQ(parameters::LoadButton(odbc, firstId)->values, first.values);
+    EXPECT_EQ(parameters::LoadButton(odbc, secondId)->values, second.values);
+}
 
 TEST_F(Buttons, TheListShowsTheReportsButtonsAndDeletesWithTheirValues)
 {

@@ -142,3 +142,23 @@ TEST_F(ParameterRecords, TitlesWithQuotesAndWildcardsAreTakenLiterally)
     DeleteParameters(db(), report, {1, 2});
     EXPECT_TRUE(ParameterList(db(), report).isEmpty());
 }
+
+// A report's parameter numbers are a key: the catalogue refuses a second row
+// with a taken number (so that two designers saving at once cannot share
+// one), and a new parameter takes the next free number.
+TEST_F(ParameterRecords, ParameterNumbersAreAKeyOfTheReport)
+{
+    const qint32 report = addReport();
+    ParameterDefinition p;
+    p.name = "a";
+    EXPECT_EQ(CreateParameter(db(), report, p), 1);
+    p.name = "b";
+    EXPECT_EQ(CreateParameter(db(), report, p), 2);
+    try {
+        db().execute("insert into tblKelvoReportParameter (ReportID, ParameterID, Name) values (?, 2, 'c')", {report});
+        ADD_FAILURE() << "a taken number was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isConstraintViolation()) << e.fullText().toStdString();
+    }
+    EXPECT_EQ(CreateParameter(db(), report, p), 3);
+}

@@ -79,7 +79,7 @@ TEST_F(CatalogueViews, SyscolumnsGivesSqlServerTypesAndLengths)
     };
     Recordset rs = c.openRecordset(
         "Select syscolumns.name, systypes.name as type, syscolumns.xtype, syscolumns.length, syscolumns.colid "
-        "from syscolumns inner join systypes on syscolumns.xtype = systypes.xtype "
+        "from syscolumns inner join systypes on syscolumns.xusertype = systypes.xusertype "
         "where syscolumns.id = Object_id('tblKelvoReport') Order by ColOrder");
     ASSERT_EQ(rs.recordCount(), int(std::size(expected)));
     int colid = 1;
@@ -106,8 +106,10 @@ TEST_F(CatalogueViews, SystypesListsEachSqlServerTypeNameOnce)
                              "real", "datetime", "smalldatetime", "date", "char", "varchar", "nchar", "nvarchar",
                              "text", "ntext"})
         EXPECT_TRUE(names.contains(type)) << type;
-    // One row per xtype, so joining on xtype never doubles a column.
-    EXPECT_EQ(rows("SELECT xtype FROM systypes GROUP BY xtype HAVING count(*) > 1"), 0);
+    // One row per xusertype, so joining on it never doubles a column; as on
+    // SQL Server, sysname shares nvarchar's xtype.
+    EXPECT_EQ(rows("SELECT xusertype FROM systypes GROUP BY xusertype HAVING count(*) > 1"), 0);
+    EXPECT_EQ(rows("SELECT name FROM systypes WHERE xtype = 231"), 2);
 }
 
 TEST_F(CatalogueViews, ProcedureParametersReadAsOnSqlServer)
@@ -116,8 +118,8 @@ TEST_F(CatalogueViews, ProcedureParametersReadAsOnSqlServer)
               "@MajorView nvarchar(128) OUTPUT, @Count int = 0, @Total money OUT AS SELECT 1");
     Recordset rs = c.openRecordset(
         "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam from sysobjects "
-        "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xtype = "
-        "systypes.xtype where sysobjects.name like 'spKelvoGetMajorMinorViews' Order by ColOrder");
+        "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xusertype = "
+        "systypes.xusertype where sysobjects.name like 'spKelvoGetMajorMinorViews' Order by ColOrder");
     struct Expected {
         const char* name;
         const char* type;

@@ -135,8 +135,8 @@ TEST_F(Procedures, ExternalNameBindsANativeProcedureWithDeclaredParameters)
     // Listed with its declared parameters like any procedure.
     Recordset params = c.openRecordset(
         "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam from sysobjects "
-        "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xtype = "
-        "systypes.xtype where sysobjects.name like 'spDouble' Order by ColOrder");
+        "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xusertype = "
+        "systypes.xusertype where sysobjects.name like 'spDouble' Order by ColOrder");
     ASSERT_EQ(params.recordCount(), 2);
     params.moveLast();
     EXPECT_EQ(params.text("name"), "@Result");

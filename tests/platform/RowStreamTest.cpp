@@ -6,11 +6,15 @@
 #include "support/StoreCatalogue.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace kelvo::db;
 
@@ -155,4 +159,63 @@ TEST_F(RowStreamTest, DestroyingARunningStreamStopsItsWorker)
         QThread::msleep(50);
     } // cancels and joins
     EXPECT_LT(timer.elapsed(), 5000);
+}
+
+// A login that no cancel reaches (here: a catalogue another connection
+// holds locked, so that opening waits for the lock) does not hold up the
+// owner: destroying the stream returns at once, and the worker ends by
+// itself once the lock goes, posting to nobody.
+TEST_F(RowStreamTest, ClosingNeverWaitsForALogin)
+{
+    kelvo::db::CreateCatalogue(dir.path(), "Held");
+    const QString held = QString(connectionString).replace("Initial Catalog=Acc", "Initial Catalog=Held");
+    bool signalled = false;
+    QElapsedTimer timer;
+    {
+        Connection holder(held);
+        holder.execute("PRAGMA locking_mode=EXCLUSIVE");
+        holder.execute("CREATE TABLE taken (x int)"); // the lock is kept until the connection closes
+        {
+            RowStream stream(Connection(held), "select 1");
+            for (auto signal : {&RowStream::finished, &RowStream::cancelled})
+                QObject::connect(&stream, signal, [&] { signalled = true; });
+            QObject::connect(&stream, &RowStream::failed, [&] { signalled = true; });
+            stream.start();
+            QThread::msleep(300);
+            QCoreApplication::processEvents();
+            ASSERT_FALSE(signalled); // still logging in
+            timer.start();
+        }
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+    QThread::msleep(300);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(signalled);
+}
+
+// Whatever the worker meets, memory running out included, ends the run
+// with failed(); nothing ends the program. Run in a child process whose
+// address space leaves room for the statement's value but not for its copy.
+TEST_F(RowStreamTest, RunningOutOfMemoryOnTheWorkerFailsTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            QFile status("/proc/self/statm");
+            status.open(QIODevice::ReadOnly);
+            const rlim_t pages = status.readAll().split(' ').first().toULongLong();
+            limit.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (450ull << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            // 300 MB made by the store; its copy into a batch finds no room.
+            RowStream stream(c, "select zeroblob(300000000)");
+            QString message;
+            QObject::connect(&stream, &RowStream::failed, [&](const DbError& e) { message = e.description(); });
+            stream.start();
+            waitFor(stream);
+            std::fprintf(stderr, "failed: %s\n", qPrintable(message));
+            std::_Exit(message.isEmpty() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "failed: std::bad_alloc");
 }

@@ -314,8 +314,8 @@ qsizetype LengthWithoutTrailingBlanks(const QString& text)
 
 const QString kProcedureParameters =
     "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam from sysobjects "
-    "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xtype = "
-    "systypes.xtype where sysobjects.name like '";
+    "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xusertype = "
+    "systypes.xusertype where sysobjects.name like '";
 
 const QString kTableColumns =
     "Select tblKelvoTable.Name as TableName,tblKelvoTable.Description as TableDesc,isnull(tblKelvoColumn.Name,'') "
@@ -500,9 +500,9 @@ std::vector<ShapeCase> SqlEditorCases()
                 "Update tblKelvoReport Set SQLSP=" + QString("NULL") + ", FarsiSQLSP=" + "NULL" + " Where ID = " + N(5),
                 1)
             .then("select SQLSP, FarsiSQLSP from tblKelvoReport where ID=5", {"SQLSP", "FarsiSQLSP"}, {"NULL|NULL"}),
-        Rows("ProcedureExists", "Select ID from sysobjects where name like '" + QString("spkelvocloseorder") + "'", {},
+        Rows("ProcedureExists", "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spkelvocloseorder") + "'", {},
              Count(1)),
-        NoRows("ProcedureMissing", "Select ID from sysobjects where name like '" + QString("spKelvoNoSuch") + "'"),
+        NoRows("ProcedureMissing", "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spKelvoNoSuch") + "'"),
         Rows("ProcedureParametersInOrder", kProcedureParameters + "spKelvoCloseOrder" + "' Order by ColOrder",
              {"name", "type", "length", "isOutParam"},
              {"@OrderID|int|4|0", "@Note|varchar|50|0", "@When|datetime|8|0", "@Result|int|4|1"}),

@@ -11,7 +11,10 @@
 #include "support/WindowFixture.h"
 #include "text/PersianText.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QDir>
 #include <QProcess>
 #include <QMenu>
@@ -137,6 +140,47 @@ TEST_F(DisplayControl, CancelKeepsTheRowsShownAndFailuresAreReported)
     run(addReport("   "));
     ASSERT_EQ(prompter.entries().size(), 1);
     EXPECT_EQ(prompter.last().text, kNoQueryMessage);
+}
+
+// A new report replaces the one shown only once it starts: a cancelled
+// parameter form keeps the report, its rows and its buttons, and what the
+// replaced run still had queued reaches nothing of the new one.
+TEST_F(DisplayControl, ANewReportReplacesTheShownOneOnlyWhenItStarts)
+{
+    const qint32 withButton =
+        test::Scalar(catalogue.connection(), "select min(ReportID) from tblKelvoReportButtons").toInt();
+    const auto buttons = [&] {
+        return control.findChildren<QAbstractButton*>(QRegularExpression("^cmdButton")).size();
+    };
+    run(withButton);
+    const int rows = grid().resultModel()->rowCount();
+    ASSERT_GT(rows, 0);
+    ASSERT_EQ(buttons(), 1);
+    windows.modalScripts.enqueue([](QWidget&) { return int(QDialog::Rejected); });
+    run(4);
+    EXPECT_EQ(control.definition()->id, withButton);
+    EXPECT_EQ(grid().resultModel()->rowCount(), rows);
+    EXPECT_EQ(buttons(), 1);
+
+    // A run streaming on while the next report's form is open.
+    control.RunReport(addReport("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 2000000000) SELECT i as 'شماره' FROM n"));
+    windows.modalScripts.enqueue([&](QWidget& form) {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 300)
+            QCoreApplication::processEvents();
+        test::Child<controls::KelvoSelector>(form, "parDepartmentID")->setID(2);
+        test::Click(form, "cmdOK");
+        return static_cast<QDialog&>(form).result();
+    });
+    control.RunReport(4);
+    test::WaitForRun(control);
+    EXPECT_TRUE(prompter.entries().isEmpty()) << prompter.last().text.toStdString();
+    EXPECT_EQ(control.definition()->id, 4);
+    EXPECT_EQ(grid().resultModel()->table().rowCount(),
+              test::Scalar(catalogue.connection(), "select count(*) from tblEmployee where DepartmentID = 2").toInt());
+    EXPECT_EQ(buttons(), 0);
 }
 
 TEST_F(DisplayControl, TheRowsShownAreExportedToCsvAndExcel)

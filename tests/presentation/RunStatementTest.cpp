@@ -11,12 +11,19 @@
 #include "support/TempCatalogue.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cmath>
+#include <limits>
+
+#include <sys/resource.h>
 
 using namespace kelvo;
 using namespace kelvo::presentation;
@@ -39,7 +46,11 @@ ReportDefinition Definition(const QString& query, bool procedure = false)
     names.type = "nvarchar";
     names.controlTypeID = ControlMultiList;
     names.description = "نامها";
-    d.parameters = {dept, names};
+    ReportParameter code; // with a half-space and the Arabic forms of ک and ی
+    code.parameterID = 3;
+    code.name = QStringLiteral("كد\u200Cپرسنلي");
+    code.type = "int";
+    d.parameters = {dept, names, code};
     return d;
 }
 
@@ -90,6 +101,19 @@ TEST(RunStatement, ParametersAndEnvironmentValuesAreBoundOnTokensOnly)
         {"a procedure call that says EXEC", "exec spDemo (@1)", true, {{1, {2}}}, "exec spDemo ?", {2}},
         {"blanks inside the parentheses", "spDemo ( @1 ), @12", true, {{1, {2}}, {12, {"a"}}}, "EXEC spDemo ?, ?",
          {2, "a"}},
+        {"IN @12 of the condition builder", "Select * from t where (n IN @12)", false, {{12, {"a", "b"}}},
+         "Select * from t where (n IN (?, ?))", {"a", "b"}},
+        {"IN @12 with one value", "Select * from t where (n in @Names)", false, {{12, {"a"}}},
+         "Select * from t where (n in (?))", {"a"}},
+        {"an empty list: IN false, NOT IN true", "Select * from t where n NOT IN @12 or m in ( @12 )", false, {},
+         "Select * from t where n NOT IN (SELECT NULL WHERE 1 = 0) or m in (SELECT NULL WHERE 1 = 0)", {}},
+        {"named arguments keep their names", "spX @FromDate = @1, @To=@DepartmentID", true, {{1, {2}}},
+         "EXEC spX @FromDate = ?, @To=?", {2, 2}},
+        {"a Persian name with a half-space, its letters folded",
+         QStringLiteral("Select * from t where c = @کد\u200Cپرسنلی"), false, {{3, {9}}},
+         "Select * from t where c = ?", {9}},
+        {"an @ inside a name is no parameter", "Select Email@Work from t where a = @1", false, {{1, {4}}},
+         "Select Email@Work from t where a = ?", {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +136,9 @@ TEST(RunStatement, RefusesWhatCannotRun)
     EXPECT_EQ(message("   "), kNoQueryMessage);
     EXPECT_EQ(message("Select * from t where a = @Missing"), kUnknownParameterMessage.arg("@Missing"));
     EXPECT_EQ(message("Select * from t where a = @12", {{12, {"a", "b"}}}), kManyValuesMessage.arg("نامها"));
+    // The name does not stop at the half-space.
+    EXPECT_EQ(message(QStringLiteral("Select * from t where a = @کد\u200Cملی")),
+              kUnknownParameterMessage.arg(QStringLiteral("@کد\u200Cملی")));
 
     ReportParameter number;
     number.type = "int";
@@ -122,6 +149,43 @@ TEST(RunStatement, RefusesWhatCannotRun)
     ReportParameter text;
     text.type = "nvarchar";
     EXPECT_EQ(ParameterValueFromText(text, " it's "), QVariant("it's"));
+}
+
+// An IN over a chosen list, and a procedure's arguments by name, run on the
+// embedded store as they read.
+TEST(ReportRuns, ListsAndNamedArgumentsRunAsTheyRead)
+{
+    test::TempCatalogue catalogue = test::TempCatalogue::demo();
+    db::Connection& db = catalogue.connection();
+    const auto count = [&](const QString& query, const ParameterValues& values) {
+        const RunStatement s = BuildRunStatement(Definition(query), values, Environment());
+        return test::Scalar(db, s.sql, s.values).toInt();
+    };
+    const int all = test::Scalar(db, "select count(*) from tblEmployee").toInt();
+    EXPECT_EQ(count("select count(*) from tblEmployee where ID IN @12", {{12, {1, 2}}}), 2);
+    EXPECT_EQ(count("select count(*) from tblEmployee where ID NOT IN @12", {{12, {1, 2}}}), all - 2);
+    EXPECT_EQ(count("select count(*) from tblEmployee where ID IN (@12)", {}), 0);
+    EXPECT_EQ(count("select count(*) from tblEmployee where ID NOT IN @12", {}), all);
+
+    // The dates reach the procedure's own parameters, by name or by place.
+    std::optional<ReportDefinition> d = LoadReportDefinition(db, 5);
+    ASSERT_TRUE(d && d->isStoredProcedure);
+    const ParameterValues values = ParameterValuesFromTexts(*d, {"FromDate=1403/02/01", "ToDate=1403/05/31"});
+    const auto rows = [&] {
+        const RunStatement s = BuildRunStatement(*d, values, Environment());
+        QList<QVariantList> out;
+        for (db::Recordset r = db.openRecordset(s.sql, s.values); !r.eof(); r.moveNext()) {
+            QVariantList row;
+            for (int c = 0; c < r.fieldCount(); ++c)
+                row << r.value(c);
+            out << row;
+        }
+        return out;
+    };
+    const QList<QVariantList> byPlace = rows();
+    d->procedureCall = "spDemoSalesByMonth @ToDate = @ToDate, @FromDate = @FromDate";
+    EXPECT_FALSE(byPlace.isEmpty());
+    EXPECT_EQ(rows(), byPlace);
 }
 
 // Every sample report of the demo runs, and its rows equal those of the same
@@ -169,6 +233,15 @@ TEST(CsvSink, QuotesWhatNeedsItAndKeepsNullApartFromText)
     batch->appendText(QString());
     batch->appendInteger(-42);
     batch->appendReal(1e21);
+    // Texts a spreadsheet would run as formulas; numbers stay as they are.
+    batch->appendText(QStringLiteral("=HYPERLINK(\"x\")"));
+    batch->appendText(QStringLiteral("+1"));
+    batch->appendText(QStringLiteral("@SUM(A1)"));
+    batch->appendReal(-0.5);
+    batch->appendText(QStringLiteral("\tx"));
+    batch->appendText(QStringLiteral("-"));
+    batch->appendText(QStringLiteral("a=b"));
+    batch->appendInteger(-7);
     ResultTable table({"ستون, اول", "b", "c", "d"}, {});
     table.append(batch);
     QBuffer out;
@@ -179,7 +252,9 @@ TEST(CsvSink, QuotesWhatNeedsItAndKeepsNullApartFromText)
     writer.finish();
     EXPECT_EQ(QString::fromUtf8(out.data()), QString::fromUtf8("\xEF\xBB\xBF\"ستون, اول\",b,c,d\r\n"
                                                                "\"a,b\",\"say \"\"hi\"\"\",,0.1\r\n"
-                                                               "\"گزارش\nدوم\",,-42,1e+21\r\n"));
+                                                               "\"گزارش\nدوم\",,-42,1e+21\r\n"
+                                                               "\"'=HYPERLINK(\"\"x\"\")\",'+1,'@SUM(A1),-0.5\r\n"
+                                                               "'\tx,'-,a=b,-7\r\n"));
 }
 
 // The workbook read back from its zip: a right-to-left sheet, the headings,
@@ -198,8 +273,7 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
     WriteFile(FileSinkFactory(ExportFormat::Xlsx, "فروش: ماهانه"), path, [&](RowSink& sink) {
         WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
     });
-    ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(QFileInfo::exists(path + ".part"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.xlsx"});
 
     QProcess unzip;
     unzip.start("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
@@ -228,4 +302,100 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
     book.start("unzip", {"-p", path, "xl/workbook.xml"});
     ASSERT_TRUE(book.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(book.readAllStandardOutput()).contains("name=\"فروش  ماهانه\""));
+}
+
+// What a cell cannot hold: a text past 32,767 characters is cut with a
+// visible mark and a note says so; a binary value is described, never
+// dumped; infinity and NaN (which Excel refuses) are empty cells.
+TEST(XlsxSink, WritesOnlyWhatACellCanHold)
+{
+    QTemporaryDir dir;
+    ResultTable table({"متن", "داده", "الف", "ب"}, {});
+    auto batch = std::make_shared<db::RowBatch>(4);
+    batch->appendText(QString(40000, u'ش'));
+    batch->appendBlob("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10);
+    batch->appendReal(std::numeric_limits<double>::infinity());
+    batch->appendReal(std::nan(""));
+    table.append(batch);
+    const QString path = dir.filePath("limits.xlsx");
+    const QStringList notes = WriteFile(FileSinkFactory(ExportFormat::Xlsx, "حدود"), path, [&](RowSink& sink) {
+        WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
+    });
+    EXPECT_EQ(notes, QStringList{kCutTextsNote.arg(1)});
+    QProcess unzip;
+    unzip.start("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QRegularExpressionMatch cut = QRegularExpression("<c r=\"A2\"[^>]*><is><t[^>]*>([^<]*)</t>").match(sheet);
+    ASSERT_TRUE(cut.hasMatch());
+    EXPECT_EQ(cut.captured(1).size(), 32767);
+    EXPECT_TRUE(cut.captured(1).endsWith(QStringLiteral("ش…")));
+    EXPECT_TRUE(sheet.contains("(binary, 10 bytes)"));
+    EXPECT_FALSE(sheet.contains("r=\"C2\"") || sheet.contains("r=\"D2\"")) << sheet.right(300).toStdString();
+}
+
+// A file appears whole or not at all: a write that fails, or a disk that
+// fills up in the last buffer, leaves the old file as it was and nothing
+// beside it; the neighbour written into has a name of its own, so a link
+// planted where a fixed name would be is never followed.
+TEST(FileTargets, AFileIsReplacedWholeOrLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    const auto contents = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const auto rows = [](qsizetype bytes) {
+        return [bytes](RowSink& sink) {
+            sink.begin(Presentation::Plain({"a"}));
+            db::RowBatch batch(1);
+            batch.appendText(QString(bytes, u'x'));
+            sink.writeBatch(batch);
+            sink.writeTotals({});
+        };
+    };
+    const SinkFactory csv = FileSinkFactory(ExportFormat::Csv, "t");
+    EXPECT_THROW(WriteFile(csv, path,
+                           [](RowSink& sink) {
+                               sink.begin(Presentation::Plain({"a"}));
+                               throw RunError("stopped");
+                           }),
+                 RunError);
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.csv"});
+
+    {
+        // Files may not grow past 4 KB: the rows fit the stream's buffer
+        // and fail only when it reaches the disk at the end.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct Restore {
+            rlimit limit;
+            ~Restore() { setrlimit(RLIMIT_FSIZE, &limit); }
+        } restore{before};
+        rlimit small = before;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        EXPECT_THROW(WriteFile(csv, path, rows(6000)), front::OutputError);
+    }
+    EXPECT_EQ(contents(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.csv"});
+
+    const QString victim = dir.filePath("victim");
+    {
+        QFile v(victim);
+        ASSERT_TRUE(v.open(QIODevice::WriteOnly));
+        v.write("victim");
+    }
+    ASSERT_TRUE(QFile::link(victim, path + ".part"));
+    WriteFile(csv, path, rows(3));
+    EXPECT_EQ(contents(victim), "victim");
+    EXPECT_EQ(contents(path), "\xEF\xBB\xBF" "a\r\nxxx\r\n");
 }

@@ -64,7 +64,9 @@ TEST(RowExpressionFormulas, ReadNumbersReferencesOperatorsAndParentheses)
         {"C1+C2", 12},          {"C2-C1*C3", 2},    {"(C2-C1)*C3", 32},   {"C2/C3", 2.5},
         {"C12", 120},           {"C12-C1", 118},    {"P2+C1", 5},         {"-C1+3", 1},
         {"1.5*2", 3},           {"C2/C4", {}},      {"C13", {}},          {"C0", {}},
-        {"۲*C1", 4},            {" C1 + 1 ", 3},    {"C2/(C1-2)", {}},
+        {"۲*C1", 4},            {" C1 + 1 ", 3},    {"C2/(C1-2)", {}},    {"C2-C1-C3", 4},
+        {"C12/C1/C1", 30},      {"-(C1+C2)", -12},  {"--C1", 2},          {"C3*-C1", -8},
+        {"-C1*C3", -8},         {"C2-(-C1)", 12},   {"((C1))", 2},        {"C4/C4+1", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Evaluate(QString::fromUtf8(c.text), current, previous), c.value) << c.text;
@@ -72,6 +74,21 @@ TEST(RowExpressionFormulas, ReadNumbersReferencesOperatorsAndParentheses)
     EXPECT_EQ(Evaluate("P1+C1", current, {}), std::nullopt);
     for (const char* bad : {"", "C", "1+", "(C1", "C1)", "C1 C2", "X1", "C1**2"})
         EXPECT_FALSE(ExpressionFormula::parse(bad)) << bad;
+}
+
+// A stored expression nested or chained to any length reads and works out
+// without exhausting the call stack, so opening its report cannot end the host.
+TEST(RowExpressionFormulas, DeepAndLongExpressionsReadAndWorkOut)
+{
+    const int n = 100000;
+    const QString nested = QString(n, u'(') + QStringLiteral("C1") + QString(n, u')');
+    EXPECT_EQ(Evaluate(nested, {2}, {}), 2);
+    QString chained = QStringLiteral("C1");
+    for (int i = 0; i < n; ++i)
+        chained += QStringLiteral("+1");
+    EXPECT_EQ(Evaluate(chained, {2}, {}), n + 2);
+    EXPECT_EQ(Evaluate(QString(n, u'-') + QStringLiteral("C1"), {2}, {}), 2);
+    EXPECT_FALSE(ExpressionFormula::parse(QString(n, u'(') + QStringLiteral("C1") + QString(n - 1, u')')));
 }
 
 TEST(RowExpressionFormulas, FarsiReadsColumnTwelveBeforeColumnOne)

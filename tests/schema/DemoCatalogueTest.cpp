@@ -408,7 +408,7 @@ TEST_F(DemoCatalogue, SystemStatementsFindTheirTablesAndColumns)
         {"Select * from tblKelvoReportDiagramCols Where ReportID = 3", 1},
         {"select * from vwStoredProcedures where name='spDemoSettleInvoice'", 1},
         {"Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam from sysobjects inner "
-         "join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xtype = systypes.xtype where "
+         "join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xusertype = systypes.xusertype where "
          "sysobjects.name like 'spKelvoGetMajorMinorViews' Order by ColOrder",
          3},
         {"Select * from tblKelvoReportDistributionDetail Where ReportID = 1 and Value like 'x'", 0},

@@ -91,7 +91,7 @@ TEST(SchemaScripts, TypesAreReportedAsSqlServerNamesByTheCatalogue)
     kelvo::test::TempCatalogue repo;
     kelvo::db::Recordset rs = repo.connection().openRecordset(
         "Select syscolumns.name, systypes.name as type from sysobjects inner join syscolumns on syscolumns.id = "
-        "sysobjects.id inner join systypes on syscolumns.xtype = systypes.xtype where sysobjects.name like "
+        "sysobjects.id inner join systypes on syscolumns.xusertype = systypes.xusertype where sysobjects.name like "
         "'tblKelvoReport' Order by ColOrder");
     QMap<QString, QString> types;
     for (; !rs.eof(); rs.moveNext())

@@ -465,12 +465,14 @@ void FormReportQuery::save()
     QueryToSave toSave;
     toSave.english = query;
     toSave.farsi = stores.clauses.FQuery;
+    // The mode the user chose decides what the report runs.
+    toSave.isProcedure = m_optProcedure->isChecked();
     const QString procedure = m_procedure->IsEmpty() ? QString() : m_procedure->Code();
     toSave.sqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callEnglish))));
     toSave.farsiSqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callFarsi))));
     SaveStoredQuery(m_session.DtEn, m_reportID, toSave);
-    stores.clauses.SQLSP = toSave.sqlsp;
-    stores.clauses.FarsiSQLSP = toSave.farsiSqlsp;
+    stores.clauses.SQLSP = toSave.isProcedure ? toSave.sqlsp : QString();
+    stores.clauses.FarsiSQLSP = toSave.isProcedure ? toSave.farsiSqlsp : QString();
     m_saved = true;
     accept();
 }
@@ -481,6 +483,10 @@ void FormReportQuery::setProcedureMode(bool procedure)
 {
     m_procedureFrame->setVisible(procedure);
     m_clauseArea->setVisible(!procedure);
+    if (!procedure) {
+        m_procedure->setID(-1);
+        m_procedureHelp->setText(kHowToCallCaption);
+    }
 }
 
 void FormReportQuery::procedureChosen()

@@ -9,6 +9,7 @@
 #include "front/ui/AppStyle.h"
 #include "front/ui/Windows.h"
 #include "query/Vocabulary.h"
+#include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
 #include <QAbstractListModel>
@@ -174,7 +175,7 @@ void FormValues::showPage(bool normal)
 
 QString FormValues::quoted(const QString& value) const
 {
-    return u'\'' + query::QuoteEscape(value.trimmed()) + u'\'';
+    return sql::Dialect::Of(m_session.DtEn).text(value.trimmed());
 }
 
 QString FormValues::dateValue(const QString& value, bool blanks) const
@@ -216,7 +217,7 @@ QString FormValues::normalValue() const
     if (m_date->isVisible()) {
         if (m_date->IsEmpty())
             return {};
-        return oracle && query::IsDateType(type) ? dateValue(m_date->Text(), true) : u'\'' + m_date->Text() + u'\'';
+        return oracle && query::IsDateType(type) ? dateValue(m_date->Text(), true) : quoted(m_date->Text());
     }
     if (m_text->text().trimmed().isEmpty())
         return {};

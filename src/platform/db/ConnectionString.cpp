@@ -147,7 +147,7 @@ QString ProviderOfConnectionString(const QString& connectionString)
 QString MaskPasswords(const QString& text)
 {
     static const QRegularExpression password(
-        QStringLiteral(R"((\b(?:Password|PWD)\s*=\s*)("(?:[^"]|"")*"?|'(?:[^']|'')*'?|\{[^}]*\}?|[^;]*))"),
+        QStringLiteral(R"((\b(?:Password|PWD)\s*=\s*)("(?:[^"]|"")*"?|'(?:[^']|'')*'?|\{(?:[^}]|\}\})*\}?|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1String("pw"), Qt::CaseInsensitive) &&
         !text.contains(QLatin1String("password"), Qt::CaseInsensitive))

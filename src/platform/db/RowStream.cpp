@@ -3,7 +3,8 @@
 #include "platform/db/Connection.h"
 
 #include <QMetaObject>
-#include <QPointer>
+
+#include <optional>
 
 namespace kelvo::db {
 
@@ -74,8 +75,22 @@ RowStream::RowStream(const Connection& like, QString sql, QVariantList params, Q
 
 RowStream::~RowStream()
 {
+    bool loggingIn = false;
+    {
+        QMutexLocker lock(&m_shared->mutex);
+        m_shared->owner = nullptr;
+        loggingIn = m_shared->loggingIn;
+    }
     cancel();
-    if (m_worker.joinable())
+    if (!m_worker.joinable())
+        return;
+    // A login cannot be cancelled: a worker still logging in is left to end
+    // by itself (it then sees the cancel and posts to nobody), so closing a
+    // window never waits for a login. Past the login the cancel reaches the
+    // statement, and the worker is waited for.
+    if (loggingIn)
+        m_worker.detach();
+    else
         m_worker.join();
 }
 
@@ -84,7 +99,9 @@ void RowStream::start()
     if (m_running || m_worker.joinable())
         return;
     m_running = true;
-    m_worker = std::thread(&RowStream::work, this, m_provider, m_connectionString, m_sql, m_params);
+    m_shared->owner = this;
+    m_shared->loggingIn = true;
+    m_worker = std::thread(&RowStream::work, m_shared, m_provider, m_connectionString, m_sql, m_params);
 }
 
 void RowStream::cancel()
@@ -97,20 +114,41 @@ void RowStream::cancel()
         m_shared->connection->cancel(); // the statement is starting
 }
 
-void RowStream::work(QString provider, QString connectionString, QString sql, QVariantList params)
+void RowStream::work(std::shared_ptr<Shared> shared, QString provider, QString connectionString, QString sql,
+                     QVariantList params)
 {
-    // Signals are queued to the owner's thread; the owner waits for this
-    // thread before it goes, so `this` stays valid here.
-    const auto post = [this](auto&& emitter) {
-        QMetaObject::invokeMethod(this, std::forward<decltype(emitter)>(emitter), Qt::QueuedConnection);
+    // Signals are queued to the owner's thread while the owner lives: it
+    // clears itself from the shared state under the lock before it goes.
+    const auto post = [&shared](auto emitter) {
+        QMutexLocker lock(&shared->mutex);
+        if (RowStream* owner = shared->owner)
+            QMetaObject::invokeMethod(owner, [owner, emitter] { emitter(*owner); }, Qt::QueuedConnection);
     };
-    const std::shared_ptr<Shared> shared = m_shared;
+    const auto end = [&post](auto emitter) {
+        post([emitter](RowStream& owner) {
+            owner.m_running = false;
+            emitter(owner);
+        });
+    };
     qint64 rows = 0;
     try {
         Connection connection;
         connection.setProvider(provider);
         connection.setConnectionString(connectionString);
-        connection.open();
+        {
+            // Whatever ends the login, the owner may wait for this worker from now on.
+            struct LoggedIn {
+                Shared& s;
+                ~LoggedIn()
+                {
+                    QMutexLocker lock(&s.mutex);
+                    s.loggingIn = false;
+                }
+            } loggedIn{*shared};
+            connection.open();
+        }
+        std::optional<RowReader> reader;
+        // Declared after the reader, so that the pointers go before it does.
         struct Detach {
             Shared& s;
             ~Detach()
@@ -126,43 +164,44 @@ void RowStream::work(QString provider, QString connectionString, QString sql, QV
                 throw CancelledError(sql);
             shared->connection = &connection;
         }
-        RowReader reader(connection, sql, params);
+        reader.emplace(connection, sql, params);
         {
             // A cancel that came while the statement was starting.
             QMutexLocker lock(&shared->mutex);
-            shared->reader = &reader;
+            shared->reader = &*reader;
             if (shared->cancelRequested)
-                reader.cancel();
+                reader->cancel();
         }
         int resultSet = 0;
         do {
-            const QStringList columns = reader.columns();
-            const QList<ColumnType> types = reader.columnTypes();
-            post([this, resultSet, columns, types] { Q_EMIT resultSetStarted(resultSet, columns, types); });
+            const QStringList columns = reader->columns();
+            const QList<ColumnType> types = reader->columnTypes();
+            post([resultSet, columns, types](RowStream& owner) {
+                Q_EMIT owner.resultSetStarted(resultSet, columns, types);
+            });
             for (;;) {
                 auto batch = std::make_shared<RowBatch>();
-                if (!reader.next(*batch))
+                if (!reader->next(*batch))
                     break;
-                rows = reader.rowsRead();
+                rows = reader->rowsRead();
                 std::shared_ptr<const RowBatch> ready = std::move(batch);
-                post([this, ready, rows] { Q_EMIT batchReady(ready, rows); });
+                post([ready, rows](RowStream& owner) { Q_EMIT owner.batchReady(ready, rows); });
             }
             ++resultSet;
-        } while (reader.nextResultSet());
-        post([this, rows] {
-            m_running = false;
-            Q_EMIT finished(rows);
-        });
+        } while (reader->nextResultSet());
+        end([rows](RowStream& owner) { Q_EMIT owner.finished(rows); });
     } catch (const CancelledError&) {
-        post([this, rows] {
-            m_running = false;
-            Q_EMIT cancelled(rows);
-        });
+        end([rows](RowStream& owner) { Q_EMIT owner.cancelled(rows); });
     } catch (const DbError& e) {
-        post([this, e] {
-            m_running = false;
-            Q_EMIT failed(e);
-        });
+        end([e](RowStream& owner) { Q_EMIT owner.failed(e); });
+    } catch (const std::exception& e) {
+        // Anything else (memory running out included) fails the run; it
+        // never ends the program from a worker thread.
+        const DbError error(QString::fromLocal8Bit(e.what()), 0, sql);
+        end([error](RowStream& owner) { Q_EMIT owner.failed(error); });
+    } catch (...) {
+        const DbError error(QStringLiteral("The statement failed with an unknown error."), 0, sql);
+        end([error](RowStream& owner) { Q_EMIT owner.failed(error); });
     }
 }
 

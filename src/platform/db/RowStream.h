@@ -57,8 +57,9 @@ private:
 // provider and connection string of the one given), its rows delivered to
 // the owner's thread batch by batch by queued signals, so that a window
 // stays responsive and shows the first rows while the rest arrive.
-// Destroying the stream cancels the statement and waits for the worker: no
-// thread or connection is left behind.
+// Destroying the stream cancels the statement and waits for the worker, so
+// that no thread or connection is left behind; only a worker still logging
+// in, which no cancel reaches, is left to end by itself.
 class RowStream final : public QObject {
     Q_OBJECT
 public:
@@ -81,16 +82,20 @@ Q_SIGNALS:
     void cancelled(qint64 rowsSoFar);
 
 private:
-    void work(QString provider, QString connectionString, QString sql, QVariantList params);
-
-    // What the worker and a cancel from any thread share: the worker's
+    // What the worker, a cancel from any thread and the owner share: the
+    // owner while it lives, whether the worker is logging in, the worker's
     // connection while it runs the statement, then its reader.
     struct Shared {
         QMutex mutex;
+        RowStream* owner = nullptr;
+        bool loggingIn = false;
         bool cancelRequested = false;
         Connection* connection = nullptr;
         RowReader* reader = nullptr;
     };
+    static void work(std::shared_ptr<Shared> shared, QString provider, QString connectionString, QString sql,
+                     QVariantList params);
+
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     QString m_provider, m_connectionString, m_sql;
     QVariantList m_params;

@@ -131,6 +131,7 @@ void KelvoReport::setOleConnectionString(const QString& connectionString)
 {
     m_connectionString = connectionString;
     m_connection.setConnectionString(connectionString);
+    m_environment.dialect = sql::Dialect::Of(m_connection);
 }
 
 bool KelvoReport::isRunning() const
@@ -152,34 +153,55 @@ void KelvoReport::RunCalledReport(qint32 reportID, const ParameterValues& fed)
 
 void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlways)
 {
-    cancel();
-    m_keptRow = -1;
     m_commands.run(
         [&] {
-            m_definition = LoadReportDefinition(m_connection, reportID);
-            buildButtonBar();
-            if (!m_definition)
+            // The report shown, its rows, buttons and run stay as they are
+            // until the new run starts: a refused or cancelled parameter form
+            // changes nothing.
+            std::optional<ReportDefinition> definition = LoadReportDefinition(m_connection, reportID);
+            if (!definition)
                 throw RunError(kNoReportMessage.arg(reportID));
             ParameterValues values = fed;
-            const bool asks = std::any_of(m_definition->parameters.begin(), m_definition->parameters.end(),
+            const bool asks = std::any_of(definition->parameters.begin(), definition->parameters.end(),
                                           [&](const ReportParameter& p) {
                                               return p.visible && (askAlways || !fed.contains(p.parameterID));
                                           });
             if (asks) {
-                ParameterForm form(*m_definition, m_connection, m_prompter, fed, this);
+                ParameterForm form(*definition, m_connection, m_prompter, fed, this);
                 if (m_windows.show(form, true) != QDialog::Accepted)
                     return;
                 values = form.values();
             }
+            RunEnvironment environment = m_environment;
+            environment.when = QDateTime::currentDateTime();
+            const RunStatement statement = BuildRunStatement(*definition, values, environment);
+            m_environment = environment;
+            m_definition = std::move(definition);
             m_values = values;
-            m_environment.when = QDateTime::currentDateTime();
-            startRun(BuildRunStatement(*m_definition, values, m_environment));
+            m_keptRow = -1;
+            buildButtonBar();
+            startRun(statement);
         },
         kRunFailedMessage);
 }
 
+void KelvoReport::dropRun()
+{
+    if (!m_run)
+        return;
+    // What the old run still has queued must reach nothing of the new one;
+    // it may be the very run whose signal is being handled, so it goes
+    // once control is back in the event loop.
+    ReportRun* old = m_run.release();
+    old->disconnect(this);
+    old->disconnect(m_model);
+    old->cancel();
+    old->deleteLater();
+}
+
 void KelvoReport::startRun(const RunStatement& statement)
 {
+    dropRun();
     m_run = std::make_unique<ReportRun>(*m_definition, statement);
     m_model->reset(Presentation());
     m_alternateShown = false;
@@ -340,9 +362,12 @@ void KelvoReport::cancel()
 void KelvoReport::exportTo(ExportFormat format, const QString& path)
 {
     const ResultModel& shown = shownModel();
-    WriteFile(FileSinkFactory(format, m_definition ? m_definition->title : QString()), path, [&](RowSink& sink) {
-        WriteShownRows(sink, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
-    });
+    const QStringList notes =
+        WriteFile(FileSinkFactory(format, m_definition ? m_definition->title : QString()), path, [&](RowSink& sink) {
+            WriteShownRows(sink, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
+        });
+    if (!notes.isEmpty())
+        m_prompter.ShowMessage(kExportCaption, notes.join(u'\n'));
 }
 
 void KelvoReport::printTo(QPagedPaintDevice& device)

@@ -108,6 +108,8 @@ Q_SIGNALS:
 private:
     void run(qint32 reportID, const ParameterValues& fed, bool askAlways);
     void startRun(const RunStatement& statement);
+    // Lets go of the run shown: cancelled, cut off from the grid, deleted later.
+    void dropRun();
     void buildButtonBar();
     void updateButtons();
     void showRowMenu(const QPoint& at);

@@ -72,11 +72,14 @@ void typeLength(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, MapDeclaredType(declared).length);
 }
 
+// name, xtype, xusertype, length. As on SQL Server, sysname is a user type
+// over nvarchar: it shares nvarchar's xtype, and only xusertype tells them apart.
 QString systypesRows()
 {
     QStringList rows;
     for (const TypeInfo& t : kTypes)
-        rows << QStringLiteral("('%1', %2, %3)").arg(QLatin1String(t.name)).arg(t.xtype).arg(t.length ? t.length : 8000);
+        rows << QStringLiteral("('%1', %2, %2, %3)").arg(QLatin1String(t.name)).arg(t.xtype).arg(t.length ? t.length : 8000);
+    rows << QStringLiteral("('sysname', 231, 256, 256)");
     return rows.join(QLatin1String(", "));
 }
 
@@ -156,8 +159,8 @@ void InstallCatalogueViews(SqliteBackend& backend)
              .arg(userObjects, base)},
         {"systypes",
          QStringLiteral("CREATE VIEW systypes AS "
-                        "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column2 AS xusertype, "
-                        "column3 AS length FROM (VALUES %1)")
+                        "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column3 AS xusertype, "
+                        "column4 AS length FROM (VALUES %1)")
              .arg(systypesRows())},
     };
 

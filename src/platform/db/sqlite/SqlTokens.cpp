@@ -11,9 +11,12 @@ bool isNameStart(QChar c)
     return c.isLetter() || c == u'_' || c == u'#';
 }
 
+// Persian names take the zero-width non-joiner (the half-space) between
+// the parts of a word, and its marks.
 bool isNamePart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c.category() == QChar::Mark_NonSpacing;
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == QChar(0x200C)
+        || c.category() == QChar::Mark_NonSpacing;
 }
 
 // End of a literal or name that closes with `close`, a doubled close being
@@ -97,7 +100,8 @@ SqlTokens::SqlTokens(const QString& sql)
             }
             push(SqlToken::Number, start, i);
         } else if (isNameStart(c)) {
-            while (i < n && isNamePart(s[i]))
+            // "@" inside a name is part of it (Email@Work), never a variable.
+            while (i < n && (isNamePart(s[i]) || s[i] == u'@'))
                 ++i;
             push(SqlToken::Word, start, i);
         } else if (c == u'?') {
