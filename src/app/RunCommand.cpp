@@ -114,6 +114,9 @@ public:
                 std::fprintf(stderr, "\r%lld rows written to %s\n", static_cast<long long>(rows), qPrintable(file));
             for (const QString& note : notes)
                 PrintError(QStringLiteral("kelvo-report run: ") + note);
+            if (run.otherResultSets() > 0)
+                PrintError(QStringLiteral("kelvo-report run: ") +
+                           presentation::kOtherResultSetsNote.arg(run.otherResultSets()));
         } catch (const presentation::RunError& e) {
             return fail(e.message(), 2);
         } catch (const presentation::TooManyColumns& e) {

@@ -151,6 +151,8 @@ inline const QString kRelReportFirst =
 inline const QString kButtonsFirst =
     QStringLiteral("دكمههاي گزارش بر روي نتيجه اجراي گزارش اعمال ميشود. لطفاً اول گزارش را اجرا نماييد.");
 inline const QString kContinueCaption = QStringLiteral("ادامه");
+// A procedure that gave more result sets than the one shown.
+inline const QString kOtherResultSetsNote = QStringLiteral("روال %1 مجموعه نتيجه ديگر هم داد كه نمايش داده نمي شود");
 // A workbook whose cells could not hold some texts whole.
 inline const QString kCutTextsNote =
     QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");

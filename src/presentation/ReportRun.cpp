@@ -126,10 +126,14 @@ void ReportRun::start(const db::Connection& like)
     m_stream = std::make_unique<db::RowStream>(like, m_statement.sql, m_statement.values);
     connect(m_stream.get(), &db::RowStream::resultSetStarted, this,
             [this](int resultSet, const QStringList& columns, const QList<db::ColumnType>& types) {
-                // The rows shown are those of the first result set with columns.
+                // The rows shown are those of the first result set with
+                // columns; later ones are only counted.
                 m_taking = m_resultSet < 0 && !columns.isEmpty();
-                if (!m_taking)
+                if (!m_taking) {
+                    if (m_resultSet >= 0 && !columns.isEmpty())
+                        ++m_otherResultSets;
                     return;
+                }
                 m_resultSet = resultSet;
                 begin(columns, types);
                 Q_EMIT started();
@@ -138,11 +142,11 @@ void ReportRun::start(const db::Connection& like)
         if (m_taking)
             take(batch);
     });
-    connect(m_stream.get(), &db::RowStream::finished, this, [this](qint64 rows) {
+    connect(m_stream.get(), &db::RowStream::finished, this, [this](qint64) {
         const Batch last = complete();
         if (last && last->rowCount() > 0)
             Q_EMIT rowsShaped(last);
-        Q_EMIT finished(rows);
+        Q_EMIT finished(m_fetched.rowCount());
     });
     connect(m_stream.get(), &db::RowStream::cancelled, this, &ReportRun::cancelled);
     connect(m_stream.get(), &db::RowStream::failed, this, &ReportRun::failed);
@@ -187,9 +191,14 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
             progress(reader.rowsRead());
     }
     pass(shaper.finish());
+    const qint64 rows = reader.rowsRead();
+    m_otherResultSets = 0;
+    while (reader.nextResultSet())
+        if (!reader.columns().isEmpty())
+            ++m_otherResultSets;
     if (!distributes) {
         sink.writeTotals(totals.totals());
-        return reader.rowsRead();
+        return rows;
     }
     const ResultTable table = shaper.distributed();
     const Presentation presentation = PresentationOf(m_definition, table.columns(), true, shaper.keyColumns());
@@ -200,7 +209,7 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
         sink.writeBatch(*batch);
     }
     sink.writeTotals(distributedTotals.totals());
-    return reader.rowsRead();
+    return rows;
 }
 
 void ReportRun::reshape(const ReportDefinition& definition)

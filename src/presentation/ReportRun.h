@@ -87,6 +87,8 @@ public:
     const Presentation& distributedPresentation() const { return m_distributedPresentation; }
     const QString& shapingMessage() const { return m_shapingMessage; }
     bool hasRows() const { return m_fetched.columnCount() > 0; }
+    // Result sets with columns the procedure gave after the one shown.
+    int otherResultSets() const { return m_otherResultSets; }
 
     // Shapes the rows fetched anew with a changed definition's shaping and
     // layout, without running the statement again.
@@ -100,7 +102,8 @@ Q_SIGNALS:
     void rowsShaped(kelvo::presentation::Batch batch);
     // The rows fetched so far, after each batch.
     void progressed(qint64 fetchedRows);
-    // Every row came and the shaping is done.
+    // Every row came and the shaping is done; rows counts those of the
+    // result set shown.
     void finished(qint64 rows);
     void failed(const kelvo::db::DbError& error);
     void cancelled(qint64 rows);
@@ -124,6 +127,7 @@ private:
     std::optional<ResultTable> m_distributed;
     QString m_shapingMessage;
     int m_resultSet = -1;   // the result set whose rows are taken
+    int m_otherResultSets = 0;
     bool m_taking = false;  // the current result set's rows are taken
 };
 

@@ -2,11 +2,16 @@
 // catalogue, SQL bodies, procedures bound to native code, EXEC statements.
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/sqlite/NativeProcedures.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "support/StoreCatalogue.h"
 
@@ -220,3 +225,39 @@ TEST_F(Procedures, UnknownVariablesAndAssignmentMixesAreErrors)
 }
 
 } // namespace
+
+// A procedure body's last statement that gives rows, and a multi-statement
+// query's, stream like any query: the first rows of twenty million are read
+// without room for them all (the child's address space would not hold them).
+// A procedure's earlier result sets come first, one after another.
+TEST_F(Procedures, TheLastRowsOfABodyOrABatchStreamAfterTheEarlierSets)
+{
+    const char* count = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000000) "
+                        "SELECT i FROM n";
+    c.execute(QStringLiteral("CREATE PROCEDURE spCount AS SET NOCOUNT ON; SELECT 'first' AS Word; %1").arg(count));
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const QString& statement : {QStringLiteral("EXEC spCount"), QStringLiteral("SELECT 1 AS a; %1").arg(count)}) {
+        SCOPED_TRACE(statement.toStdString());
+        EXPECT_EXIT(
+            {
+                QFile status("/proc/self/statm");
+                status.open(QIODevice::ReadOnly);
+                rlimit limit{};
+                getrlimit(RLIMIT_AS, &limit);
+                limit.rlim_cur = status.readAll().split(' ').first().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE)) +
+                                 (300ull << 20);
+                setrlimit(RLIMIT_AS, &limit);
+                RowReader reader(c, statement);
+                RowBatch batch;
+                if (statement.startsWith("EXEC")) {
+                    if (!reader.next(batch) || batch.text(0, 0) != "first" || reader.next(batch) ||
+                        !reader.nextResultSet())
+                        std::_Exit(1);
+                }
+                const bool read = reader.next(batch) && batch.rowCount() == RowReader::kBatchRows &&
+                                  batch.integer(RowReader::kBatchRows - 1, 0) == RowReader::kBatchRows;
+                std::_Exit(read ? 0 : 2);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}

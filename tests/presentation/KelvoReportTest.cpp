@@ -183,6 +183,28 @@ TEST_F(DisplayControl, ANewReportReplacesTheShownOneOnlyWhenItStarts)
     EXPECT_EQ(buttons(), 0);
 }
 
+// A procedure that gives several result sets: the first with columns is
+// shown, under its own headings, and the status says how many more came.
+TEST_F(DisplayControl, TheFirstResultSetOfAProcedureIsShownAndTheOthersCounted)
+{
+    db::Connection& db = catalogue.connection();
+    db.execute("CREATE PROCEDURE spTwoSets AS SET NOCOUNT ON; "
+               "SELECT ID, FirstName FROM tblEmployee WHERE ID <= 3 ORDER BY ID; "
+               "SELECT ID, Name FROM tblDepartment");
+    const qint32 report =
+        db.execute("insert into tblKelvoReport (Title, CreatorID, SQLSP, IsStoredProcedure) values (?, 1, ?, 1)",
+                   {QStringLiteral("دو مجموعه"), QStringLiteral("spTwoSets")})
+            .lastInsertId.toInt();
+    run(report);
+    ASSERT_TRUE(prompter.entries().isEmpty()) << prompter.last().details.toStdString();
+    const ResultTable& table = grid().resultModel()->table();
+    EXPECT_EQ(table.columns(), (QStringList{"ID", "FirstName"}));
+    EXPECT_EQ(table.rowCount(), 3);
+    const QString status = control.findChild<QLabel*>("lblProgress")->text();
+    EXPECT_TRUE(status.startsWith("3 ")) << status.toStdString();
+    EXPECT_TRUE(status.contains(kOtherResultSetsNote.arg(1))) << status.toStdString();
+}
+
 TEST_F(DisplayControl, TheRowsShownAreExportedToCsvAndExcel)
 {
     run(1);

@@ -219,9 +219,12 @@ void KelvoReport::startRun(const RunStatement& statement)
     });
     connect(run, &ReportRun::rowsShaped, m_model, &ResultModel::appendBatch);
     connect(run, &ReportRun::progressed, this, &KelvoReport::showProgress);
-    connect(run, &ReportRun::finished, this, [this](qint64 rows) {
+    connect(run, &ReportRun::finished, this, [this, run](qint64 rows) {
         showCompleted();
-        ended(kDoneText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1));
+        QString status = kDoneText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1);
+        if (run->otherResultSets() > 0)
+            status += QStringLiteral("؛ ") + kOtherResultSetsNote.arg(run->otherResultSets());
+        ended(status);
     });
     connect(run, &ReportRun::cancelled, this, [this](qint64) {
         ended(kRunCancelledMessage);

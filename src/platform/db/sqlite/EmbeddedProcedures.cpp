@@ -336,11 +336,24 @@ void dropProcedures(SqliteBackend& db, const SqlTokens& t, qsizetype procKeyword
 
 // --- calls -------------------------------------------------------------------
 
+// What a call gave: its result sets in order, those read during the call
+// and, last, the one left to stream (the body's last statement that gives
+// rows, read only by whoever reads the call's rows).
 struct Outcome {
     QVariant returnValue;
     std::vector<ProcedureParameter> parameters; // as the procedure left them
-    std::optional<ResultSet> rows;
+    std::vector<ResultSet> sets;
+    std::unique_ptr<Cursor> streaming;
 };
+
+ResultSet ReadAll(Cursor& rows)
+{
+    ResultSet set{rows.columns(), {}};
+    QVariantList row;
+    while (rows.fetch(row))
+        set.rows.push_back(row);
+    return set;
+}
 
 QVariant evaluate(SqliteBackend& db, const QString& expression, const std::function<void(sqlite3_stmt*)>& bind)
 {
@@ -413,14 +426,8 @@ Outcome runNative(SqliteBackend& db, NativeProcedure body, std::vector<Procedure
     body(call);
     Outcome outcome;
     outcome.returnValue = call.returnValue.isNull() ? QVariant(0) : call.returnValue;
-    if (call.rows) {
-        // Read now: the rows belong to this call's transaction.
-        ResultSet rows{call.rows->columns(), {}};
-        QVariantList row;
-        while (call.rows->fetch(row))
-            rows.rows.push_back(row);
-        outcome.rows = std::move(rows);
-    }
+    if (call.rows) // read now: the rows belong to this call's transaction
+        outcome.sets.push_back(ReadAll(*call.rows));
     outcome.parameters = std::move(params);
     return outcome;
 }
@@ -504,8 +511,9 @@ void bindVariables(sqlite3_stmt* stmt, const Variables& vars)
 
 // Runs the statements of a procedure body one after another: DECLARE, SET
 // and SELECT assignments of variables, RETURN, EXEC of other procedures and
-// any other statement with the variables bound by name. The first result
-// set becomes the procedure's.
+// any other statement with the variables bound by name. Each statement
+// that gives rows gives a result set. A read-only one is left to stream
+// until the next statement runs; the last of them streams to the caller.
 class BodyRun {
 public:
     BodyRun(SqliteBackend& db, int nesting)
@@ -525,7 +533,8 @@ public:
                 break;
         Outcome outcome;
         outcome.returnValue = m_returnValue;
-        outcome.rows = std::move(m_rows);
+        outcome.sets = std::move(m_sets);
+        outcome.streaming = std::move(m_pending);
         for (ProcedureParameter& p : params)
             p.value = variable(p.name);
         outcome.parameters = std::move(params);
@@ -554,6 +563,7 @@ private:
     // False after RETURN.
     bool runStatement(const QString& statement)
     {
+        settle();
         const SqlTokens t(statement);
         const qsizetype first = t.next(-1);
         const qsizetype second = t.next(first);
@@ -575,15 +585,32 @@ private:
         } else if (t.is(first, QLatin1String("select")) && selectAssigns(t, first)) {
             selectInto(t, first, last);
         } else {
-            keep(kelvo::db::runStatement(m_db, statement, binder()));
+            runOrDefer(statement);
         }
         return true;
     }
 
-    void keep(std::optional<ResultSet> rows)
+    // Runs a statement; one that only reads rows is left pending, to be read
+    // when the next statement comes or, if none does, by the caller.
+    void runOrDefer(const QString& statement)
     {
-        if (rows && !m_rows)
-            m_rows = std::move(rows);
+        PreparedStatement* prepared = m_db.acquire(statement);
+        std::unique_ptr<Cursor> rows = m_db.cursorOver(prepared);
+        bindVariables(prepared->stmt, m_vars);
+        if (sqlite3_column_count(prepared->stmt) > 0 && sqlite3_stmt_readonly(prepared->stmt)) {
+            m_pending = std::move(rows);
+            return;
+        }
+        ResultSet set = ReadAll(*rows);
+        if (!set.columns.isEmpty())
+            m_sets.push_back(std::move(set));
+    }
+
+    // The pending rows are read before anything else runs.
+    void settle()
+    {
+        if (m_pending)
+            m_sets.push_back(ReadAll(*std::exchange(m_pending, nullptr)));
     }
 
     void assignExisting(const QString& name, const QVariant& value, const SqlTokens& t)
@@ -695,14 +722,18 @@ private:
         }
         if (!call.returnVariable.isEmpty())
             assignExisting(call.returnVariable, outcome.returnValue, t);
-        keep(std::move(outcome.rows));
+        for (ResultSet& set : outcome.sets)
+            m_sets.push_back(std::move(set));
+        if (outcome.streaming)
+            m_sets.push_back(ReadAll(*outcome.streaming));
     }
 
     SqliteBackend& m_db;
     int m_nesting;
     Variables m_vars;
     QVariant m_returnValue = 0;
-    std::optional<ResultSet> m_rows;
+    std::vector<ResultSet> m_sets;
+    std::unique_ptr<Cursor> m_pending;
 };
 
 // Runs a procedure of the catalogue, else a native one of that name, with
@@ -761,11 +792,60 @@ Outcome invoke(SqliteBackend& db, const QString& rawName, std::vector<ProcedureP
     return outcome;
 }
 
-std::unique_ptr<Cursor> toCursor(std::optional<ResultSet> rows)
+// A call's result sets in their order, as a server gives them: those read
+// during the call, then the one that streams.
+class ResultSets final : public Cursor {
+public:
+    ResultSets(std::vector<ResultSet> sets, std::unique_ptr<Cursor> streaming)
+        : m_sets(std::move(sets)), m_streaming(std::move(streaming))
+    {
+    }
+    const QStringList& columns() const override
+    {
+        static const QStringList none;
+        return m_at < m_sets.size() ? m_sets[m_at].columns : m_streaming ? m_streaming->columns() : none;
+    }
+    QList<ColumnType> columnTypes() const override
+    {
+        return m_at >= m_sets.size() && m_streaming ? m_streaming->columnTypes() : Cursor::columnTypes();
+    }
+    bool fetch(QVariantList& row) override
+    {
+        if (m_at >= m_sets.size())
+            return m_streaming && m_streaming->fetch(row);
+        if (m_row >= m_sets[m_at].rows.size())
+            return false;
+        row = m_sets[m_at].rows[m_row++];
+        return true;
+    }
+    bool fetchBatch(RowBatch& batch, qsizetype maxRows) override
+    {
+        if (m_at >= m_sets.size())
+            return m_streaming && m_streaming->fetchBatch(batch, maxRows);
+        return Cursor::fetchBatch(batch, maxRows);
+    }
+    bool nextResultSet() override
+    {
+        if (m_at >= m_sets.size())
+            return false;
+        m_sets[m_at] = {}; // read: its rows go
+        ++m_at;
+        m_row = 0;
+        return m_at < m_sets.size() || m_streaming;
+    }
+
+private:
+    std::vector<ResultSet> m_sets;
+    std::unique_ptr<Cursor> m_streaming;
+    size_t m_at = 0;
+    size_t m_row = 0;
+};
+
+std::unique_ptr<Cursor> toCursor(Outcome&& outcome)
 {
-    if (!rows)
-        return nullptr;
-    return std::make_unique<MemoryCursor>(std::move(rows->columns), std::move(rows->rows));
+    if (outcome.sets.empty())
+        return std::move(outcome.streaming);
+    return std::make_unique<ResultSets>(std::move(outcome.sets), std::move(outcome.streaming));
 }
 
 } // namespace
@@ -851,7 +931,7 @@ std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QStr
                              arg.output ? ParameterDirection::InputOutput : ParameterDirection::Input});
     }
     Outcome outcome = invoke(backend, call.procedure, arguments, 1);
-    auto rows = toCursor(std::move(outcome.rows));
+    auto rows = toCursor(std::move(outcome));
     return rows ? std::move(rows) : std::make_unique<MemoryCursor>(QStringList(), std::vector<QVariantList>());
 }
 
@@ -862,7 +942,7 @@ ProcedureResult CallEmbeddedProcedure(SqliteBackend& backend, const QString& nam
     ProcedureResult result;
     result.returnValue = outcome.returnValue;
     result.parameters = std::move(params);
-    result.rows = toCursor(std::move(outcome.rows));
+    result.rows = toCursor(std::move(outcome));
     return result;
 }
 

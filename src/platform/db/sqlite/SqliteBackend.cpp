@@ -133,6 +133,35 @@ private:
     QStringList m_columns; // copied, so it outlives a one-use statement
 };
 
+// Steps a statement to its end; its rows when kept.
+std::vector<QVariantList> readRows(sqlite3_stmt* stmt, const QString& sql, const SqliteBackend& backend,
+                                   bool keep = true)
+{
+    std::vector<QVariantList> rows;
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!keep)
+            continue;
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << ColumnValue(stmt, c);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        backend.fail(sql);
+    return rows;
+}
+
+QStringList columnNames(sqlite3_stmt* stmt)
+{
+    QStringList columns;
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+    return columns;
+}
+
 // The master catalogue of a folder: an in-memory database whose SysDatabases
 // lists the folder's catalogues.
 std::unique_ptr<Backend> openMaster(const QString& folder)
@@ -319,12 +348,13 @@ std::unique_ptr<Cursor> SqliteBackend::query(const QString& sql, const QVariantL
         release(statement);
         return runBatch(sql, params, true).rows;
     }
-    try {
-        BindParameters(statement->stmt, params);
-    } catch (...) {
-        release(statement);
-        throw;
-    }
+    std::unique_ptr<Cursor> rows = cursorOver(statement);
+    BindParameters(statement->stmt, params);
+    return rows;
+}
+
+std::unique_ptr<Cursor> SqliteBackend::cursorOver(PreparedStatement* statement)
+{
     return std::make_unique<SqliteCursor>(*this, statement);
 }
 
@@ -373,6 +403,7 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
     BatchResult result;
     executeScript(QStringLiteral("SAVEPOINT kv_batch"));
     sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* pending = nullptr;
     try {
         const char* rest = text.constData();
         while (rest && *rest) {
@@ -392,29 +423,30 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
                                       .arg(params.size()), 0, sql);
                 BindValue(stmt, i, params[number - 1]);
             }
-            // The rows asked for are those of the last statement that gives rows.
-            const bool keepRows = wantRows && sqlite3_column_count(stmt) > 0;
-            std::vector<QVariantList> rows;
-            int rc;
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-                if (keepRows) {
-                    QVariantList row;
-                    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                        row << ColumnValue(stmt, c);
-                    rows.push_back(std::move(row));
-                }
+            // The rows asked for are those of the last statement that gives
+            // rows. One that only reads waits unread: a later one that gives
+            // rows makes it moot, and the last streams to the caller once
+            // the batch is done.
+            const bool givesRows = wantRows && sqlite3_column_count(stmt) > 0;
+            if (givesRows && sqlite3_stmt_readonly(stmt)) {
+                sqlite3_finalize(std::exchange(pending, stmt));
+                stmt = nullptr;
+                continue;
             }
-            if (rc != SQLITE_DONE)
-                fail(sql);
+            // A write comes after the rows waiting: they are read as they
+            // stand before it.
+            if (pending && !givesRows && !sqlite3_stmt_readonly(stmt)) {
+                result.rows = std::make_unique<MemoryCursor>(columnNames(pending), readRows(pending, sql, *this));
+                sqlite3_finalize(std::exchange(pending, nullptr));
+            }
+            std::vector<QVariantList> rows = readRows(stmt, sql, *this, givesRows);
             const qint64 changes = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes64(m_db);
             result.exec.rowsAffected += changes;
             if (changes > 0 && isInsert(stmt))
                 result.exec.lastInsertId = qlonglong(sqlite3_last_insert_rowid(m_db));
-            if (keepRows) {
-                QStringList columns;
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-                    columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
-                result.rows = std::make_unique<MemoryCursor>(std::move(columns), std::move(rows));
+            if (givesRows) {
+                sqlite3_finalize(std::exchange(pending, nullptr));
+                result.rows = std::make_unique<MemoryCursor>(columnNames(stmt), std::move(rows));
             }
             sqlite3_finalize(stmt);
             stmt = nullptr;
@@ -422,6 +454,7 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
         executeScript(QStringLiteral("RELEASE kv_batch"));
     } catch (...) {
         sqlite3_finalize(stmt);
+        sqlite3_finalize(pending);
         try {
             executeScript(QStringLiteral("ROLLBACK TO kv_batch; RELEASE kv_batch"));
         } catch (const DbError&) {
@@ -429,6 +462,8 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
         }
         throw;
     }
+    if (pending)
+        result.rows = cursorOver(new PreparedStatement{sql, pending, columnNames(pending), false, true, false});
     if (wantRows && !result.rows)
         result.rows = std::make_unique<MemoryCursor>(QStringList(), std::vector<QVariantList>());
     return result;

@@ -60,6 +60,9 @@ public:
     // SQLite and cached per text. The caller holds it until release().
     PreparedStatement* acquire(const QString& sql);
     void release(PreparedStatement* statement);
+    // A forward cursor over an acquired statement, which it gives back when
+    // done (or destroyed).
+    std::unique_ptr<Cursor> cursorOver(PreparedStatement* statement);
     // Runs text that may hold several statements separated by ";", without
     // caching (scripts, procedure bodies).
     void executeScript(const QString& script);
