@@ -13,6 +13,9 @@ inline const QString kConfirmCaption = QStringLiteral("تاييد");
 inline const QString kCancelCaption = QStringLiteral("انصراف");
 // A command that failed.
 inline const QString kFailedMessage = QStringLiteral("انجام عمليات با خطا روبرو شد.");
+// Work on the database that takes a while, and the command that stops it.
+inline const QString kDatabaseWorkText = QStringLiteral("در حال خواندن از پايگاه داده ...");
+inline const QString kStopCaption = QStringLiteral("توقف");
 // Refusal of every permission check.
 inline const QString kNotPermittedMessage =
     QStringLiteral("شما مجاز به انجام اين عمليات نيستيد. لطفاً با نگهدارنده سيستم هماهنگ کنيد.");

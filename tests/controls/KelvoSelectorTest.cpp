@@ -12,6 +12,9 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -318,4 +321,30 @@ TEST(SelectorRows, StatementPlacesTheFilterAsAWhereCondition)
               QStringLiteral("Select * From vwStoredProcedureMajor Where  left(name,6)<>'sp_cft'  Order By Name"));
     EXPECT_EQ(SelectorStatement("vwKelvoSystemMajor", "  "),
               QStringLiteral("Select * From vwKelvoSystemMajor Order By Name"));
+}
+
+// The lists are read off the window's thread: a view that takes long leaves
+// the window's events going and can be stopped, which leaves the lists empty.
+TEST_F(SelectorOverView, ASlowViewCanBeStoppedAndLeavesTheListsEmpty)
+{
+    selector->Refresh();
+    ASSERT_FALSE(selector->rows().isEmpty());
+    Connection(connectionString)
+        .execute("CREATE VIEW vwSlow AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 2000000000) SELECT count(*) AS ID, 'c' AS Code, 'n' AS Name FROM n");
+    selector->setMajorView("vwSlow");
+    selector->setMinorView("");
+    bool eventsWentOn = false;
+    QTimer::singleShot(100, &window, [&] { eventsWentOn = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (auto* indicator = window.findChild<QProgressDialog*>("DatabaseWork"); indicator && indicator->isVisible()) {
+            poll.stop();
+            indicator->findChild<QPushButton*>()->click();
+        }
+    });
+    poll.start(20);
+    EXPECT_THROW(selector->Refresh(), kelvo::db::CancelledError);
+    EXPECT_TRUE(eventsWentOn);
+    EXPECT_TRUE(selector->rows().isEmpty());
 }

@@ -16,6 +16,10 @@
 #include "query/QueryModel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QDir>
@@ -337,6 +341,29 @@ TEST_F(Designer, CheckingTheQuerySaysWhetherItIsValid)
     Child<QPlainTextEdit>(editor, "txtEWhere")->setPlainText("tblCity.ID = @1");
     Click(editor, "cmdPars");
     EXPECT_EQ(prompter.last().text, QStringLiteral("پرسوجوي فعلي، شامل پارامتر ميباشد و قابل بررسي نيست."));
+
+    // A check that takes long runs off the window's thread and can be stopped:
+    // the window goes on, and a stop says nothing more.
+    const int said = prompter.entries().size();
+    Child<QPlainTextEdit>(editor, "txtESelect")->setPlainText("count(*) as 'n'");
+    Child<QPlainTextEdit>(editor, "txtEFrom")->setPlainText("tblInvoice a, tblInvoice b, tblInvoice c");
+    Child<QPlainTextEdit>(editor, "txtEWhere")->clear();
+    bool eventsWentOn = false;
+    QTimer::singleShot(100, &editor, [&] { eventsWentOn = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &editor, [&] {
+        if (auto* indicator = editor.findChild<QProgressDialog*>("DatabaseWork"); indicator && indicator->isVisible()) {
+            poll.stop();
+            indicator->findChild<QPushButton*>()->click();
+        }
+    });
+    poll.start(20);
+    QElapsedTimer checking;
+    checking.start();
+    Click(editor, "cmdPars");
+    EXPECT_LT(checking.elapsed(), 5000);
+    EXPECT_TRUE(eventsWentOn);
+    EXPECT_EQ(prompter.entries().size(), said) << prompter.last().text.toStdString() << prompter.last().details.toStdString();
 }
 
 // The typical request: a new report over two related tables, designed

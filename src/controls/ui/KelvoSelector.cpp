@@ -1,5 +1,7 @@
 #include "controls/ui/KelvoSelector.h"
 
+#include "front/ui/OffWindowThread.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
@@ -100,17 +102,23 @@ db::Connection& KelvoSelector::connection() const
 
 void KelvoSelector::load(bool filtered)
 {
-    QList<SelectorRow> major, offered;
+    std::pair<QList<SelectorRow>, QList<SelectorRow>> lists;
     try {
-        major = LoadSelectorRows(connection(), m_majorView, filtered ? m_majorFilter : QString());
-        offered = m_minorView.trimmed().isEmpty()
-                      ? major
-                      : LoadSelectorRows(connection(), m_minorView, filtered ? m_minorFilter : QString());
+        // Read off the window's thread: a slow view never freezes the window.
+        lists = front::OffWindowThread(
+            *window(), connection(),
+            [majorView = m_majorView, minorView = m_minorView, majorFilter = filtered ? m_majorFilter : QString(),
+             minorFilter = filtered ? m_minorFilter : QString()](db::Connection& db) {
+                QList<SelectorRow> major = LoadSelectorRows(db, majorView, majorFilter);
+                QList<SelectorRow> offered =
+                    minorView.trimmed().isEmpty() ? major : LoadSelectorRows(db, minorView, minorFilter);
+                return std::pair(std::move(major), std::move(offered));
+            });
     } catch (...) {
         fillList({}, {});
         throw;
     }
-    fillList(std::move(major), std::move(offered));
+    fillList(std::move(lists.first), std::move(lists.second));
 }
 
 // Puts the rows into the lists and clears the choice (raising Change when

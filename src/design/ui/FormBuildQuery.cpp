@@ -8,6 +8,7 @@
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/OffWindowThread.h"
 #include "front/ui/WaitCursor.h"
 #include "front/ui/Windows.h"
 #include "query/StoreFullError.h"
@@ -208,12 +209,18 @@ void FormBuildQuery::FillNode(const QString& key)
     QTreeWidgetItem* item = m_nodes.value(key);
     if (!item || !IsPlaceholder(item->child(0)))
         return;
-    delete item->takeChild(0);
+    // Read off the window's thread; stopped, the node stays to be opened again.
     QList<DictionaryNode> children;
-    {
-        const front::WaitCursor wait;
-        children = DictionaryChildren(m_session.DtEn, key, m_session.context.CurrentSystemID);
+    try {
+        children = front::OffWindowThread(*this, m_session.DtEn,
+                                          [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
+                                              return DictionaryChildren(db, key, system);
+                                          });
+    } catch (const db::DbError&) {
+        item->setExpanded(false);
+        throw;
     }
+    delete item->takeChild(0);
     const bool names = m_databaseNames->isChecked();
     for (const DictionaryNode& child : children) {
         // A table already shown under another system is not shown twice.

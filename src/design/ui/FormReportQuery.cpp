@@ -12,6 +12,7 @@
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
 #include "management/ui/ReportHelp.h"
 #include "query/SelectItems.h"
@@ -418,7 +419,9 @@ void FormReportQuery::checkQuery()
         return;
     }
     try {
-        CheckQuery(m_session.DtEn, query);
+        front::OffWindowThread(*this, m_session.DtEn, [query](db::Connection& db) { CheckQuery(db, query); });
+    } catch (const db::CancelledError&) {
+        return; // stopped by the user
     } catch (const db::DbError& e) {
         // The check's own answer: the database's description under the syntax message.
         m_prompter.DisplayError(false, kQuerySyntaxMessage, e.description(), kNotAllowedTitle, e.nativeCode());

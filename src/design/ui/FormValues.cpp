@@ -7,6 +7,7 @@
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlDialect.h"
@@ -139,7 +140,11 @@ void FormValues::prepare(const QString& table, const QString& column, bool multi
     m_text->clear();
 
     m_source = ColumnValueSource();
-    m_commands.run([&] { m_source = LoadColumnValues(m_session.DtEn, table, column); });
+    m_commands.run([&] {
+        m_source = front::OffWindowThread(*this, m_session.DtEn, [table, column](db::Connection& db) {
+            return LoadColumnValues(db, table, column);
+        });
+    });
     if (type)
         m_source.type = *type;
     m_valuesModel->setValues(m_source.values);

@@ -15,6 +15,8 @@ void CommandRunner::run(const std::function<void()>& handler, const QString& fai
 {
     try {
         handler();
+    } catch (const db::CancelledError&) {
+        // The user stopped the work: nothing went wrong.
     } catch (const db::DbError& e) {
         m_prompter.DisplayError(e, failedMessage);
     } catch (const automation::AutomationError& e) {
