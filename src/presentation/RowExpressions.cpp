@@ -9,7 +9,8 @@ namespace kelvo::presentation {
 // stacks of their own, so a stored expression nested or chained to any
 // length neither exhausts the call stack nor takes more than linear time.
 struct ExpressionFormula::Step {
-    enum class Kind { Number, Current, Previous, Negate, Add, Subtract, Multiply, Divide };
+    // Open marks a parenthesis while reading; no step is of that kind.
+    enum class Kind { Number, Current, Previous, Negate, Add, Subtract, Multiply, Divide, Open };
     Kind kind = Kind::Number;
     double number = 0;
     int column = 0;
@@ -48,10 +49,10 @@ public:
             if (expectOperand) {
                 if (c == u'(') {
                     ++m_at;
-                    m_pending.push_back(Pending::Open);
+                    m_pending.push_back(Kind::Open);
                 } else if (c == u'-') {
                     ++m_at;
-                    m_pending.push_back(Pending::Negate);
+                    m_pending.push_back(Kind::Negate);
                 } else if (!operand()) {
                     return std::nullopt;
                 } else {
@@ -74,16 +75,16 @@ public:
                 return std::nullopt;
             // Every operator here is left associative; a waiting negation binds
             // tighter than any of them.
-            while (!m_pending.empty() && m_pending.back() != Pending::Open
-                   && Precedence(kindOf(m_pending.back())) >= Precedence(*kind))
+            while (!m_pending.empty() && m_pending.back() != Kind::Open
+                   && Precedence(m_pending.back()) >= Precedence(*kind))
                 popOperator();
-            m_pending.push_back(pendingOf(*kind));
+            m_pending.push_back(*kind);
             expectOperand = true;
         }
         if (expectOperand)
             return std::nullopt;
         while (!m_pending.empty()) {
-            if (m_pending.back() == Pending::Open)
+            if (m_pending.back() == Kind::Open)
                 return std::nullopt;
             popOperator();
         }
@@ -91,36 +92,6 @@ public:
     }
 
 private:
-    enum class Pending { Open, Negate, Add, Subtract, Multiply, Divide };
-    static Kind kindOf(Pending p)
-    {
-        switch (p) {
-        case Pending::Negate:
-            return Kind::Negate;
-        case Pending::Add:
-            return Kind::Add;
-        case Pending::Subtract:
-            return Kind::Subtract;
-        case Pending::Multiply:
-            return Kind::Multiply;
-        default:
-            return Kind::Divide;
-        }
-    }
-    static Pending pendingOf(Kind k)
-    {
-        switch (k) {
-        case Kind::Add:
-            return Pending::Add;
-        case Kind::Subtract:
-            return Pending::Subtract;
-        case Kind::Multiply:
-            return Pending::Multiply;
-        default:
-            return Pending::Divide;
-        }
-    }
-
     void skipBlanks()
     {
         while (m_at < m_text.size() && m_text[m_at].isSpace())
@@ -128,12 +99,12 @@ private:
     }
     void popOperator()
     {
-        m_steps.push_back(Step{kindOf(m_pending.back())});
+        m_steps.push_back(Step{m_pending.back()});
         m_pending.pop_back();
     }
     bool popUntilOpen()
     {
-        while (!m_pending.empty() && m_pending.back() != Pending::Open)
+        while (!m_pending.empty() && m_pending.back() != Kind::Open)
             popOperator();
         if (m_pending.empty())
             return false;
@@ -168,7 +139,7 @@ private:
 
     QString m_text;
     qsizetype m_at = 0;
-    std::vector<Pending> m_pending;
+    std::vector<Kind> m_pending; // operators and open parentheses not yet placed
     std::vector<Step> m_steps;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "support/DatabaseWork.h"
 #include "support/TempCatalogue.h"
 
 #include <QAbstractItemView>
@@ -12,9 +13,6 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -334,17 +332,8 @@ TEST_F(SelectorOverView, ASlowViewCanBeStoppedAndLeavesTheListsEmpty)
                  "WHERE i < 2000000000) SELECT count(*) AS ID, 'c' AS Code, 'n' AS Name FROM n");
     selector->setMajorView("vwSlow");
     selector->setMinorView("");
-    bool eventsWentOn = false;
-    QTimer::singleShot(100, &window, [&] { eventsWentOn = true; });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-        if (auto* indicator = window.findChild<QProgressDialog*>("DatabaseWork"); indicator && indicator->isVisible()) {
-            poll.stop();
-            indicator->findChild<QPushButton*>()->click();
-        }
-    });
-    poll.start(20);
+    const kelvo::test::WhenDatabaseWorkIsOffered stop(window);
     EXPECT_THROW(selector->Refresh(), kelvo::db::CancelledError);
-    EXPECT_TRUE(eventsWentOn);
+    EXPECT_TRUE(stop.eventsWentOn());
     EXPECT_TRUE(selector->rows().isEmpty());
 }

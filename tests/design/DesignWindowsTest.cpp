@@ -1,4 +1,5 @@
 // The query designer's windows, offscreen, driven as a user would.
+#include "support/DatabaseWork.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
 
@@ -17,9 +18,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QTimer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QDir>
@@ -348,21 +346,12 @@ TEST_F(Designer, CheckingTheQuerySaysWhetherItIsValid)
     Child<QPlainTextEdit>(editor, "txtESelect")->setPlainText("count(*) as 'n'");
     Child<QPlainTextEdit>(editor, "txtEFrom")->setPlainText("tblInvoice a, tblInvoice b, tblInvoice c");
     Child<QPlainTextEdit>(editor, "txtEWhere")->clear();
-    bool eventsWentOn = false;
-    QTimer::singleShot(100, &editor, [&] { eventsWentOn = true; });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &editor, [&] {
-        if (auto* indicator = editor.findChild<QProgressDialog*>("DatabaseWork"); indicator && indicator->isVisible()) {
-            poll.stop();
-            indicator->findChild<QPushButton*>()->click();
-        }
-    });
-    poll.start(20);
+    const test::WhenDatabaseWorkIsOffered stop(editor);
     QElapsedTimer checking;
     checking.start();
     Click(editor, "cmdPars");
     EXPECT_LT(checking.elapsed(), 5000);
-    EXPECT_TRUE(eventsWentOn);
+    EXPECT_TRUE(stop.eventsWentOn());
     EXPECT_EQ(prompter.entries().size(), said) << prompter.last().text.toStdString() << prompter.last().details.toStdString();
 }
 

@@ -4,12 +4,12 @@
 #include "front/ui/OffWindowThread.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "support/DatabaseWork.h"
 #include "support/StoreCatalogue.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,24 +27,14 @@ struct OffWindowThreadTest : ::testing::Test, test::StoreCatalogue {
 
     // Runs endless work and does `then` once the indicator offers to stop
     // it; the time the call took, and whether the window's events went on.
-    template <class Then>
-    std::pair<qint64, bool> stopWith(Then then)
+    std::pair<qint64, bool> stopWith(std::function<void(QProgressDialog&)> then)
     {
-        bool eventsWentOn = false;
-        QTimer::singleShot(100, &window, [&] { eventsWentOn = true; });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
-            if (auto* indicator = window.findChild<QProgressDialog*>("DatabaseWork"); indicator && indicator->isVisible()) {
-                poll.stop();
-                then(*indicator);
-            }
-        });
-        poll.start(20);
+        const test::WhenDatabaseWorkIsOffered offered(window, std::move(then));
         QElapsedTimer timer;
         timer.start();
         EXPECT_THROW(front::OffWindowThread(window, c, [](db::Connection& db) { db.execute(kEndless); }),
                      db::CancelledError);
-        return {timer.elapsed(), eventsWentOn};
+        return {timer.elapsed(), offered.eventsWentOn()};
     }
 };
 

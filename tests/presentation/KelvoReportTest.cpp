@@ -32,22 +32,7 @@ using Kind = front::ScriptedPrompter::Kind;
 
 namespace {
 
-struct DisplayControl : ::testing::Test {
-    test::TempCatalogue catalogue = test::TempCatalogue::demo();
-    front::ScriptedPrompter prompter;
-    test::TestWindows windows;
-    KelvoReport control{prompter, windows};
-
-    DisplayControl()
-    {
-        control.setOleConnectionString(catalogue.connectionString());
-        control.setUserID(1);
-        control.setEmployeeID(1);
-        control.setPositionID(1);
-        control.resize(900, 600);
-        control.show();
-    }
-
+struct DisplayControl : ::testing::Test, test::DemoDisplayControl {
     // Runs a report and waits until its run has ended (ten seconds at most).
     void run(qint32 report) { test::RunToEnd(control, report); }
     qint32 addReport(const QString& query)

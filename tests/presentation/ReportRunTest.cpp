@@ -109,21 +109,7 @@ QString PdfText(const QString& path)
     return QString::fromUtf8(toText.readAllStandardOutput());
 }
 
-struct OneReport : ::testing::Test {
-    test::TempCatalogue catalogue = test::TempCatalogue::demo();
-    front::ScriptedPrompter prompter;
-    test::TestWindows windows;
-    KelvoReport control{prompter, windows};
-
-    OneReport()
-    {
-        control.setOleConnectionString(catalogue.connectionString());
-        control.setUserID(1);
-        control.setEmployeeID(1);
-        control.setPositionID(1);
-        control.resize(900, 600);
-        control.show();
-    }
+struct OneReport : ::testing::Test, test::DemoDisplayControl {
     db::Connection& db() { return catalogue.connection(); }
     void apply(const Shaping& shaping)
     {

@@ -2,8 +2,11 @@
 
 // Waiting for a run of the report display control and finding the viewers
 // it opens, for the tests of windows that run reports.
+#include "front/ScriptedPrompter.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
+#include "support/TempCatalogue.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 
@@ -22,6 +25,25 @@ inline void WaitForRun(presentation::KelvoReport& control)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
 }
+
+// The report display control on a copy of the demo catalogue, signed in as
+// the first user and shown.
+struct DemoDisplayControl {
+    TempCatalogue catalogue = TempCatalogue::demo();
+    front::ScriptedPrompter prompter;
+    TestWindows windows;
+    presentation::KelvoReport control{prompter, windows};
+
+    DemoDisplayControl()
+    {
+        control.setOleConnectionString(catalogue.connectionString());
+        control.setUserID(1);
+        control.setEmployeeID(1);
+        control.setPositionID(1);
+        control.resize(900, 600);
+        control.show();
+    }
+};
 
 // Runs the report and waits until its run has ended.
 inline void RunToEnd(presentation::KelvoReport& control, qint32 reportID)
