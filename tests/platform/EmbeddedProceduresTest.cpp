@@ -247,16 +247,19 @@ TEST_F(Procedures, TheLastRowsOfABodyOrABatchStreamAfterTheEarlierSets)
                 limit.rlim_cur = status.readAll().split(' ').first().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE)) +
                                  (300ull << 20);
                 setrlimit(RLIMIT_AS, &limit);
-                RowReader reader(c, statement);
-                RowBatch batch;
-                if (statement.startsWith("EXEC")) {
-                    if (!reader.next(batch) || batch.text(0, 0) != "first" || reader.next(batch) ||
-                        !reader.nextResultSet())
-                        std::_Exit(1);
-                }
-                const bool read = reader.next(batch) && batch.rowCount() == RowReader::kBatchRows &&
-                                  batch.integer(RowReader::kBatchRows - 1, 0) == RowReader::kBatchRows;
-                std::_Exit(read ? 0 : 2);
+                const auto read = [&] {
+                    RowReader reader(c, statement);
+                    RowBatch batch;
+                    if (statement.startsWith("EXEC") &&
+                        (!reader.next(batch) || batch.text(0, 0) != "first" || reader.next(batch) ||
+                         !reader.nextResultSet()))
+                        return false;
+                    return reader.next(batch) && batch.rowCount() == RowReader::kBatchRows &&
+                           batch.integer(RowReader::kBatchRows - 1, 0) == RowReader::kBatchRows;
+                };
+                const bool ok = read();
+                dir.remove(); // the child ends without running the fixture's end
+                std::_Exit(ok ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }

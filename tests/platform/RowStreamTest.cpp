@@ -215,6 +215,7 @@ TEST_F(RowStreamTest, RunningOutOfMemoryOnTheWorkerFailsTheRun)
             stream.start();
             waitFor(stream);
             std::fprintf(stderr, "failed: %s\n", qPrintable(message));
+            dir.remove(); // the child ends without running the fixture's end
             std::_Exit(message.isEmpty() ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "failed: std::bad_alloc");
