@@ -181,11 +181,17 @@ void OdbcConnectionText::add(const QString& key, const QString& value)
 {
     if (!m_text.isEmpty())
         m_text += u';';
-    // The driver name is braced always, as ODBC's own examples write it.
-    if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0 && !value.startsWith(u'{')) {
-        QString escaped = value;
-        escaped.replace(QLatin1String("}"), QLatin1String("}}"));
-        m_text += key + QStringLiteral("={") + escaped + u'}';
+    // The driver name is braced always, as ODBC's own examples write it; a
+    // name given in braces already is taken as it is.
+    if (key.compare(QLatin1String("DRIVER"), Qt::CaseInsensitive) == 0) {
+        const QString name = value.trimmed();
+        if (name.size() >= 2 && name.startsWith(u'{') && name.endsWith(u'}')) {
+            m_text += key + u'=' + name;
+        } else {
+            QString escaped = name;
+            escaped.replace(QLatin1String("}"), QLatin1String("}}"));
+            m_text += key + QStringLiteral("={") + escaped + u'}';
+        }
     } else {
         m_text += key + u'=' + OdbcValue(value);
     }
