@@ -4,12 +4,17 @@
 #include "platform/db/sqlite/SqliteBackend.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "support/ProgramRun.h"
 #include "support/TempCatalogue.h"
@@ -236,4 +241,45 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.says))) << o.err.toStdString();
     }
     EXPECT_TRUE(RunProgram({"run", "--help"}).out.contains("--param"));
+}
+
+// With KELVO_SQL_LOG set, every statement the program sends is a JSON line
+// of the log: its text with ? marks, its dialect, its time and its rows or
+// error; a parameter's value never appears.
+TEST_F(ProgramTest, TheStatementLogHasALinePerStatementWithoutValues)
+{
+    test::TempCatalogue demo = test::TempCatalogue::demo();
+    const QString customer = test::Scalar(demo.connection(), "SELECT max(Name) FROM tblCustomer").toString();
+    const QString log = dir.filePath("statements.log");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("KELVO_SQL_LOG", log);
+    const Outcome o = RunProgram({"run", "--connection", demo.connectionString(), "--report", "7", "--param",
+                                  "CustomerName=" + customer, "--output", dir.filePath("out.csv")},
+                                 environment);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(RunProgram({"sql", "--connection", demo.connectionString(), "Select * from tblMissing"}, environment)
+                  .exitCode,
+              1);
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains(customer.toUtf8()));
+    QList<QJsonObject> lines;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.isEmpty())
+            lines << QJsonDocument::fromJson(line).object();
+    ASSERT_GT(lines.size(), 2);
+    for (const QJsonObject& line : lines) {
+        EXPECT_EQ(line.value("dialect").toString(), "tsql");
+        EXPECT_TRUE(QDateTime::fromString(line.value("time").toString(), Qt::ISODateWithMs).isValid());
+        EXPECT_GE(line.value("ms").toInteger(-1), 0);
+        EXPECT_NE(line.contains("rows"), line.contains("error")) << QJsonDocument(line).toJson().toStdString();
+    }
+    // The report's own statement: its value bound, its rows those written.
+    const auto run = std::find_if(lines.begin(), lines.end(),
+                                  [](const QJsonObject& l) { return l.value("text").toString().contains("?"); });
+    ASSERT_NE(run, lines.end());
+    EXPECT_GT(run->value("rows").toInteger(), 0);
+    EXPECT_TRUE(lines.last().value("text").toString().contains("tblMissing"));
+    EXPECT_TRUE(lines.last().value("error").toString().contains("tblMissing"));
 }

@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/StatementLog.h"
 #include "platform/db/odbc/OdbcBackend.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 
@@ -88,24 +89,65 @@ Backend& Connection::backend()
     return *m_backend;
 }
 
+namespace {
+
+// Runs a statement; with the statement log on, its line is written when it
+// ends (a statement that gives rows: when they have been read).
+template <class Run>
+auto Logged(bool oracle, const QString& text, Run run)
+{
+    if (!StatementLog::instance())
+        return run(nullptr);
+    LoggedStatement statement(oracle, text);
+    try {
+        return run(&statement);
+    } catch (const DbError& e) {
+        statement.failed(e.fullText());
+        throw;
+    }
+}
+
+} // namespace
+
 Recordset Connection::openRecordset(const QString& sql, const QVariantList& params, CursorType type)
 {
-    return Recordset(backend().query(sql, params), type, sql);
+    return Recordset(openCursor(sql, params), type, sql);
 }
 
 std::unique_ptr<Cursor> Connection::openCursor(const QString& sql, const QVariantList& params)
 {
-    return backend().query(sql, params);
+    return Logged(isOracle(), sql, [&](LoggedStatement* statement) {
+        std::unique_ptr<Cursor> rows = backend().query(sql, params);
+        return statement ? LoggedCursor(std::move(rows), *statement) : std::move(rows);
+    });
 }
 
 ExecResult Connection::execute(const QString& sql, const QVariantList& params)
 {
-    return backend().execute(sql, params);
+    return Logged(isOracle(), sql, [&](LoggedStatement* statement) {
+        ExecResult result = backend().execute(sql, params);
+        if (statement)
+            statement->succeeded(result.rowsAffected);
+        return result;
+    });
 }
 
 ProcedureResult Connection::callProcedure(const QString& name, std::vector<ProcedureParameter> params)
 {
-    return backend().callProcedure(name, std::move(params));
+    QStringList marks;
+    for (size_t i = 0; i < params.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString call = QStringLiteral("{call %1(%2)}").arg(name, marks.join(QStringLiteral(", ")));
+    return Logged(isOracle(), call, [&](LoggedStatement* statement) {
+        ProcedureResult result = backend().callProcedure(name, std::move(params));
+        if (statement) {
+            if (result.rows)
+                result.rows = LoggedCursor(std::move(result.rows), *statement);
+            else
+                statement->succeeded(std::nullopt);
+        }
+        return result;
+    });
 }
 
 void Connection::beginTransaction()
