@@ -71,17 +71,14 @@ void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& que
     transaction.commit();
 }
 
-QString CheckedQueryText(const QString& text, bool oracle)
+QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
 {
-    QString checked = text;
-    if (oracle)
-        checked.replace(u'\'', u'"');
-    return checked.toUpper();
+    return dialect.withQuotedAliases(text).toUpper();
 }
 
 void CheckQuery(db::Connection& db, const QString& text)
 {
-    db.openRecordset(CheckedQueryText(text, db.isOracle()), {}, db::CursorType::ForwardOnly);
+    db.openRecordset(CheckedQueryText(text, sql::Dialect::Of(db)), {}, db::CursorType::ForwardOnly);
 }
 
 // ---------------------------------------------------------------- procedures

@@ -2,6 +2,7 @@
 
 #include "query/QueryModel.h"
 #include "repository/Procedures.h"
+#include "sql/SqlDialect.h"
 
 #include <QList>
 #include <QString>
@@ -49,9 +50,10 @@ struct QueryToSave {
 void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& query);
 
 // Runs the text as the database reads it, to learn whether it is valid; a
-// DbError says why not. On Oracle apostrophes become double quotes first,
-// and the text is upper-cased (the form the check always took).
-QString CheckedQueryText(const QString& text, bool oracle);
+// DbError says why not. The aliases take the server's form first (quoted
+// names on Oracle, where string literals stay literals), and the text is
+// upper-cased (the form the check always took).
+QString CheckedQueryText(const QString& text, const sql::Dialect& dialect);
 void CheckQuery(db::Connection& db, const QString& text);
 
 // ---------------------------------------------------------------- procedures

@@ -80,7 +80,8 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
 
     db::Transaction transaction(db);
     if (inserting) {
-        const db::ExecResult inserted = db.execute(statements::InsertReport(dialect, result.title, header));
+        const db::ExecResult inserted =
+            db.execute(statements::InsertReport(dialect, result.title, header), {header.createDate});
         reportID = NewReportId(db, dialect, inserted, result.title);
     }
 

@@ -38,9 +38,8 @@ QString SameTitle(const sql::Dialect& dialect, const QString& title, qint32 repo
 QString InsertReport(const sql::Dialect& dialect, const QString& title, const ReportHeader& header)
 {
     return QStringLiteral("Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( ") +
-           dialect.text(title) + QStringLiteral(", ") + sql::Number(header.creatorID.value_or(0)) + QStringLiteral(",'") +
-           header.createDate.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("', ") +
-           dialect.text(header.farsiCreateDate) + u')';
+           dialect.text(title) + QStringLiteral(", ") + sql::Number(header.creatorID.value_or(0)) +
+           QStringLiteral(", ?, ") + dialect.text(header.farsiCreateDate) + u')';
 }
 
 QString ReportIdOfTitle(const sql::Dialect& dialect, const QString& title)

@@ -14,7 +14,8 @@ namespace kelvo::management::statements {
 
 // Another report with this title (the title as saved).
 QString SameTitle(const sql::Dialect& dialect, const QString& title, qint32 reportID);
-// The new report's row: title, creator and both creation dates.
+// The new report's row: title, creator and both creation dates; bound: the
+// creation date as a date, so that no server's date format reads it.
 QString InsertReport(const sql::Dialect& dialect, const QString& title, const ReportHeader& header);
 // The identifier of the report with this title, for a server whose insert
 // does not return it (titles are unique by the save's own check).

@@ -41,15 +41,19 @@ public:
     {
         RunStatement out;
         const bool procedure = m_definition.isStoredProcedure;
+        const bool oracle = m_environment.dialect.isOracle();
+        bool namedArgument = false; // its "=" is next: "=>" on Oracle
         // Where each token's text starts in the output.
         std::vector<qsizetype> starts(size_t(m_tokens.size()), 0);
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
             starts[size_t(i)] = out.sql.size();
             const db::SqlToken& t = m_tokens[i];
             if (t.kind == db::SqlToken::Variable && !m_tokens.text(i).startsWith(u"@@")) {
-                // "@Arg = value" in a call passes an argument by its name.
+                // "@Arg = value" in a call passes an argument by its name
+                // ("Arg => value" on Oracle).
                 if (procedure && isPunct(m_tokens.next(i), u"=")) {
-                    out.sql += m_tokens.text(i);
+                    out.sql += oracle ? m_tokens.text(i).mid(1) : m_tokens.text(i);
+                    namedArgument = oracle;
                     continue;
                 }
                 const ReportParameter& p = parameterOf(m_tokens.text(i).mid(1).toString());
@@ -87,14 +91,34 @@ public:
                     continue;
                 }
             }
+            if (namedArgument && isPunct(i, u"=")) {
+                out.sql += QStringLiteral("=>");
+                namedArgument = false;
+                continue;
+            }
             out.sql += m_tokens.text(i);
         }
-        if (procedure) {
-            const QString first = out.sql.trimmed().section(u' ', 0, 0).toLower();
-            if (first != u"exec" && first != u"execute")
-                out.sql = QStringLiteral("EXEC ") + out.sql.trimmed();
-        }
+        if (procedure)
+            out.sql = callText(out.sql.trimmed(), oracle);
+        else
+            out.sql = m_environment.dialect.withQuotedAliases(out.sql);
         return out;
+    }
+
+    // A procedure call as the server runs it: "EXEC name args" on SQL Server
+    // (and the embedded store); "BEGIN name(args); END;" on Oracle, which
+    // has no EXEC statement.
+    static QString callText(const QString& call, bool oracle)
+    {
+        const QString first = call.section(u' ', 0, 0).toLower();
+        const bool exec = first == u"exec" || first == u"execute";
+        if (!oracle)
+            return exec ? call : QStringLiteral("EXEC ") + call;
+        const QString named = exec ? call.section(u' ', 1).trimmed() : call;
+        const QString name = named.section(u' ', 0, 0);
+        const QString arguments = named.mid(name.size()).trimmed();
+        return QStringLiteral("BEGIN ") + name + (arguments.isEmpty() ? QString() : u'(' + arguments + u')') +
+               QStringLiteral("; END;");
     }
 
 private:

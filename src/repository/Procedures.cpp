@@ -8,13 +8,23 @@
 
 namespace kelvo::repository {
 
-QString statements::ProcedureExists()
+QString statements::ProcedureExists(const sql::Dialect& dialect)
 {
+    if (dialect.isOracle())
+        return QStringLiteral("Select OBJECT_NAME from ALL_PROCEDURES where OBJECT_TYPE = 'PROCEDURE' and "
+                              "upper(OBJECT_NAME) like upper(?)") +
+               sql::Dialect::likeEscape();
     return QStringLiteral("Select ID from sysobjects where xtype = 'P' and name like ?") + sql::Dialect::likeEscape();
 }
 
-QString statements::ProcedureParameters()
+QString statements::ProcedureParameters(const sql::Dialect& dialect)
 {
+    if (dialect.isOracle())
+        return QStringLiteral("Select ARGUMENT_NAME as \"name\", DATA_TYPE as \"type\", DATA_LENGTH as \"length\", "
+                              "case when IN_OUT = 'IN' then 0 else 1 end as \"isOutParam\" from ALL_ARGUMENTS "
+                              "where PACKAGE_NAME is null and ARGUMENT_NAME is not null and "
+                              "upper(OBJECT_NAME) like upper(?)") +
+               sql::Dialect::likeEscape() + QStringLiteral(" Order by POSITION");
     return QStringLiteral(
                "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam "
                "from sysobjects inner join syscolumns on syscolumns.id = sysobjects.id "
@@ -25,14 +35,14 @@ QString statements::ProcedureParameters()
 bool ProcedureExists(db::Connection& db, const QString& name)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
-    return !db.openRecordset(statements::ProcedureExists(), {dialect.likeLiteral(name)}).eof();
+    return !db.openRecordset(statements::ProcedureExists(dialect), {dialect.likeLiteral(name)}).eof();
 }
 
 QList<ProcedureParameterInfo> ProcedureParameters(db::Connection& db, const QString& name)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
     QList<ProcedureParameterInfo> parameters;
-    db::Recordset rs = db.openRecordset(statements::ProcedureParameters(), {dialect.likeLiteral(name)},
+    db::Recordset rs = db.openRecordset(statements::ProcedureParameters(dialect), {dialect.likeLiteral(name)},
                                         db::CursorType::ForwardOnly);
     while (!rs.eof()) {
         parameters.append({rs.text(QStringLiteral("name")), rs.text(QStringLiteral("type")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sql/SqlDialect.h"
+
 #include <QList>
 #include <QString>
 
@@ -25,9 +27,10 @@ QList<ProcedureParameterInfo> ProcedureParameters(db::Connection& db, const QStr
 QString ProcedureSignature(const QString& procedure, const QList<ProcedureParameterInfo>& parameters);
 
 namespace statements {
-// Bound: the name's like literal.
-QString ProcedureExists();
-QString ProcedureParameters();
+// Bound: the name's like literal. SQL Server's catalogue views there;
+// ALL_PROCEDURES and ALL_ARGUMENTS on Oracle, which has no sysobjects.
+QString ProcedureExists(const sql::Dialect& dialect);
+QString ProcedureParameters(const sql::Dialect& dialect);
 } // namespace statements
 
 } // namespace kelvo::repository

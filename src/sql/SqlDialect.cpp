@@ -1,6 +1,7 @@
 #include "sql/SqlDialect.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/sqlite/SqlTokens.h"
 #include "text/PersianText.h"
 
 namespace kelvo::sql {
@@ -42,6 +43,27 @@ QString Dialect::isNull(const QString& expression, const QString& fallback) cons
 QString Dialect::length(const QString& expression) const
 {
     return (isOracle() ? QStringLiteral("length(") : QStringLiteral("len(")) + expression + u')';
+}
+
+QString Dialect::withQuotedAliases(const QString& statement) const
+{
+    if (!isOracle())
+        return statement;
+    const db::SqlTokens tokens(statement);
+    QString out;
+    out.reserve(statement.size());
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QStringView text = tokens.text(i);
+        if (tokens[i].kind == db::SqlToken::String && tokens.is(tokens.previous(i), QLatin1String("as"))) {
+            QString name = text.mid(1, text.size() - 2).toString();
+            name.replace(QLatin1String("''"), QLatin1String("'"));
+            name.replace(QLatin1String("\""), QLatin1String("\"\""));
+            out += u'"' + name + u'"';
+        } else {
+            out += text;
+        }
+    }
+    return out;
 }
 
 QString Dialect::emptyList() const

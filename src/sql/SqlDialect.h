@@ -38,6 +38,11 @@ public:
     QString isNull(const QString& expression, const QString& fallback) const;
     // len(e) on SQL Server, length(e) on Oracle.
     QString length(const QString& expression) const;
+    // The statement as this server takes its result columns' aliases: on
+    // Oracle an alias written in apostrophes after AS ("as 'نام'") becomes a
+    // quoted name ("نام"), which Oracle requires; string literals stay
+    // literals. Unchanged on SQL Server.
+    QString withQuotedAliases(const QString& statement) const;
     // A parenthesised list that holds no value, for "IN" and "NOT IN": a
     // subquery of no rows, since "()" is refused by every server.
     QString emptyList() const;

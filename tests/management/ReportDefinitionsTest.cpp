@@ -259,10 +259,10 @@ TEST(ReportStatements, OracleFormsWritePlainLiteralsAndReadTheNewRowByTitle)
     h.alias = "O'B";
     EXPECT_EQ(statements::InsertReport(sql::Dialect::Oracle(), "گزارش 'ويژه'", h),
               "Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( 'گزارش ''ويژه''', "
-              "3,'2025-03-21', '1404/01/01')");
+              "3, ?, '1404/01/01')");
     EXPECT_EQ(statements::InsertReport(sql::Dialect::SqlServer(), "گزارش", h),
               "Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( N'گزارش', "
-              "3,'2025-03-21', N'1404/01/01')");
+              "3, ?, N'1404/01/01')");
     EXPECT_EQ(statements::ReportIdOfTitle(sql::Dialect::Oracle(), "it's"),
               "Select ID from tblKelvoReport Where Title='it''s'");
     EXPECT_TRUE(statements::UpdateHeader(sql::Dialect::Oracle(), "t", h, 9).contains(", Alias ='O''B',"));

@@ -213,7 +213,13 @@ struct ShapeCase {
     QStringList absent;       // Includes: rows that must not come back
     QString catalogue = kRepository;
     std::vector<Query> checks; // run after the statement, in order
+    QVariantList values;       // bound to the statement's ? marks
 
+    ShapeCase bound(QVariantList given) &&
+    {
+        values = std::move(given);
+        return std::move(*this);
+    }
     ShapeCase then(QString sql, QStringList fields, QStringList rows) &&
     {
         checks.push_back({std::move(sql), std::move(fields), std::move(rows)});
@@ -676,6 +682,7 @@ std::vector<ShapeCase> SaveCases()
         Rows("DuplicateTitleIgnoresCase", statements::SameTitle(server, "MANAGER'S SUMMARY", -1), {"ID"}, {"3"}),
         NoRows("OwnTitleIsNoDuplicate", statements::SameTitle(server, "Manager's Summary", 3)),
         Affects("CreateReportRow", statements::InsertReport(server, title, created), 1)
+            .bound({created.createDate})
             .then(statements::ReportIdOfTitle(server, title), {"ID"}, {"8"})
             .then("Select Title, CreatorID, CreateDate, FarsiCreateDate, Alias from tblKelvoReport Where ID = 8",
                   {"*"}, {title + "|1|2026-12-10|1405/09/19|NULL"}),
@@ -1255,7 +1262,7 @@ TEST_P(StatementShapes, StoreAnswersAsSqlServer)
         break;
     case Outcome::Includes:
         try {
-            Recordset rs = db.openRecordset(c.query.sql);
+            Recordset rs = db.openRecordset(c.query.sql, c.values);
             const QStringList actual = ReadRows(rs, c.query.fields);
             EXPECT_EQ(actual.size(), QSet<QString>(actual.begin(), actual.end()).size())
                 << "repeated rows:\n" << Lines(actual);
@@ -1269,28 +1276,28 @@ TEST_P(StatementShapes, StoreAnswersAsSqlServer)
         break;
     case Outcome::Affected:
         try {
-            EXPECT_EQ(db.execute(c.query.sql).rowsAffected, c.affected) << sql;
+            EXPECT_EQ(db.execute(c.query.sql, c.values).rowsAffected, c.affected) << sql;
         } catch (const DbError& e) {
             ADD_FAILURE() << sql << "\ndatabase error: " << e.fullText().toStdString();
         }
         break;
     case Outcome::Runs:
         try {
-            db.execute(c.query.sql);
+            db.execute(c.query.sql, c.values);
         } catch (const DbError& e) {
             ADD_FAILURE() << sql << "\ndatabase error: " << e.fullText().toStdString();
         }
         break;
     case Outcome::Opens:
         try {
-            Recordset rs = db.openRecordset(c.query.sql);
+            Recordset rs = db.openRecordset(c.query.sql, c.values);
         } catch (const DbError& e) {
             ADD_FAILURE() << sql << "\ndatabase error: " << e.fullText().toStdString();
         }
         break;
     case Outcome::Fails:
         try {
-            db.execute(c.query.sql);
+            db.execute(c.query.sql, c.values);
             ADD_FAILURE() << sql << "\nran without the database error SQL Server gives";
         } catch (const DbError& e) {
             EXPECT_FALSE(e.description().isEmpty());

@@ -1,5 +1,6 @@
 // The run statement of a report: parameters and environment values become
 // bound values on tokens, never inside literals; and the rows a run exports.
+#include "design/QueryDesign.h"
 #include "platform/db/RowStream.h"
 #include "presentation/CsvSink.h"
 #include "presentation/Messages.h"
@@ -121,6 +122,40 @@ TEST(RunStatement, ParametersAndEnvironmentValuesAreBoundOnTokensOnly)
         EXPECT_EQ(s.sql, c.sql);
         EXPECT_EQ(s.values, c.bound);
     }
+}
+
+// On Oracle a procedure report runs as a PL/SQL block (Oracle has no EXEC),
+// arguments by name with "=>", and result aliases in apostrophes become
+// quoted names while string literals stay literals; the query check takes
+// the same alias rule.
+TEST(RunStatement, OracleFormsOfCallsAndAliases)
+{
+    RunEnvironment oracle = Environment();
+    oracle.dialect = sql::Dialect::Oracle();
+    struct Case {
+        const char* name;
+        QString query;
+        bool procedure;
+        QString sql;
+    };
+    const Case cases[] = {
+        {"a call with a parameter and a bare value", "spDemo @DepartmentID, (@12)", true, "BEGIN spDemo(?, ?); END;"},
+        {"named arguments", "exec spX @FromDate = @1, @To=@DepartmentID", true, "BEGIN spX(FromDate => ?, To=>?); END;"},
+        {"a call without arguments", "EXECUTE spX", true, "BEGIN spX; END;"},
+        {"aliases and literals", "Select a as 'نام', 'x' as b, c AS 'O''Neil' from t where c IN ('P-0001') and d = @1",
+         false, "Select a as \"نام\", 'x' as b, c AS \"O'Neil\" from t where c IN ('P-0001') and d = ?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildRunStatement(Definition(c.query, c.procedure), {{1, {2}}, {12, {"a"}}}, oracle).sql, c.sql);
+    }
+    // SQL Server keeps its own forms.
+    EXPECT_EQ(BuildRunStatement(Definition("Select a as 'نام' from t"), {}, Environment()).sql,
+              "Select a as 'نام' from t");
+    EXPECT_EQ(design::CheckedQueryText("Select a as 'n' from t where c IN ('p')", sql::Dialect::Oracle()),
+              "SELECT A AS \"N\" FROM T WHERE C IN ('P')");
+    EXPECT_EQ(design::CheckedQueryText("Select a as 'n' from t", sql::Dialect::SqlServer()),
+              "SELECT A AS 'N' FROM T");
 }
 
 TEST(RunStatement, RefusesWhatCannotRun)
