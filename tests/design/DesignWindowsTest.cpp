@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 
 using namespace kelvo;
@@ -463,6 +464,17 @@ TEST_F(Designer, Picture)
         save(editor, "FormReportQueryEnglish");
         Child<QRadioButton>(editor, "optSelectSP")->setChecked(true);
         save(editor, "FormReportQueryProcedure");
+        // A check that takes long: the indicator that offers to stop it.
+        Child<QRadioButton>(editor, "optSelectSQL")->setChecked(true);
+        Child<QPlainTextEdit>(editor, "txtESelect")->setPlainText("count(*) as 'n'");
+        Child<QPlainTextEdit>(editor, "txtEFrom")->setPlainText("tblInvoice a, tblInvoice b, tblInvoice c");
+        for (const char* clause : {"txtEWhere", "txtEGroupBy", "txtEOrderBy"})
+            Child<QPlainTextEdit>(editor, clause)->clear();
+        const test::WhenDatabaseWorkIsOffered offered(editor, [&](QProgressDialog& indicator) {
+            save(indicator, "DatabaseWork");
+            test::WhenDatabaseWorkIsOffered::PressStop(indicator);
+        });
+        Click(editor, "cmdPars");
     }
     {
         FormBuildQuery builder(session, prompter, windows);
