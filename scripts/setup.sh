@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need. Does nothing
-# when they are all present; uses sudo unless run as root.
+# Installs the Debian 12 packages the build and the tests need, and the
+# Node.js modules of the statement grammar check. Does nothing when they are
+# all present; uses sudo unless run as root.
 set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(
   build-essential cmake ninja-build
@@ -10,6 +12,19 @@ PACKAGES=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
   xvfb xauth fonts-farsiweb fonts-dejavu-core libgl-dev sqlite3 unzip poppler-utils
 )
+# Node.js and npm run the statement grammar check; a machine that has them
+# from elsewhere (npm bundled with another Node.js) keeps its own.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(nodejs npm)
+fi
+
+# The grammars of SQL Server and Oracle, pinned in tests/grammar/package-lock.json.
+install_grammar_modules() {
+  if [ ! -d tests/grammar/node_modules/antlr4ts-sql ]; then
+    echo "setup: installing the statement grammar modules"
+    (cd tests/grammar && npm ci --no-audit --no-fund)
+  fi
+}
 
 missing=()
 for package in "${PACKAGES[@]}"; do
@@ -18,6 +33,7 @@ for package in "${PACKAGES[@]}"; do
   fi
 done
 if [ ${#missing[@]} -eq 0 ]; then
+  install_grammar_modules
   exit 0
 fi
 
@@ -33,3 +49,4 @@ fi
 echo "setup: installing ${missing[*]}"
 "${SUDO[@]}" apt-get update
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${PACKAGES[@]}"
+install_grammar_modules
