@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev libgtest-dev libgmock-dev libxlsxwriter-dev zlib1g-dev pkg-config
   unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
   xvfb xauth fonts-farsiweb fonts-dejavu-core libgl-dev sqlite3 unzip poppler-utils
+  postgresql-15 odbc-postgresql
 )
 # Node.js and npm run the statement grammar check; a machine that has them
 # from elsewhere (npm bundled with another Node.js) keeps its own.
@@ -18,11 +19,16 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   PACKAGES+=(nodejs npm)
 fi
 
-# The grammars of SQL Server and Oracle, pinned in tests/grammar/package-lock.json.
+# The grammars of SQL Server and Oracle, pinned with their hashes in
+# tests/grammar/package-lock.json. Without the npm registry the grammar
+# check is skipped, and says so; nothing else needs them.
 install_grammar_modules() {
   if [ ! -d tests/grammar/node_modules/antlr4ts-sql ]; then
     echo "setup: installing the statement grammar modules"
-    (cd tests/grammar && npm ci --no-audit --no-fund)
+    if ! (cd tests/grammar && npm ci --no-audit --no-fund); then
+      rm -rf tests/grammar/node_modules
+      echo "setup: the npm registry cannot be reached: the statement grammar check will be skipped" >&2
+    fi
   fi
 }
 
