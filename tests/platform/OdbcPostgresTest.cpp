@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/RowStream.h"
 #include "support/QStringPrinter.h"
+#include "support/StreamWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,16 +43,7 @@ struct Postgres : ::testing::Test {
         return QString::fromLatin1(sql).replace(QRegularExpression(QStringLiteral("\\bt\\b")), table);
     }
 
-    // Runs the event loop until the stream has ended (at most thirty seconds).
-    static void waitFor(RowStream& stream)
-    {
-        QEventLoop loop;
-        QObject::connect(&stream, &RowStream::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&stream, &RowStream::failed, &loop, &QEventLoop::quit);
-        QObject::connect(&stream, &RowStream::cancelled, &loop, &QEventLoop::quit);
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    static void waitFor(RowStream& stream) { kelvo::test::WaitForStream(stream, 30000); }
     int activeQueries(const QString& like)
     {
         return c.openRecordset("SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE ? "

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "support/QStringPrinter.h"
+#include "support/StreamWait.h"
 #include "support/StoreCatalogue.h"
 
 #include <QCoreApplication>
@@ -34,16 +35,7 @@ struct RowStreamTest : ::testing::Test, kelvo::test::StoreCatalogue {
         c.execute("INSERT INTO t VALUES (10002, '', 0, NULL)");
     }
 
-    // Runs the event loop until the stream has ended (at most ten seconds).
-    static void waitFor(RowStream& stream)
-    {
-        QEventLoop loop;
-        QObject::connect(&stream, &RowStream::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&stream, &RowStream::failed, &loop, &QEventLoop::quit);
-        QObject::connect(&stream, &RowStream::cancelled, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    static void waitFor(RowStream& stream) { kelvo::test::WaitForStream(stream); }
 };
 
 } // namespace
