@@ -405,7 +405,10 @@ TEST_F(RowActions, AButtonSettlesTheCurrentInvoiceAndTheReportIsRunAgain)
     auto* settle = control.findChild<QToolButton*>(QStringLiteral("cmdButton1"));
     ASSERT_NE(settle, nullptr);
     EXPECT_EQ(settle->text(), fa("تسویه فاکتور"));
-    EXPECT_FALSE(settle->isEnabled()); // no current row yet
+    // Without a current row the button waits. (A grid that takes the focus
+    // after its rows came makes its first row current, as any view does.)
+    grid().setCurrentIndex(QModelIndex());
+    EXPECT_FALSE(settle->isEnabled());
     const int row = rowOf(4, 0);
     ASSERT_GE(row, 0);
     const QVariant invoice = grid().resultModel()->table().value(row, 0);

@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqlTokens.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/TsqlDates.h"
 
-#include <QDateTime>
 
 #include <sqlite3.h>
 
@@ -201,6 +201,11 @@ private:
             // column's would: left(name,6)<>'sp_cft' is false for "SP_CFT…".
             if (m_partner[size_t(next)] >= 0)
                 append(m_partner[size_t(next)], QStringLiteral(" COLLATE NOCASE"));
+        } else if (call && (word == u"datepart" || word == u"datename" || word == u"dateadd" || word == u"datediff")) {
+            // The date part is a bare word in T-SQL: passed on as text.
+            const qsizetype part = m_tokens.next(next);
+            if (part >= 0 && m_tokens[part].kind == SqlToken::Word)
+                replace(part, u'\'' + m_tokens.text(part).toString() + u'\'');
         } else if (call && word == u"object_id" && m_partner[size_t(next)] >= 0) {
             replace(i, QStringLiteral("(SELECT id FROM sysobjects WHERE name = kv_object_name"));
             append(m_partner[size_t(next)], QStringLiteral(")"));
@@ -401,11 +406,6 @@ void nvlFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_value(ctx, sqlite3_value_type(argv[0]) == SQLITE_NULL ? argv[1] : argv[0]);
 }
 
-void getdateFunction(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-}
-
 void scopeIdentityFunction(sqlite3_context* ctx, int, sqlite3_value**)
 {
     sqlite3_result_int64(ctx, sqlite3_last_insert_rowid(sqlite3_context_db_handle(ctx)));
@@ -444,7 +444,7 @@ void InstallDialectFunctions(SqliteBackend& backend)
     createFunction(db, "kv_right", 2, sideFunction<false>);
     createFunction(db, "len", 1, lenFunction);
     createFunction(db, "nvl", 2, nvlFunction);
-    createFunction(db, "getdate", 0, getdateFunction, false);
+    InstallDateFunctions(db);
     createFunction(db, "scope_identity", 0, scopeIdentityFunction, false);
     createFunction(db, "kv_object_name", 1, objectNameFunction);
     // LIKE ignores the case of letters, '%' and '_' being its wildcards.

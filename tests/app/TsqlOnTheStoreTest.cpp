@@ -1,0 +1,96 @@
+// The T-SQL report authors write, run on the embedded store through
+// `kelvo-report sql`, giving SQL Server's documented results (us_english,
+// DATEFIRST 7); what the store does not take is refused by name.
+#include "support/ProgramRun.h"
+#include "support/QStringPrinter.h"
+#include "support/StoreCatalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+
+namespace {
+
+struct Case {
+    const char* expression;
+    const char* result; // as `sql` prints it; "NULL" for NULL
+};
+
+struct TsqlOnTheStore : ::testing::Test, test::StoreCatalogue {
+    // Runs the expressions as the columns of one SELECT and compares the row.
+    void expect(std::initializer_list<Case> cases)
+    {
+        QStringList columns;
+        int n = 0;
+        for (const Case& c : cases)
+            columns << QStringLiteral("%1 AS c%2").arg(QString::fromUtf8(c.expression)).arg(++n);
+        const test::ProgramOutcome o =
+            test::RunProgram({"sql", "--connection", connectionString, "SELECT " + columns.join(", ")});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        const QStringList lines = o.out.split(u'\n');
+        ASSERT_GE(lines.size(), 3) << o.out.toStdString();
+        const QStringList cells = lines[2].split(QStringLiteral(" | "));
+        ASSERT_EQ(cells.size(), int(cases.size())) << lines[2].toStdString();
+        n = 0;
+        for (const Case& c : cases) {
+            EXPECT_EQ(cells[n].trimmed(), QString::fromUtf8(c.result)) << c.expression;
+            ++n;
+        }
+    }
+    // The error a statement gives.
+    QString error(const QString& statement)
+    {
+        const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
+        EXPECT_NE(o.exitCode, 0) << statement.toStdString();
+        return o.err;
+    }
+};
+
+} // namespace
+
+TEST_F(TsqlOnTheStore, DatesAndTimes)
+{
+    expect({
+        {"datepart(year, '2024-03-15')", "2024"},
+        {"datepart(yy, '2024-03-15')", "2024"},
+        {"datepart(qq, '2024-03-15')", "1"},
+        {"datepart(mm, '2024-03-15')", "3"},
+        {"datepart(dy, '2024-03-15')", "75"},
+        {"datepart(dd, '2024-03-15')", "15"},
+        {"datepart(wk, '2024-01-07')", "2"},
+        {"datepart(dw, '2024-03-15')", "6"},
+        {"datepart(hh, '2024-03-15 13:45:30')", "13"},
+        {"datepart(mi, '2024-03-15 13:45:30')", "45"},
+        {"datepart(ss, '2024-03-15 13:45:30')", "30"},
+        {"datepart(ms, '2024-03-15 13:45:30.123')", "123"},
+        {"datename(month, '2024-03-15')", "March"},
+        {"datename(dw, '2024-03-15')", "Friday"},
+        {"datename(year, '2024-03-15')", "2024"},
+        {"dateadd(month, 1, '20060831')", "2006-09-30"},
+        {"dateadd(month, 1, '2024-01-31')", "2024-02-29"},
+        {"dateadd(yy, 1, '2024-02-29')", "2025-02-28"},
+        {"dateadd(day, -1, '2024-03-01')", "2024-02-29"},
+        {"dateadd(hour, 12, '2024-03-15 13:00:00')", "2024-03-16 01:00:00"},
+        {"dateadd(day, 1, '2024-03-15 10:00:00')", "2024-03-16 10:00:00"},
+        {"datediff(month, '2024-01-31', '2024-02-01')", "1"},
+        {"datediff(day, '2005-12-31 23:59:59.9999999', '2006-01-01 00:00:00.0000000')", "1"},
+        {"datediff(year, '2005-12-31 23:59:59', '2006-01-01 00:00:00')", "1"},
+        {"datediff(quarter, '2005-12-31', '2006-01-01')", "1"},
+        {"datediff(week, '2024-03-16', '2024-03-17')", "1"},
+        {"datediff(hour, '2024-03-15 10:59:59', '2024-03-15 11:00:00')", "1"},
+        {"datediff(day, '2024-03-15', '2024-03-01')", "-14"},
+        {"year('2024-03-15')", "2024"},
+        {"month('2024-03-15')", "3"},
+        {"day('2024-03-15')", "15"},
+        {"eomonth('12/1/2024')", "2024-12-31"},
+        {"eomonth('2024-01-15', 1)", "2024-02-29"},
+        {"datefromparts(2010, 12, 31)", "2010-12-31"},
+        {"isdate('2009-05-12 10:19:41.177')", "1"},
+        {"isdate('2024-02-30')", "0"},
+        {"datepart(year, NULL)", "NULL"},
+        {"length(getdate())", "19"},
+    });
+    EXPECT_TRUE(error("SELECT datepart(fortnight, '2024-03-15')").contains("fortnight"));
+    EXPECT_TRUE(error("SELECT datefromparts(2024, 2, 30)").contains("not valid"));
+    EXPECT_TRUE(error("SELECT year('not a date')").contains("converting date"));
+}
