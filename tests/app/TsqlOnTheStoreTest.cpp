@@ -94,3 +94,79 @@ TEST_F(TsqlOnTheStore, DatesAndTimes)
     EXPECT_TRUE(error("SELECT datefromparts(2024, 2, 30)").contains("not valid"));
     EXPECT_TRUE(error("SELECT year('not a date')").contains("converting date"));
 }
+
+TEST_F(TsqlOnTheStore, ConversionsAndFormats)
+{
+    expect({
+        // What used to come out silently wrong.
+        {"cast('2024-03-15' as date)", "2024-03-15"},
+        {"format(1234567, 'N0')", "1,234,567"},
+        // Dates and times.
+        {"cast('2024-03-15 13:45:30' as datetime)", "2024-03-15 13:45:30"},
+        {"cast('2024-03-15' as datetime)", "2024-03-15 00:00:00"},
+        {"cast('2024-03-15 13:45:30.1234567' as datetime2)", "2024-03-15 13:45:30.123"},
+        {"cast('2024-03-15 13:45:30' as time)", "13:45:30"},
+        {"convert(varchar(10), '2024-03-15', 111)", "2024/03/15"},
+        {"convert(varchar(30), '2024-03-15', 101)", "03/15/2024"},
+        {"convert(varchar(30), '2024-03-15', 103)", "15/03/2024"},
+        {"convert(varchar(30), '2024-03-15', 1)", "03/15/24"},
+        {"convert(varchar(30), '2024-03-15', 106)", "15 Mar 2024"},
+        {"convert(varchar(30), '2024-03-15 13:45:30', 120)", "2024-03-15 13:45:30"},
+        {"convert(varchar(30), '2024-03-15 13:45:30', 126)", "2024-03-15T13:45:30.000"},
+        {"convert(varchar(8), '2024-03-15 13:45:30', 108)", "13:45:30"},
+        {"convert(varchar(30), '2024-03-15', 112)", "20240315"},
+        // Numbers.
+        {"convert(int, N'42')", "42"},
+        {"cast(2.7 as int)", "2"},
+        {"cast(-2.7 as int)", "-2"},
+        {"cast('1' as bit)", "1"},
+        {"cast(0 as bit)", "0"},
+        {"cast(1234.565 as decimal(10,2))", "1234.57"},
+        {"cast(-1234.565 as numeric(10,2))", "-1234.57"},
+        {"cast(2.5 as decimal(5,0))", "3"},
+        {"cast('12.5' as float)", "12.5"},
+        {"cast(12.34567 as money)", "12.3457"},
+        {"try_cast('x' as int)", "NULL"},
+        {"try_convert(int, '12')", "12"},
+        {"try_cast('2024-02-30' as date)", "NULL"},
+        // Texts, cut to their length; 30 without one.
+        {"cast('abcdef' as varchar(3))", "abc"},
+        {"length(cast('abc' as char(5)))", "5"},
+        {"length(cast('" "0123456789012345678901234567890123456789" "' as varchar))", "30"},
+        {"convert(nvarchar(max), 'x')", "x"},
+        {"cast(NULL as int)", "NULL"},
+        // format with the patterns reports use.
+        {"format(1234.5, 'N2')", "1,234.50"},
+        {"format(1234.5, '#,##0')", "1,235"},
+        {"format(1234.567, '#,##0.00')", "1,234.57"},
+        {"format(-0.5, 'N0')", "-1"},
+        {"format('2024-03-15', 'yyyy/MM/dd')", "2024/03/15"},
+        {"format('2024-03-15 13:45:30', 'yyyy-MM-dd HH:mm')", "2024-03-15 13:45"},
+    });
+    // Refused by name, never guessed.
+    EXPECT_TRUE(error("SELECT cast('x' as xml)").contains("'xml'"));
+    EXPECT_TRUE(error("SELECT format(1, 'C')").contains("'C'"));
+    EXPECT_TRUE(error("SELECT format(1, 'N0', 'fa-IR')").contains("fa-IR"));
+    EXPECT_TRUE(error("SELECT convert(int, '4.2')").contains("'4.2'"));
+    EXPECT_TRUE(error("SELECT cast(300 as tinyint)").contains("overflow"));
+    EXPECT_TRUE(error("SELECT cast('2024-02-30' as date)").contains("converting date"));
+}
+
+TEST_F(TsqlOnTheStore, LikeWithClassesAsSqlServerReadsIt)
+{
+    expect({
+        {"CASE WHEN N'الف' LIKE N'[اب]%' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN N'پدر' LIKE N'[اب]%' THEN 1 ELSE 0 END", "0"},
+        {"CASE WHEN N'پدر' LIKE N'[^اب]%' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN 'c1' LIKE '[a-c][0-9]' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN 'd1' LIKE '[a-c][0-9]' THEN 1 ELSE 0 END", "0"},
+        {"CASE WHEN 'ABC' LIKE 'a_c' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN '50%' LIKE '50[%]' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN '500' LIKE '50[%]' THEN 1 ELSE 0 END", "0"},
+        {"CASE WHEN 'a_c' LIKE 'a\\_c' ESCAPE '\\' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN 'abc' LIKE 'a\\_c' ESCAPE '\\' THEN 1 ELSE 0 END", "0"},
+        {"CASE WHEN 'a[b' LIKE 'a[b' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN 'abcabd' LIKE '%ab_' THEN 1 ELSE 0 END", "1"},
+        {"CASE WHEN NULL LIKE '%' THEN 1 ELSE 0 END", "0"},
+    });
+}

@@ -78,11 +78,15 @@ const RewriteCase kRewriteCases[] = {
     {"SELECT * FROM t WHERE Name LIKE '%' + ? + '%' AND n + 1 > 2",
      "SELECT * FROM t WHERE Name LIKE '%' || ?1 || '%' AND n + 1 > 2"},
     {"SELECT isnull(a,'') + N'،' + cast(b as nvarchar(10)) FROM t",
-     "SELECT ifnull(a,'') COLLATE NOCASE || '،' || cast(b as nvarchar(10)) FROM t"},
+     "SELECT ifnull(a,'') COLLATE NOCASE || '،' || kv_convert('nvarchar(10)', b) FROM t"},
     // One schema: "dbo." goes; SQL Server's identity variables.
     {"SELECT * FROM dbo.tblX JOIN [dbo].[tblY] ON 1=1", "SELECT * FROM tblX JOIN \"tblY\" ON 1=1"},
     {"SELECT @@IDENTITY, @@rowcount", "SELECT last_insert_rowid(), changes()"},
-    {"SELECT CAST(Notes AS nvarchar(max)), max(ID) FROM t", "SELECT CAST(Notes AS nvarchar(-1)), max(ID) FROM t"},
+    // cast and convert take the type as text, so that a date stays a date.
+    {"SELECT CAST(Notes AS nvarchar(max)), max(ID) FROM t", "SELECT kv_convert('nvarchar(max)', Notes), max(ID) FROM t"},
+    {"SELECT convert(varchar(10), d, 111), try_cast(x AS int) FROM t",
+     "SELECT kv_convert('varchar(10)', d, 111), kv_try_convert('int', x) FROM t"},
+    {"SELECT datepart(yy, d), dateadd(month, 1, d) FROM t", "SELECT datepart('yy', d), dateadd('month', 1, d) FROM t"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, RewriteForSqliteTest, ::testing::ValuesIn(kRewriteCases));

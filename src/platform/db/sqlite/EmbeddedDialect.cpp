@@ -3,7 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqlTokens.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
+#include "platform/db/sqlite/TsqlLike.h"
 
 
 #include <sqlite3.h>
@@ -32,7 +34,8 @@ bool endsOperandRun(QStringView word)
 class SqliteRewriter {
 public:
     explicit SqliteRewriter(const QString& sql)
-        : m_tokens(sql), m_replaced(size_t(m_tokens.size()), false), m_text(size_t(m_tokens.size())),
+        : m_tokens(sql), m_replaced(size_t(m_tokens.size()), false), m_consumed(size_t(m_tokens.size()), false),
+          m_text(size_t(m_tokens.size())),
           m_after(size_t(m_tokens.size())), m_partner(size_t(m_tokens.size()), -1)
     {
         matchParentheses();
@@ -135,7 +138,7 @@ private:
         bool statementStart = true;
         qsizetype last = -1;
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-            if (!m_tokens.isSignificant(i))
+            if (!m_tokens.isSignificant(i) || m_consumed[size_t(i)])
                 continue;
             const QStringView t = m_tokens.text(i);
             switch (m_tokens[i].kind) {
@@ -206,6 +209,9 @@ private:
             const qsizetype part = m_tokens.next(next);
             if (part >= 0 && m_tokens[part].kind == SqlToken::Word)
                 replace(part, u'\'' + m_tokens.text(part).toString() + u'\'');
+        } else if (call && (word == u"convert" || word == u"try_convert" || word == u"cast" || word == u"try_cast")
+                   && m_partner[size_t(next)] >= 0) {
+            rewriteConversion(i, next, word.startsWith(u"try_"), word.endsWith(u"cast"));
         } else if (call && word == u"object_id" && m_partner[size_t(next)] >= 0) {
             replace(i, QStringLiteral("(SELECT id FROM sysobjects WHERE name = kv_object_name"));
             append(m_partner[size_t(next)], QStringLiteral(")"));
@@ -219,6 +225,59 @@ private:
         } else if (statementStart && word == u"alter") {
             refuseDropConstraint(i);
         }
+    }
+
+    // convert(type, value[, style]) and cast(value AS type), and their try_
+    // forms, become kv_convert('type', value[, style]) (kv_try_convert): SQLite's
+    // own CAST would take '2024-03-15' for the number 2024.
+    void rewriteConversion(qsizetype word, qsizetype open, bool tryForm, bool cast)
+    {
+        const qsizetype close = m_partner[size_t(open)];
+        qsizetype first = -1, last = -1; // the type's tokens
+        if (cast) {
+            qsizetype as = -1;
+            for (qsizetype k = m_tokens.next(open); k >= 0 && k < close; k = m_tokens.next(k)) {
+                if (isPunct(k, "(") && m_partner[size_t(k)] >= 0)
+                    k = m_partner[size_t(k)];
+                else if (m_tokens.is(k, QLatin1String("as")))
+                    as = k;
+            }
+            if (as < 0)
+                return;
+            first = m_tokens.next(as);
+            last = m_tokens.previous(close);
+            // From the blank before AS to the type's end.
+            for (qsizetype k = m_tokens.previous(as) + 1; k <= last; ++k) {
+                remove(k);
+                m_consumed[size_t(k)] = true;
+            }
+        } else {
+            first = m_tokens.next(open);
+            for (qsizetype k = first; k >= 0 && k < close; k = m_tokens.next(k)) {
+                if (isPunct(k, "(") && m_partner[size_t(k)] >= 0)
+                    k = m_partner[size_t(k)];
+                if (isPunct(m_tokens.next(k), ",") || m_tokens.next(k) == close) {
+                    last = k;
+                    break;
+                }
+            }
+        }
+        if (first < 0 || last < first)
+            return;
+        QString type;
+        for (qsizetype k = first; k <= last; ++k)
+            if (m_tokens.isSignificant(k))
+                type += m_tokens.text(k);
+        replace(word, tryForm ? QStringLiteral("kv_try_convert") : QStringLiteral("kv_convert"));
+        if (cast) {
+            append(open, u'\'' + type + QStringLiteral("', "));
+            return;
+        }
+        for (qsizetype k = first; k <= last; ++k) {
+            remove(k);
+            m_consumed[size_t(k)] = true;
+        }
+        replace(first, u'\'' + type + u'\'');
     }
 
     // "Select [Distinct] top N …" → "Select [Distinct] … LIMIT N".
@@ -349,6 +408,7 @@ private:
 
     SqlTokens m_tokens;
     std::vector<bool> m_replaced;
+    std::vector<bool> m_consumed; // taken into a rewrite of the tokens before them
     std::vector<QString> m_text;
     std::vector<QString> m_after;
     std::vector<qsizetype> m_partner; // matching parenthesis, -1 when none
@@ -445,10 +505,11 @@ void InstallDialectFunctions(SqliteBackend& backend)
     createFunction(db, "len", 1, lenFunction);
     createFunction(db, "nvl", 2, nvlFunction);
     InstallDateFunctions(db);
+    InstallConvertFunctions(db);
     createFunction(db, "scope_identity", 0, scopeIdentityFunction, false);
     createFunction(db, "kv_object_name", 1, objectNameFunction);
-    // LIKE ignores the case of letters, '%' and '_' being its wildcards.
-    sqlite3_exec(db, "PRAGMA case_sensitive_like = OFF", nullptr, nullptr, nullptr);
+    // LIKE as SQL Server's: classes in brackets, letters without regard to case.
+    InstallLikeFunction(db);
 }
 
 } // namespace kelvo::db

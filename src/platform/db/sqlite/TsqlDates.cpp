@@ -1,7 +1,8 @@
 #include "platform/db/sqlite/TsqlDates.h"
 
+#include "platform/db/sqlite/TsqlConvert.h"
+
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QString>
 
 #include <sqlite3.h>
@@ -61,44 +62,9 @@ std::optional<Part> PartOf(sqlite3_context* ctx, sqlite3_value* v)
     return std::nullopt;
 }
 
-// A date and time as SQL Server reads it from text (us_english, so month
-// before day in slashed dates): whether it carried a time of day.
-struct ReadDate {
-    QDateTime when;
-    bool hasTime = false;
-};
-
-std::optional<ReadDate> ParseDate(QString text)
-{
-    text = text.trimmed();
-    // Fractions past milliseconds (datetime2) are cut to milliseconds.
-    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
-    text.replace(longFraction, QStringLiteral("\\1"));
-    static const char* const dateTimes[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
-                                            "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss",
-                                            "M/d/yyyy HH:mm:ss", "M/d/yyyy HH:mm", "yyyyMMdd HH:mm:ss"};
-    for (const char* format : dateTimes) {
-        const QDateTime t = QDateTime::fromString(text, QLatin1String(format));
-        if (t.isValid())
-            return ReadDate{QDateTime(t.date(), t.time(), Qt::UTC), true};
-    }
-    static const char* const dates[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "M/d/yyyy", "M-d-yyyy", "yyyy.MM.dd"};
-    for (const char* format : dates) {
-        const QDate d = QDate::fromString(text, QLatin1String(format));
-        if (d.isValid())
-            return ReadDate{QDateTime(d, QTime(0, 0), Qt::UTC), false};
-    }
-    for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
-        const QTime t = QTime::fromString(text, QLatin1String(format));
-        if (t.isValid())
-            return ReadDate{QDateTime(QDate(1900, 1, 1), t, Qt::UTC), true};
-    }
-    return std::nullopt;
-}
-
 std::optional<ReadDate> DateArg(sqlite3_context* ctx, sqlite3_value* v)
 {
-    std::optional<ReadDate> read = ParseDate(TextOf(v));
+    std::optional<ReadDate> read = ParseSqlServerDate(TextOf(v));
     if (!read)
         sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
     return read;
@@ -324,7 +290,7 @@ void DatefrompartsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void IsdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
-    sqlite3_result_int(ctx, type == SQLITE_TEXT && ParseDate(TextOf(argv[0])) ? 1 : 0);
+    sqlite3_result_int(ctx, type == SQLITE_TEXT && ParseSqlServerDate(TextOf(argv[0])) ? 1 : 0);
 }
 
 // In the form the store keeps dates and times.
