@@ -170,3 +170,39 @@ TEST_F(TsqlOnTheStore, LikeWithClassesAsSqlServerReadsIt)
         {"CASE WHEN NULL LIKE '%' THEN 1 ELSE 0 END", "0"},
     });
 }
+
+TEST_F(TsqlOnTheStore, TextFunctions)
+{
+    expect({
+        {"charindex('bicycle', 'Reflectors are vital safety components of your bicycle.')", "48"},
+        {"charindex('vital', 'Reflectors are vital safety components of your bicycle.', 5)", "16"},
+        {"charindex('BIKE', 'my bike')", "4"},
+        {"charindex('car', 'my bike')", "0"},
+        {"patindex('%ter%', 'interesting data')", "3"},
+        {"patindex('%en_ure%', 'Please ensure the door is locked!')", "8"},
+        {"patindex('%[0-9]%', 'ab12')", "3"},
+        {"patindex(N'%[اب]%', N'سلام بابا')", "3"},
+        {"replicate('0', 4)", "0000"},
+        {"stuff('abcdef', 2, 3, 'ijklmn')", "aijklmnef"},
+        {"stuff('abc', 5, 1, 'x')", "NULL"},
+        {"reverse(N'سلام')", "مالس"},
+        {"length(space(5))", "5"},
+        {"concat('a', NULL, 'b', 1)", "ab1"},
+        {"concat_ws('-', 'a', NULL, 'b')", "a-b"},
+        {"length(str(123.45, 6, 1))", "6"},
+        {"ltrim(str(123.45, 6, 1))", "123.5"},
+        {"str(123.45, 2, 2)", "**"},
+        {"ltrim(str(1234.5678, 6, 2))", "1234.6"},
+        {"quotename('abc[]def')", "[abc[]]def]"},
+        {"quotename('x', '''')", "'x'"},
+        {"datalength(N'abc')", "6"},
+        {"isnumeric('12.5')", "1"},
+        {"isnumeric('$1,000')", "1"},
+        {"isnumeric('abc')", "0"},
+        {"len('abc  ')", "3"},
+        {"'a' + NULL", "NULL"},
+        {"(SELECT string_agg(x, ',') FROM (SELECT 'a' AS x UNION ALL SELECT 'b'))", "a,b"},
+        {"substring('abcdef', 2, 3)", "bcd"},
+        {"ltrim('  a ') + '|'", "a |"},
+    });
+}

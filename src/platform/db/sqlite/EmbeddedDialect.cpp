@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
 #include "platform/db/sqlite/TsqlLike.h"
+#include "platform/db/sqlite/TsqlText.h"
 
 
 #include <sqlite3.h>
@@ -212,6 +213,9 @@ private:
         } else if (call && (word == u"convert" || word == u"try_convert" || word == u"cast" || word == u"try_cast")
                    && m_partner[size_t(next)] >= 0) {
             rewriteConversion(i, next, word.startsWith(u"try_"), word.endsWith(u"cast"));
+        } else if (call && word == u"string_agg") {
+            // string_agg(value, separator): SQLite's group_concat takes the same.
+            replace(i, QStringLiteral("group_concat"));
         } else if (call && word == u"object_id" && m_partner[size_t(next)] >= 0) {
             replace(i, QStringLiteral("(SELECT id FROM sysobjects WHERE name = kv_object_name"));
             append(m_partner[size_t(next)], QStringLiteral(")"));
@@ -506,6 +510,7 @@ void InstallDialectFunctions(SqliteBackend& backend)
     createFunction(db, "nvl", 2, nvlFunction);
     InstallDateFunctions(db);
     InstallConvertFunctions(db);
+    InstallTextFunctions(db);
     createFunction(db, "scope_identity", 0, scopeIdentityFunction, false);
     createFunction(db, "kv_object_name", 1, objectNameFunction);
     // LIKE as SQL Server's: classes in brackets, letters without regard to case.

@@ -1,0 +1,14 @@
+#pragma once
+
+struct sqlite3;
+
+namespace kelvo::db {
+
+// SQL Server's text functions for the embedded store, as SQL Server
+// documents them: charindex (with a start), patindex (LIKE patterns),
+// replicate, stuff, reverse, space, concat and concat_ws (NULL as nothing),
+// str, quotename, datalength and isnumeric. Texts compare without regard to
+// case, as under SQL Server's default collation.
+void InstallTextFunctions(sqlite3* db);
+
+} // namespace kelvo::db
