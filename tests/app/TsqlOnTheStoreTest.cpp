@@ -206,3 +206,11 @@ TEST_F(TsqlOnTheStore, TextFunctions)
         {"ltrim('  a ') + '|'", "a |"},
     });
 }
+
+// A function the store does not take is named, and said to be the store's limit.
+TEST_F(TsqlOnTheStore, AnUnknownFunctionIsNamed)
+{
+    const QString message = error("SELECT soundex_plus('x')");
+    EXPECT_TRUE(message.contains("soundex_plus")) << message.toStdString();
+    EXPECT_TRUE(message.contains("embedded store does not take")) << message.toStdString();
+}

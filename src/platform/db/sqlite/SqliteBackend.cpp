@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <cstdlib>
@@ -259,10 +260,14 @@ namespace {
 
 // The error of a failed SQLite call; a constraint failure carries SQLSTATE
 // 23000, as a server's driver reports it.
-[[noreturn]] void throwSqliteError(int code, const QString& message, const QString& statement)
+[[noreturn]] void throwSqliteError(int code, QString message, const QString& statement)
 {
     if ((code & 0xff) == SQLITE_INTERRUPT)
         throw CancelledError(statement);
+    // A function SQL Server has and the store has not is named as such.
+    static const QRegularExpression unknownFunction(QStringLiteral("^no such function: (\\S+)$"));
+    if (const QRegularExpressionMatch m = unknownFunction.match(message); m.hasMatch())
+        message = QStringLiteral("The embedded store does not take the function '%1'.").arg(m.captured(1));
     const QString state = (code & 0xff) == SQLITE_CONSTRAINT ? QStringLiteral("23000") : QString();
     throw DbError(QList<ProviderError>{ProviderError{message, code, state, QStringLiteral("SQLite")}}, statement);
 }
