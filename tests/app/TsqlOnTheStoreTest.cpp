@@ -142,6 +142,26 @@ TEST_F(TsqlOnTheStore, ConversionsAndFormats)
         {"format(-0.5, 'N0')", "-1"},
         {"format('2024-03-15', 'yyyy/MM/dd')", "2024/03/15"},
         {"format('2024-03-15 13:45:30', 'yyyy-MM-dd HH:mm')", "2024-03-15 13:45"},
+        // Numbers.
+        {"round(123.9994, 3)", "123.999"},
+        {"round(123.9995, 3)", "124"},
+        {"round(748.58, -2)", "700"},
+        {"round(-2.5, 0)", "-3"},
+        {"round(150.75, 0, 1)", "150"},
+        {"floor(-123.45)", "-124"},
+        {"ceiling(123.45)", "124"},
+        {"abs(-1.5)", "1.5"},
+        {"sign(-3)", "-1"},
+        {"power(2, 10)", "1024"},
+        {"sqrt(16)", "4"},
+        {"square(3)", "9"},
+        {"round(log(10), 6)", "2.302585"},
+        {"round(log(8, 2), 6)", "3"},
+        {"round(exp(1), 6)", "2.718282"},
+        {"round(pi(), 6)", "3.141593"},
+        {"7 / 2", "3"},
+        {"-7 / 2", "-3"},
+        {"-7 % 3", "-1"},
     });
     // Refused by name, never guessed.
     EXPECT_TRUE(error("SELECT cast('x' as xml)").contains("'xml'"));

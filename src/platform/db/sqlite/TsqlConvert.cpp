@@ -308,6 +308,42 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     refuse(QStringLiteral("The embedded store does not take the format pattern '%1'.").arg(pattern));
 }
 
+// round(x, digits[, truncate]): half away from zero; negative digits round
+// left of the point; a third argument other than 0 cuts instead.
+void RoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const double scale = std::pow(10.0, double(sqlite3_value_int64(argv[1])));
+    const bool cut = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
+    const auto apply = [&](double x) { return (cut ? std::trunc(x * scale) : std::round(x * scale)) / scale; };
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, qint64(apply(double(sqlite3_value_int64(argv[0])))));
+    sqlite3_result_double(ctx, apply(sqlite3_value_double(argv[0])));
+}
+
+// log(x[, base]): the natural logarithm, or to the base given.
+void LogFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const double x = sqlite3_value_double(argv[0]);
+    const double base = argc > 1 ? sqlite3_value_double(argv[1]) : 0;
+    if (x <= 0 || (argc > 1 && (base <= 0 || base == 1)))
+        return sqlite3_result_error(ctx, "An invalid floating point operation occurred.", -1);
+    sqlite3_result_double(ctx, argc > 1 ? std::log(x) / std::log(base) : std::log(x));
+}
+
+void SquareFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const double x = sqlite3_value_double(argv[0]);
+    sqlite3_result_double(ctx, x * x);
+}
+
 void Create(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
 {
     sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr, fn,
@@ -322,7 +358,12 @@ void InstallConvertFunctions(sqlite3* db)
         Create(db, "kv_convert", args, ConvertFunction<false>);
         Create(db, "kv_try_convert", args, ConvertFunction<true>);
         Create(db, "format", args, FormatFunction);
+        Create(db, "round", args, RoundFunction);
     }
+    // SQLite's own log is to base 10, with its two arguments the other way round.
+    Create(db, "log", 1, LogFunction);
+    Create(db, "log", 2, LogFunction);
+    Create(db, "square", 1, SquareFunction);
 }
 
 } // namespace kelvo::db

@@ -24,7 +24,10 @@ std::optional<ReadDate> ParseSqlServerDate(QString text);
 // numeric, money, float and real, and the text types cut to their length.
 // A type the store does not take is refused by name; try_ forms give NULL
 // where the conversion fails. Also format() with the patterns reports use
-// (N0, N2, #,##0 and date patterns such as yyyy/MM/dd), others refused.
+// (N0, N2, #,##0 and date patterns such as yyyy/MM/dd), others refused;
+// and the number functions whose SQLite namesakes differ: round (half away
+// from zero, negative digits, the truncate argument), log (natural, or to a
+// base given second) and square.
 void InstallConvertFunctions(sqlite3* db);
 
 } // namespace kelvo::db
