@@ -234,3 +234,38 @@ TEST_F(TsqlOnTheStore, AnUnknownFunctionIsNamed)
     EXPECT_TRUE(message.contains("soundex_plus")) << message.toStdString();
     EXPECT_TRUE(message.contains("embedded store does not take")) << message.toStdString();
 }
+
+TEST_F(TsqlOnTheStore, QueryForms)
+{
+    c.execute("CREATE TABLE tblN (ID int, Name nvarchar(20))");
+    for (int i = 1; i <= 6; ++i)
+        c.execute("INSERT INTO tblN VALUES (?, ?)", {i, QStringLiteral("ن%1").arg(i)});
+    // The first column of each row a statement gives, as `sql` prints them.
+    const auto firstColumn = [this](const QString& statement) {
+        const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
+        EXPECT_EQ(o.exitCode, 0) << statement.toStdString() << "\n" << o.err.toStdString();
+        QStringList values = o.out.split(u'\n').mid(2);
+        while (!values.isEmpty() && (values.last().isEmpty() || values.last().startsWith(u'(')))
+            values.removeLast();
+        for (QString& v : values)
+            v = v.section(u'|', 0, 0).trimmed();
+        return values;
+    };
+    const struct {
+        const char* statement;
+        QStringList ids;
+    } cases[] = {
+        {"SELECT ID FROM tblN WITH (NOLOCK) ORDER BY ID OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY", {"3", "4"}},
+        {"SELECT ID FROM tblN (NOLOCK) ORDER BY ID DESC OFFSET 4 ROWS", {"2", "1"}},
+        {"SELECT n.ID FROM tblN n WITH (READUNCOMMITTED, ROWLOCK) WHERE n.ID > 4 ORDER BY n.ID", {"5", "6"}},
+        {"SELECT TOP (2) ID FROM tblN ORDER BY ID", {"1", "2"}},
+        {"WITH big AS (SELECT ID FROM tblN WHERE ID > 4) SELECT ID FROM big ORDER BY ID", {"5", "6"}},
+        {"SELECT d.ID FROM (SELECT ID FROM tblN WHERE ID < 3) d ORDER BY d.ID", {"1", "2"}},
+        {"DECLARE @from int = 2; DECLARE @to int; SET @to = @from + 1; SELECT ID FROM tblN WHERE ID BETWEEN @from "
+         "AND @to ORDER BY ID",
+         {"2", "3"}},
+        {"DECLARE @top int; SELECT @top = max(ID) FROM tblN; SELECT @top AS ID", {"6"}},
+    };
+    for (const auto& q : cases)
+        EXPECT_EQ(firstColumn(QString::fromUtf8(q.statement)), q.ids) << q.statement;
+}

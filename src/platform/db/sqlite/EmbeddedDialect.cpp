@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kelvo::db {
 
 namespace {
@@ -144,6 +147,11 @@ private:
             const QStringView t = m_tokens.text(i);
             switch (m_tokens[i].kind) {
             case SqlToken::Punct:
+                if (t == u"(" && isName(m_tokens.previous(i)) && isHintList(i)) {
+                    // "FROM t (NOLOCK)": the older spelling of a table hint.
+                    consume(i, m_partner[size_t(i)]);
+                    continue;
+                }
                 if (t == u"(") {
                     ++depth;
                 } else if (t == u")") {
@@ -219,6 +227,12 @@ private:
         } else if (call && word == u"object_id" && m_partner[size_t(next)] >= 0) {
             replace(i, QStringLiteral("(SELECT id FROM sysobjects WHERE name = kv_object_name"));
             append(m_partner[size_t(next)], QStringLiteral(")"));
+        } else if (word == u"with" && isPunct(next, "(") && isHintList(next)) {
+            // WITH (NOLOCK) and its kin: the store has no locks to hint at.
+            remove(i);
+            consume(next, m_partner[size_t(next)]);
+        } else if (word == u"offset" && !statementStart) {
+            rewriteOffset(i);
         } else if (word == u"select") {
             rewriteTop(i, depth, limits);
         } else if (statementStart && word == u"delete") {
@@ -229,6 +243,65 @@ private:
         } else if (statementStart && word == u"alter") {
             refuseDropConstraint(i);
         }
+    }
+
+    // Table hints the store ignores, as SQL Server's names for them.
+    bool isHintList(qsizetype open) const
+    {
+        static const char* const hints[] = {"nolock",   "readuncommitted", "readcommitted", "repeatableread",
+                                            "serializable", "rowlock",     "paglock",       "tablock",
+                                            "tablockx", "updlock",         "xlock",         "holdlock",
+                                            "readpast", "nowait"};
+        const qsizetype close = m_partner[size_t(open)];
+        if (close < 0)
+            return false;
+        bool any = false;
+        for (qsizetype k = m_tokens.next(open); k >= 0 && k < close; k = m_tokens.next(k)) {
+            if (isPunct(k, ","))
+                continue;
+            const bool hint = std::any_of(std::begin(hints), std::end(hints),
+                                          [&](const char* h) { return m_tokens.is(k, QLatin1String(h)); });
+            if (!hint)
+                return false;
+            any = true;
+        }
+        return any;
+    }
+
+    void consume(qsizetype from, qsizetype to)
+    {
+        for (qsizetype k = from; k >= 0 && k <= to; ++k) {
+            remove(k);
+            m_consumed[size_t(k)] = true;
+        }
+    }
+
+    // "OFFSET n ROWS [FETCH NEXT m ROWS ONLY]" → "LIMIT m OFFSET n" (m is -1,
+    // no limit, without FETCH). Placeholders are numbered, so the swap keeps
+    // each value with its mark.
+    void rewriteOffset(qsizetype offset)
+    {
+        const qsizetype count = m_tokens.next(offset);
+        const qsizetype rows = m_tokens.next(count);
+        if (count < 0 || !(m_tokens.is(rows, QLatin1String("rows")) || m_tokens.is(rows, QLatin1String("row"))))
+            return;
+        QString limit = QStringLiteral("-1");
+        qsizetype end = rows;
+        const qsizetype fetch = m_tokens.next(rows);
+        if (m_tokens.is(fetch, QLatin1String("fetch"))) {
+            const qsizetype next = m_tokens.next(fetch);
+            const qsizetype taken = m_tokens.next(next);
+            const qsizetype unit = m_tokens.next(taken);
+            const qsizetype only = m_tokens.next(unit);
+            if (!(m_tokens.is(next, QLatin1String("next")) || m_tokens.is(next, QLatin1String("first"))) || taken < 0
+                || !(m_tokens.is(unit, QLatin1String("rows")) || m_tokens.is(unit, QLatin1String("row")))
+                || !m_tokens.is(only, QLatin1String("only")))
+                return;
+            limit = textOf(taken);
+            end = only;
+        }
+        replace(offset, QStringLiteral("LIMIT ") + limit + QStringLiteral(" OFFSET"));
+        consume(rows, end);
     }
 
     // convert(type, value[, style]) and cast(value AS type), and their try_

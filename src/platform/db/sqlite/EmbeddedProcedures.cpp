@@ -45,7 +45,7 @@ QString firstWord(const QString& sql)
     const QStringView word = QStringView(sql).mid(start, i - start);
     if (word.size() < 4 || !QStringLiteral("cadeCADE").contains(word.front()))
         return {};
-    for (const char* known : {"create", "alter", "drop", "exec", "execute"})
+    for (const char* known : {"create", "alter", "drop", "exec", "execute", "declare"})
         if (word.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return QString::fromLatin1(known);
     return {};
@@ -902,6 +902,18 @@ bool HandleProcedureDefinition(SqliteBackend& backend, const QString& sql)
 std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QString& sql, const QVariantList& params)
 {
     const QString word = firstWord(sql);
+    if (word == u"declare") {
+        // A text that declares variables runs as a procedure body would:
+        // DECLARE, SET and SELECT assignments, then the statements that use them.
+        if (!params.isEmpty())
+            throw DbError(QStringLiteral("The embedded store takes no ? values in a text that declares variables."),
+                          0, sql);
+        AtomicScope scope(backend);
+        Outcome outcome = BodyRun(backend, 1).run(sql, {});
+        scope.commit();
+        auto rows = toCursor(std::move(outcome));
+        return rows ? std::move(rows) : std::make_unique<MemoryCursor>(QStringList(), std::vector<QVariantList>());
+    }
     if (word != u"exec" && word != u"execute")
         return nullptr;
     const SqlTokens t(sql);

@@ -12,7 +12,8 @@ void CreateStoreTables(SqliteBackend& backend);
 // Runs "CREATE PROCEDURE …" and "DROP PROCEDURE …"; false for any other statement.
 bool HandleProcedureDefinition(SqliteBackend& backend, const QString& sql);
 
-// Runs "EXEC name args" (also "EXECUTE"); null for any other statement.
+// Runs "EXEC name args" (also "EXECUTE"), and a text that begins by
+// declaring variables as a procedure body runs; null for any other statement.
 std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QString& sql, const QVariantList& params);
 
 // Calls a stored procedure of the catalogue with named parameters.
