@@ -265,7 +265,19 @@ TEST_F(TsqlOnTheStore, QueryForms)
          "AND @to ORDER BY ID",
          {"2", "3"}},
         {"DECLARE @top int; SELECT @top = max(ID) FROM tblN; SELECT @top AS ID", {"6"}},
+        // The catalogue as setup scripts test it before they create or drop.
+        {"SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tbln' AND TABLE_TYPE = 'BASE TABLE'",
+         {"tblN"}},
+        {"SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+         "WHERE TABLE_NAME = 'tblN' ORDER BY ORDINAL_POSITION",
+         {"ID", "Name"}},
+        {"SELECT count(*) FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_NAME = 'tblN'", {"0"}},
+        {"SELECT count(*) FROM INFORMATION_SCHEMA.ROUTINES", {"0"}},
     };
     for (const auto& q : cases)
         EXPECT_EQ(firstColumn(QString::fromUtf8(q.statement)), q.ids) << q.statement;
+    // Forms the store does not take are named, never guessed at.
+    EXPECT_TRUE(error("SELECT TOP 10 PERCENT ID FROM tblN").contains("PERCENT"));
+    EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY ID").contains("WITH TIES"));
+    EXPECT_TRUE(error("SELECT * FROM tblN n CROSS APPLY (SELECT 1 AS x) a").contains("CROSS APPLY"));
 }

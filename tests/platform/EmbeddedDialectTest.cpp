@@ -70,7 +70,6 @@ const RewriteCase kRewriteCases[] = {
     {"SELECT * FROM (SELECT TOP 5 a FROM t ORDER BY a) x WHERE a IN (SELECT TOP (1) b FROM u)",
      "SELECT * FROM (SELECT a FROM t ORDER BY a LIMIT 5) x WHERE a IN (SELECT b FROM u LIMIT 1)"},
     {"SELECT TOP 3 a FROM t -- the first three", "SELECT a FROM t LIMIT 3 -- the first three"},
-    {"SELECT TOP 10 PERCENT a FROM t", "SELECT TOP 10 PERCENT a FROM t"},
     // "+" next to a text literal joins texts.
     {"SELECT FirstName + '  ' + SureName AS N FROM tblEmployee",
      "SELECT FirstName || '  ' || SureName AS N FROM tblEmployee"},

@@ -136,6 +136,7 @@ void InstallCatalogueViews(SqliteBackend& backend)
     const QString base = QString::number(kProcedureIdBase);
     const QString userObjects = QStringLiteral(
         "m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name NOT LIKE 'kvstore\\_%' ESCAPE '\\' "
+        "AND m.name NOT LIKE 'INFORMATION\\_SCHEMA\\_%' ESCAPE '\\' "
         "AND m.name NOT IN ('sysobjects', 'syscolumns', 'systypes')");
     const std::pair<const char*, QString> views[] = {
         {"sysobjects",
@@ -157,6 +158,35 @@ void InstallCatalogueViews(SqliteBackend& backend)
                         "UNION ALL SELECT %2 + p.procedure_id, p.name, kv_type_xtype(p.type), kv_type_xtype(p.type), "
                         "kv_type_length(p.type), p.ordinal, p.ordinal, 1, p.is_output FROM main.kvstore_parameter p")
              .arg(userObjects, base)},
+        // INFORMATION_SCHEMA.X, which the dialect layer names INFORMATION_SCHEMA_X.
+        {"INFORMATION_SCHEMA_TABLES",
+         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_TABLES AS "
+                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
+                        "CASE m.type WHEN 'table' THEN 'BASE TABLE' ELSE 'VIEW' END AS TABLE_TYPE "
+                        "FROM main.sqlite_master m WHERE m.type IN ('table', 'view') AND %1")
+             .arg(userObjects)},
+        {"INFORMATION_SCHEMA_COLUMNS",
+         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_COLUMNS AS "
+                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
+                        "c.name COLLATE NOCASE AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, "
+                        "c.dflt_value AS COLUMN_DEFAULT, CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
+                        "(SELECT t.name FROM systypes t WHERE t.xusertype = kv_type_xtype(c.type)) AS DATA_TYPE, "
+                        "CASE WHEN kv_type_xtype(c.type) IN (167, 175, 231, 239) THEN "
+                        "CASE WHEN kv_type_length(c.type) < 0 THEN -1 WHEN kv_type_xtype(c.type) IN (231, 239) "
+                        "THEN kv_type_length(c.type) / 2 ELSE kv_type_length(c.type) END END "
+                        "AS CHARACTER_MAXIMUM_LENGTH "
+                        "FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') c "
+                        "WHERE m.type = 'table' AND %1")
+             .arg(userObjects)},
+        {"INFORMATION_SCHEMA_VIEWS",
+         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_VIEWS AS "
+                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
+                        "m.sql AS VIEW_DEFINITION FROM main.sqlite_master m WHERE m.type = 'view' AND %1")
+             .arg(userObjects)},
+        {"INFORMATION_SCHEMA_ROUTINES",
+         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_ROUTINES AS "
+                        "SELECT NULL AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, p.name COLLATE NOCASE AS ROUTINE_NAME, "
+                        "'PROCEDURE' AS ROUTINE_TYPE, p.definition AS ROUTINE_DEFINITION FROM main.kvstore_procedure p")},
         {"systypes",
          QStringLiteral("CREATE VIEW systypes AS "
                         "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column3 AS xusertype, "

@@ -191,6 +191,19 @@ private:
         const QString word = NameValue(m_tokens, i).toLower();
         const qsizetype next = m_tokens.next(i);
         const bool bracketed = m_tokens[i].kind == SqlToken::BracketName;
+        if (word == u"information_schema" && isPunct(next, ".") && isName(m_tokens.next(next))) {
+            // INFORMATION_SCHEMA.TABLES and its kin are views of the catalogue.
+            const qsizetype view = m_tokens.next(next);
+            remove(i);
+            remove(next);
+            replace(view, QStringLiteral("INFORMATION_SCHEMA_") + NameValue(m_tokens, view).toUpper());
+            m_consumed[size_t(view)] = true;
+            return;
+        }
+        if ((word == u"cross" || word == u"outer") && m_tokens.is(next, QLatin1String("apply")))
+            throw DbError(QStringLiteral("The embedded store does not take %1 APPLY: write it as a join or a subquery.")
+                              .arg(word.toUpper()),
+                          0, m_tokens.source());
         if (word == u"dbo" && isPunct(next, ".") && isName(m_tokens.next(next)) && !isPunct(m_tokens.previous(i), ".")) {
             // "dbo.name": the embedded store has one schema.
             for (qsizetype k = i; k <= next; ++k)
@@ -377,7 +390,10 @@ private:
             return;
         const qsizetype after = m_tokens.next(lastOfCount);
         if (m_tokens.is(after, QLatin1String("percent")) || m_tokens.is(after, QLatin1String("with")))
-            return; // no LIMIT form; SQLite reports the statement
+            throw DbError(QStringLiteral("The embedded store does not take TOP … %1.")
+                              .arg(m_tokens.is(after, QLatin1String("percent")) ? QStringLiteral("PERCENT")
+                                                                                 : QStringLiteral("WITH TIES")),
+                          0, m_tokens.source());
         limits.push_back({depth, textOf(n)});
         const qsizetype end = after < 0 ? m_tokens.size() : after;
         for (qsizetype j = k; j < end; ++j)
