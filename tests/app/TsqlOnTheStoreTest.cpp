@@ -265,6 +265,10 @@ TEST_F(TsqlOnTheStore, QueryForms)
          "AND @to ORDER BY ID",
          {"2", "3"}},
         {"DECLARE @top int; SELECT @top = max(ID) FROM tblN; SELECT @top AS ID", {"6"}},
+        // A temporary table within one text.
+        {"DECLARE @n int = 4; CREATE TABLE #big (ID int); INSERT INTO #big SELECT ID FROM tblN WHERE ID > @n; "
+         "SELECT ID FROM #big ORDER BY ID",
+         {"5", "6"}},
         // The catalogue as setup scripts test it before they create or drop.
         {"SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tbln' AND TABLE_TYPE = 'BASE TABLE'",
          {"tblN"}},
@@ -276,6 +280,8 @@ TEST_F(TsqlOnTheStore, QueryForms)
     };
     for (const auto& q : cases)
         EXPECT_EQ(firstColumn(QString::fromUtf8(q.statement)), q.ids) << q.statement;
+    // The temporary table went with its connection, and never reached the catalogue.
+    EXPECT_EQ(firstColumn("SELECT count(*) FROM sqlite_master WHERE name = '#big'"), QStringList{"0"});
     // Forms the store does not take are named, never guessed at.
     EXPECT_TRUE(error("SELECT TOP 10 PERCENT ID FROM tblN").contains("PERCENT"));
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY ID").contains("WITH TIES"));

@@ -212,6 +212,15 @@ private:
         }
         if (bracketed)
             return;
+        if (word.startsWith(u'#')) {
+            // A temporary table: SQLite's temp schema, under its own name,
+            // gone with the connection as SQL Server's with the session.
+            replace(i, u'"' + m_tokens.text(i).toString() + u'"');
+            return;
+        }
+        if (statementStart && word == u"create" && m_tokens.is(next, QLatin1String("table"))
+            && m_tokens.text(m_tokens.next(next)).startsWith(u'#'))
+            replace(next, QStringLiteral("TEMP TABLE"));
         const bool call = isPunct(next, "(");
         if (call && (word == u"varchar" || word == u"nvarchar" || word == u"varbinary")
             && m_tokens.is(m_tokens.next(next), QLatin1String("max"))) {
