@@ -22,7 +22,7 @@ bool ReturnsRows(const QString& statement)
         return true;
     static const QRegularExpression firstWord(QStringLiteral(R"(^([A-Za-z]+))"));
     const QString word = firstWord.match(rest).captured(1).toLower();
-    static const QStringList rowWords{"select", "with", "exec", "execute", "pragma", "values", "declare"};
+    static const QStringList rowWords{"select", "with", "exec", "execute", "pragma", "values", "declare", "if", "begin"};
     return rowWords.contains(word);
 }
 

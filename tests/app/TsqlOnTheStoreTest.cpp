@@ -269,6 +269,16 @@ TEST_F(TsqlOnTheStore, QueryForms)
         {"DECLARE @n int = 4; CREATE TABLE #big (ID int); INSERT INTO #big SELECT ID FROM tblN WHERE ID > @n; "
          "SELECT ID FROM #big ORDER BY ID",
          {"5", "6"}},
+        // IF and ELSE, with BEGIN … END blocks, as procedure reports and setup scripts use them.
+        {"IF EXISTS (SELECT 1 FROM tblN WHERE ID = 6) SELECT 1 AS ID ELSE SELECT 0 AS ID", {"1"}},
+        {"IF EXISTS (SELECT 1 FROM tblN WHERE ID = 7) SELECT 1 AS ID ELSE SELECT 0 AS ID", {"0"}},
+        {"DECLARE @n int = 0; IF @n > 0 BEGIN SELECT 1 AS ID; END ELSE BEGIN SET @n = 5; "
+         "SELECT ID FROM tblN WHERE ID >= @n ORDER BY ID; END",
+         {"5", "6"}},
+        {"IF NOT EXISTS (SELECT * FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tblMade') "
+         "CREATE TABLE tblMade (ID int); SELECT count(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tblMade'",
+         {"1"}},
+        {"BEGIN SELECT CASE WHEN 1 = 1 THEN 7 END AS ID; END", {"7"}},
         // The catalogue as setup scripts test it before they create or drop.
         {"SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tbln' AND TABLE_TYPE = 'BASE TABLE'",
          {"tblN"}},

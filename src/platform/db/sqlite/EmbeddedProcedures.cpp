@@ -528,9 +528,7 @@ public:
     {
         for (const ProcedureParameter& p : params)
             setVariable(p.name, p.value);
-        for (const QString& statement : SplitStatements(unwrapBlock(body)))
-            if (!runStatement(statement))
-                break;
+        runText(body);
         Outcome outcome;
         outcome.returnValue = m_returnValue;
         outcome.sets = std::move(m_sets);
@@ -553,6 +551,117 @@ private:
         return body;
     }
 
+    // Whether token i opens a block that a later END closes: BEGIN (not of
+    // a transaction) or CASE.
+    static bool opensBlock(const SqlTokens& t, qsizetype i)
+    {
+        if (t.is(i, QLatin1String("case")))
+            return true;
+        return t.is(i, QLatin1String("begin")) && !t.is(t.next(i), QLatin1String("tran"))
+            && !t.is(t.next(i), QLatin1String("transaction"));
+    }
+
+    // The statements of a text, split at the semicolons outside parentheses
+    // and BEGIN … END or CASE … END.
+    static QStringList blockStatements(const QString& text)
+    {
+        const SqlTokens t(text);
+        QStringList statements;
+        int depth = 0;
+        qsizetype start = 0;
+        const auto flush = [&](qsizetype end) {
+            const QString statement = end > start ? t.span(start, end - 1).trimmed() : QString();
+            if (!statement.isEmpty())
+                statements << statement;
+        };
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (!t.isSignificant(i))
+                continue;
+            if (t.is(i, QLatin1String("(")) || opensBlock(t, i))
+                ++depth;
+            else if (t.is(i, QLatin1String(")")) || t.is(i, QLatin1String("end")))
+                depth = qMax(0, depth - 1);
+            else if (t.is(i, QLatin1String(";")) && depth == 0) {
+                flush(i);
+                start = i + 1;
+            }
+        }
+        flush(t.size());
+        return statements;
+    }
+
+    // Runs the statements of a text in order; false after RETURN.
+    bool runText(const QString& text)
+    {
+        for (const QString& statement : blockStatements(unwrapBlock(text)))
+            if (!runStatement(statement))
+                return false;
+        return true;
+    }
+
+    // The token after the block or statement that starts at i, stopping
+    // before an ELSE at the same level: BEGIN … END, or one statement.
+    static qsizetype endOfBranch(const SqlTokens& t, qsizetype i)
+    {
+        int depth = 0;
+        for (qsizetype k = i; k >= 0; k = t.next(k)) {
+            if (t.is(k, QLatin1String("(")) || opensBlock(t, k)) {
+                ++depth;
+            } else if (t.is(k, QLatin1String(")")) || t.is(k, QLatin1String("end"))) {
+                if (--depth == 0 && t.is(i, QLatin1String("begin")) && t.is(k, QLatin1String("end")))
+                    return t.next(k);
+            } else if (depth == 0 && k != i && (t.is(k, QLatin1String("else")) || t.is(k, QLatin1String(";")))) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    // IF condition branch [ELSE branch] [the statements after it].
+    bool runIf(const SqlTokens& t, qsizetype ifToken)
+    {
+        static const char* const statementStarts[] = {"begin",   "select", "set",     "insert", "update",
+                                                      "delete",  "exec",   "execute", "declare", "return",
+                                                      "if",      "print",  "create",  "drop",   "truncate",
+                                                      "with",    "alter",  "raiserror"};
+        // The condition ends where, outside parentheses, a statement begins.
+        qsizetype thenAt = -1;
+        int depth = 0;
+        for (qsizetype k = t.next(ifToken); k >= 0 && thenAt < 0; k = t.next(k)) {
+            if (t.is(k, QLatin1String("(")))
+                ++depth;
+            else if (t.is(k, QLatin1String(")")))
+                --depth;
+            else if (depth == 0)
+                for (const char* start : statementStarts)
+                    if (t.is(k, QLatin1String(start)))
+                        thenAt = k;
+        }
+        if (thenAt < 0 || thenAt == t.next(ifToken))
+            syntaxError(t, thenAt);
+        const QString condition = t.span(t.next(ifToken), t.previous(thenAt));
+        const qsizetype thenEnd = endOfBranch(t, thenAt);
+        const auto textOf = [&t](qsizetype from, qsizetype to) {
+            return to < 0 ? t.span(from, t.size() - 1) : to > from ? t.span(from, t.previous(to)) : QString();
+        };
+        QString chosen = textOf(thenAt, thenEnd);
+        QString elseText;
+        qsizetype after = thenEnd;
+        if (after >= 0 && t.is(after, QLatin1String(";")))
+            after = t.next(after);
+        if (after >= 0 && t.is(after, QLatin1String("else"))) {
+            const qsizetype elseStart = t.next(after);
+            const qsizetype elseEnd = endOfBranch(t, elseStart);
+            elseText = textOf(elseStart, elseEnd);
+            after = elseEnd;
+        }
+        const bool holds = evaluateHere(QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END"))
+                               .toInt() == 1;
+        if (!runText(holds ? chosen : elseText))
+            return false;
+        return after < 0 || runText(t.span(after, t.size() - 1));
+    }
+
     std::function<void(sqlite3_stmt*)> binder() const
     {
         return [this](sqlite3_stmt* s) { bindVariables(s, m_vars); };
@@ -568,6 +677,10 @@ private:
         const qsizetype first = t.next(-1);
         const qsizetype second = t.next(first);
         const qsizetype last = lastSignificant(t);
+        if (t.is(first, QLatin1String("if")))
+            return runIf(t, first);
+        if (t.is(first, QLatin1String("begin")) && opensBlock(t, first))
+            return runText(statement);
         if (t.is(first, QLatin1String("declare"))) {
             declare(t, second, last);
         } else if (t.is(first, QLatin1String("set")) && second >= 0 && t[second].kind == SqlToken::Variable) {
@@ -902,9 +1015,14 @@ bool HandleProcedureDefinition(SqliteBackend& backend, const QString& sql)
 std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QString& sql, const QVariantList& params)
 {
     const QString word = firstWord(sql);
-    if (word == u"declare") {
-        // A text that declares variables runs as a procedure body would:
-        // DECLARE, SET and SELECT assignments, then the statements that use them.
+    const SqlTokens opening(sql.left(64));
+    const qsizetype head = opening.next(-1);
+    const bool block = opening.is(head, QLatin1String("if"))
+        || (opening.is(head, QLatin1String("begin")) && !opening.is(opening.next(head), QLatin1String("tran"))
+            && !opening.is(opening.next(head), QLatin1String("transaction")));
+    if (word == u"declare" || block) {
+        // A text that declares variables, or begins with IF or a BEGIN
+        // block, runs as a procedure body would.
         if (!params.isEmpty())
             throw DbError(QStringLiteral("The embedded store takes no ? values in a text that declares variables."),
                           0, sql);
