@@ -223,7 +223,10 @@ TEST_F(TsqlOnTheStore, TextFunctions)
         {"'a' + NULL", "NULL"},
         {"(SELECT string_agg(x, ',') FROM (SELECT 'a' AS x UNION ALL SELECT 'b'))", "a,b"},
         {"substring('abcdef', 2, 3)", "bcd"},
-        {"ltrim('  a ') + '|'", "a |"},
+        {"ltrim('  a ') + '.'", "a ."},
+        {"upper('é and ü')", "É AND Ü"},
+        {"lower(N'ÀB')", "àb"},
+        {"replace('ABCabc', 'b', 'x')", "AxCaxc"},
     });
 }
 

@@ -225,6 +225,29 @@ void IsnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, ok && !text.isEmpty() ? 1 : 0);
 }
 
+// upper and lower for every script, not ASCII only as SQLite's own.
+template <bool Upper>
+void CaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    const QString text = TextOf(argv[0]);
+    ResultText(ctx, Upper ? text.toUpper() : text.toLower());
+}
+
+// replace(text, find, with): without regard to case, as under SQL Server's
+// default collation (SQLite's own replace minds case).
+void ReplaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (AnyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    QString text = TextOf(argv[0]);
+    const QString find = TextOf(argv[1]);
+    if (!find.isEmpty())
+        text.replace(find, TextOf(argv[2]), Qt::CaseInsensitive);
+    ResultText(ctx, text);
+}
+
 void Create(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
 {
     sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr, fn,
@@ -251,6 +274,9 @@ void InstallTextFunctions(sqlite3* db)
     Create(db, "quotename", 2, QuotenameFunction);
     Create(db, "datalength", 1, DatalengthFunction);
     Create(db, "isnumeric", 1, IsnumericFunction);
+    Create(db, "upper", 1, CaseFunction<true>);
+    Create(db, "lower", 1, CaseFunction<false>);
+    Create(db, "replace", 3, ReplaceFunction);
 }
 
 } // namespace kelvo::db
