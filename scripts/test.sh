@@ -11,7 +11,13 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 postgres="$(mktemp -d /tmp/kelvo-postgres.XXXXXX)"
 chmod 755 "$postgres"
 trap 'bash scripts/test-postgres.sh stop "$postgres"' EXIT
-KELVO_TEST_POSTGRES="$(bash scripts/test-postgres.sh start "$postgres")"
-export KELVO_TEST_POSTGRES
+if KELVO_TEST_POSTGRES="$(bash scripts/test-postgres.sh start "$postgres")"; then
+  export KELVO_TEST_POSTGRES
+else
+  # The other tests still run; the server's own words say why it did not start.
+  echo "test: the PostgreSQL test server did not start; its tests are skipped" >&2
+  cat "$postgres"/*.log >&2 2>/dev/null || true
+  unset KELVO_TEST_POSTGRES
+fi
 
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error --timeout 600 -j "$(nproc)"

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -40,6 +41,17 @@ std::optional<ExportFormat> ExportFormatNamed(const QString& name)
 
 namespace {
 
+// The process's umask, read without changing it (Linux tells it in /proc).
+mode_t CurrentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+    return 022;
+}
+
 // A file written whole or not at all. The rows go into a new file beside
 // the target, under a unique name created exclusively (so no link is
 // followed and two runs never share it), which replaces the target in one
@@ -53,15 +65,24 @@ public:
         if (!m_part.open())
             throw front::OutputError("The file cannot be written: " + path.toStdString() + ": " +
                                      m_part.errorString().toStdString());
-        // A new file is made as any other would be; an old one keeps its permissions.
+        // An old file keeps its permissions; a new one gets those any program
+        // would give it (0666 less the user's umask).
         const QFileInfo old(path);
-        m_part.setPermissions(old.exists() ? old.permissions()
-                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (old.exists())
+            m_part.setPermissions(old.permissions());
+        else
+            ::fchmod(m_part.handle(), 0666 & ~CurrentUmask());
         m_part.close(); // the name stays reserved until the file is renamed or removed
     }
     QString part() const { return m_part.fileName(); }
     void commit()
     {
+        // Whatever wrote the file, its bytes are on the disk before it takes the target's name.
+        QFile written(part());
+        if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
+            throw front::OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
+                                     std::strerror(errno));
+        written.close();
         if (std::rename(QFile::encodeName(part()).constData(), QFile::encodeName(m_path).constData()) != 0)
             throw front::OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
                                      std::strerror(errno));
@@ -88,8 +109,8 @@ public:
     void finish() override
     {
         m_writer->finish();
-        // The last buffer reaches the disk here: a full disk is a failure, never a short file.
-        if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+        // The last buffer is written here: a full disk is a failure, never a short file.
+        if (!m_file.flush())
             throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
         m_file.close();
         if (m_file.error() != QFileDevice::NoError)

@@ -115,9 +115,24 @@ public:
         if (!oracle)
             return exec ? call : QStringLiteral("EXEC ") + call;
         const QString named = exec ? call.section(u' ', 1).trimmed() : call;
-        const QString name = named.section(u' ', 0, 0);
-        const QString arguments = named.mid(name.size()).trimmed();
-        return QStringLiteral("BEGIN ") + name + (arguments.isEmpty() ? QString() : u'(' + arguments + u')') +
+        // The name ends at the first blank or parenthesis; arguments already
+        // in parentheses keep them.
+        qsizetype nameEnd = 0;
+        while (nameEnd < named.size() && !named[nameEnd].isSpace() && named[nameEnd] != u'(')
+            ++nameEnd;
+        const QString name = named.left(nameEnd);
+        const QString arguments = named.mid(nameEnd).trimmed();
+        // Wrapped: the first parenthesis closes at the very end.
+        bool wrapped = arguments.startsWith(u'(');
+        int depth = 0;
+        for (qsizetype k = 0; wrapped && k < arguments.size(); ++k) {
+            if (arguments[k] == u'(')
+                ++depth;
+            else if (arguments[k] == u')' && --depth == 0 && k != arguments.size() - 1)
+                wrapped = false;
+        }
+        return QStringLiteral("BEGIN ") + name +
+               (arguments.isEmpty() || wrapped ? arguments : u'(' + arguments + u')') +
                QStringLiteral("; END;");
     }
 

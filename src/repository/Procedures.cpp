@@ -22,7 +22,7 @@ QString statements::ProcedureParameters(const sql::Dialect& dialect)
     if (dialect.isOracle())
         return QStringLiteral("Select ARGUMENT_NAME as \"name\", DATA_TYPE as \"type\", DATA_LENGTH as \"length\", "
                               "case when IN_OUT = 'IN' then 0 else 1 end as \"isOutParam\" from ALL_ARGUMENTS "
-                              "where PACKAGE_NAME is null and ARGUMENT_NAME is not null and "
+                              "where PACKAGE_NAME is null and ARGUMENT_NAME is not null and DATA_LEVEL = 0 and "
                               "upper(OBJECT_NAME) like upper(?)") +
                sql::Dialect::likeEscape() + QStringLiteral(" Order by POSITION");
     return QStringLiteral(

@@ -115,6 +115,9 @@ TEST_F(TsqlOnTheStore, ConversionsAndFormats)
         {"convert(varchar(30), '2024-03-15 13:45:30', 126)", "2024-03-15T13:45:30.000"},
         {"convert(varchar(8), '2024-03-15 13:45:30', 108)", "13:45:30"},
         {"convert(varchar(30), '2024-03-15', 112)", "20240315"},
+        {"convert(varchar(30), '2024-03-15', 23)", "2024-03-15"},
+        {"convert(varchar(30), '2024-03-15 13:45:30', 20)", "2024-03-15 13:45:30"},
+        {"convert(varchar(30), '2024-01-05 09:07:00', 100)", "Jan  5 2024  9:07AM"},
         // Numbers.
         {"convert(int, N'42')", "42"},
         {"cast(2.7 as int)", "2"},
@@ -144,6 +147,8 @@ TEST_F(TsqlOnTheStore, ConversionsAndFormats)
         {"format('2024-03-15 13:45:30', 'yyyy-MM-dd HH:mm')", "2024-03-15 13:45"},
         // Numbers.
         {"round(123.9994, 3)", "123.999"},
+        {"round(1.005, 2)", "1.01"},
+        {"cast(2.675 as decimal(5,2))", "2.68"},
         {"round(123.9995, 3)", "124"},
         {"round(748.58, -2)", "700"},
         {"round(-2.5, 0)", "-3"},
@@ -170,6 +175,8 @@ TEST_F(TsqlOnTheStore, ConversionsAndFormats)
     EXPECT_TRUE(error("SELECT convert(int, '4.2')").contains("'4.2'"));
     EXPECT_TRUE(error("SELECT cast(300 as tinyint)").contains("overflow"));
     EXPECT_TRUE(error("SELECT cast('2024-02-30' as date)").contains("converting date"));
+    EXPECT_TRUE(error("SELECT cast(1e30 as bigint)").contains("overflow"));
+    EXPECT_TRUE(error("SELECT datefromparts(10000, 1, 1)").contains("not valid"));
 }
 
 TEST_F(TsqlOnTheStore, LikeWithClassesAsSqlServerReadsIt)
@@ -219,6 +226,7 @@ TEST_F(TsqlOnTheStore, TextFunctions)
         {"isnumeric('12.5')", "1"},
         {"isnumeric('$1,000')", "1"},
         {"isnumeric('abc')", "0"},
+        {"isnumeric('nan')", "0"},
         {"len('abc  ')", "3"},
         {"'a' + NULL", "NULL"},
         {"(SELECT string_agg(x, ',') FROM (SELECT 'a' AS x UNION ALL SELECT 'b'))", "a,b"},
@@ -233,6 +241,8 @@ TEST_F(TsqlOnTheStore, TextFunctions)
 // A function the store does not take is named, and said to be the store's limit.
 TEST_F(TsqlOnTheStore, AnUnknownFunctionIsNamed)
 {
+    // A text too long to make fails as such, never with the program's memory.
+    EXPECT_TRUE(error("SELECT length(replicate('abc', 2000000000))").contains("too big"));
     const QString message = error("SELECT soundex_plus('x')");
     EXPECT_TRUE(message.contains("soundex_plus")) << message.toStdString();
     EXPECT_TRUE(message.contains("embedded store does not take")) << message.toStdString();

@@ -142,6 +142,8 @@ TEST(RunStatement, OracleFormsOfCallsAndAliases)
         {"a call with a parameter and a bare value", "spDemo @DepartmentID, (@12)", true, "BEGIN spDemo(?, ?); END;"},
         {"named arguments", "exec spX @FromDate = @1, @To=@DepartmentID", true, "BEGIN spX(FromDate => ?, To=>?); END;"},
         {"a call without arguments", "EXECUTE spX", true, "BEGIN spX; END;"},
+        {"arguments already in parentheses", "spX(@1, @DepartmentID)", true, "BEGIN spX(?, ?); END;"},
+        {"parenthesised arguments", "spX (1 + 2) * 3, 4", true, "BEGIN spX((1 + 2) * 3, 4); END;"},
         {"aliases and literals", "Select a as 'نام', 'x' as b, c AS 'O''Neil' from t where c IN ('P-0001') and d = @1",
          false, "Select a as \"نام\", 'x' as b, c AS \"O'Neil\" from t where c IN ('P-0001') and d = ?"},
     };

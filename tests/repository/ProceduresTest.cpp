@@ -21,12 +21,15 @@ struct OracleCatalogue : ::testing::Test, test::StoreCatalogue {
                   "('TBLINVOICE', 'TABLE')");
         c.execute("CREATE TABLE ALL_ARGUMENTS (OBJECT_NAME nvarchar(128), PACKAGE_NAME nvarchar(128), "
                   "ARGUMENT_NAME nvarchar(128), POSITION int, DATA_TYPE nvarchar(30), DATA_LENGTH int, "
-                  "IN_OUT nvarchar(9))");
-        c.execute("INSERT INTO ALL_ARGUMENTS VALUES "
+                  "IN_OUT nvarchar(9), DATA_LEVEL int DEFAULT 0)");
+        c.execute("INSERT INTO ALL_ARGUMENTS (OBJECT_NAME, PACKAGE_NAME, ARGUMENT_NAME, POSITION, DATA_TYPE, "
+                  "DATA_LENGTH, IN_OUT) VALUES "
                   "('SPSETTLE', NULL, 'P_RESULT', 2, 'NUMBER', 22, 'OUT'), "
                   "('SPSETTLE', NULL, 'P_INVOICENO', 1, 'NUMBER', 22, 'IN'), "
                   "('SPSETTLE', 'PKGOTHER', 'P_OTHER', 1, 'VARCHAR2', 50, 'IN'), "
                   "('FNTOTAL', NULL, NULL, 0, 'NUMBER', 22, 'OUT')");
+        // A field of a record argument, one level down.
+        c.execute("INSERT INTO ALL_ARGUMENTS VALUES ('SPSETTLE', NULL, 'FIELD', 3, 'NUMBER', 22, 'IN', 1)");
     }
 };
 

@@ -5,6 +5,7 @@
 #include "platform/db/BackgroundWork.h"
 #include "platform/db/DbError.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -18,6 +19,28 @@ namespace {
 // How long work runs before the indicator offers to stop it; until then the
 // window takes no input, so that nothing starts over the work.
 constexpr int kIndicatorDelayMs = 400;
+
+// Drops the user's input while it lives, so that nothing starts over the
+// work (a postponed click would run once the work is done).
+class InputDrop final : public QObject {
+public:
+    InputDrop() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 // Stops the wait when the window is hidden or closed.
 class WindowWatch final : public QObject {
@@ -55,8 +78,10 @@ void RunOffWindowThread(QWidget& window, const db::Connection& like, std::functi
     moment.setSingleShot(true);
     QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
     moment.start(kIndicatorDelayMs);
-    if (!background.isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!background.isFinished()) {
+        const InputDrop dropped;
+        loop.exec();
+    }
     if (!background.isFinished()) {
         // Past the moment, a modal indicator takes the input and offers to stop.
         QProgressDialog indicator(kDatabaseWorkText, kStopCaption, 0, 0, &window);

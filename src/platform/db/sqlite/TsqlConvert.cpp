@@ -60,10 +60,17 @@ struct Failure {
 };
 using Converted = std::variant<qint64, double, QString, std::monostate, Failure>;
 
+// x as its 15 significant decimal digits: 1.005 * 100 is 100.49999… in
+// binary and 100.5 in the decimal digits SQL Server rounds.
+double Decimal15(double x)
+{
+    return QString::number(x, 'g', 15).toDouble();
+}
+
 double RoundAwayFromZero(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale; // std::round rounds half away from zero
+    return std::round(Decimal15(value * scale)) / scale; // std::round rounds half away from zero
 }
 
 // The text of a value as SQL Server writes a number or keeps a text.
@@ -98,9 +105,13 @@ Converted ToInteger(sqlite3_value* v, const QString& base)
     case SQLITE_INTEGER:
         value = sqlite3_value_int64(v);
         break;
-    case SQLITE_FLOAT:
-        value = qint64(std::trunc(sqlite3_value_double(v))); // toward zero
+    case SQLITE_FLOAT: {
+        const double d = std::trunc(sqlite3_value_double(v)); // toward zero
+        if (!(d >= -9.2e18 && d <= 9.2e18))
+            return Failure{QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(base)};
+        value = qint64(d);
         break;
+    }
     default: {
         const QString text = TextOf(v).trimmed();
         static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
@@ -134,13 +145,49 @@ std::optional<double> NumberOf(sqlite3_value* v)
 // A date written in one of convert's styles; none for a style it has not.
 std::optional<QString> DateInStyle(const QDateTime& t, int style)
 {
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    // Styles of their own below 100, and those that only name a style of 100 and more.
+    switch (style) {
+    case 8:
+    case 24:
+        style = 108;
+        break;
+    case 9:
+        style = 109;
+        break;
+    case 13:
+        style = 113;
+        break;
+    case 14:
+        style = 114;
+        break;
+    case 20:
+        style = 120;
+        break;
+    case 21:
+    case 25:
+        style = 121;
+        break;
+    case 23:
+        return t.toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        break;
+    }
     const bool twoDigits = style < 100;
     const int full = twoDigits ? style + 100 : style;
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    if (twoDigits && (full < 101 || full > 112 || full == 108))
+        return std::nullopt;
     const QString y = twoDigits ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    // Styles 100 and 109 pad the day and the hour with a blank, as SQL Server does.
+    const auto padded = [&](const QString& timePart) -> QString {
+        const int hour12 = t.time().hour() % 12 == 0 ? 12 : t.time().hour() % 12;
+        return english.toString(t, QStringLiteral("MMM")) + u' ' + QString::number(t.date().day()).rightJustified(2, u' ') +
+               u' ' + t.toString(QStringLiteral("yyyy")) + u' ' + QString::number(hour12).rightJustified(2, u' ') +
+               english.toString(t, timePart);
+    };
     QString pattern;
     switch (full) {
-    case 100: return english.toString(t, QStringLiteral("MMM d ") + y + QStringLiteral(" h:mmAP")).replace(QStringLiteral("  "), QStringLiteral(" "));
+    case 100: return padded(QStringLiteral(":mmAP"));
     case 101: pattern = QStringLiteral("MM/dd/") + y; break;
     case 102: pattern = y + QStringLiteral(".MM.dd"); break;
     case 103: pattern = QStringLiteral("dd/MM/") + y; break;
@@ -149,19 +196,17 @@ std::optional<QString> DateInStyle(const QDateTime& t, int style)
     case 106: pattern = QStringLiteral("dd MMM ") + y; break;
     case 107: pattern = QStringLiteral("MMM dd, ") + y; break;
     case 108: pattern = QStringLiteral("HH:mm:ss"); break;
-    case 109: return english.toString(t, QStringLiteral("MMM d ") + y + QStringLiteral(" h:mm:ss:zzzAP"));
+    case 109: return padded(QStringLiteral(":mm:ss:zzzAP"));
     case 110: pattern = QStringLiteral("MM-dd-") + y; break;
     case 111: pattern = y + QStringLiteral("/MM/dd"); break;
     case 112: pattern = y + QStringLiteral("MMdd"); break;
-    case 113: pattern = QStringLiteral("dd MMM ") + y + QStringLiteral(" HH:mm:ss:zzz"); break;
+    case 113: pattern = QStringLiteral("dd MMM yyyy HH:mm:ss:zzz"); break;
     case 114: pattern = QStringLiteral("HH:mm:ss:zzz"); break;
     case 120: pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss"); break;
     case 121: pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"); break;
     case 126: pattern = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"); break;
     default: return std::nullopt;
     }
-    if (twoDigits && (full == 108 || full == 114 || full >= 120))
-        return std::nullopt;
     return english.toString(t, pattern);
 }
 
@@ -211,7 +256,7 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
             return *n;
         const int scale = base.endsWith(u"money") ? 4 : second.isEmpty() ? 0 : second.toInt();
         const double rounded = RoundAwayFromZero(*n, scale);
-        if (scale == 0)
+        if (scale == 0 && std::abs(rounded) < 9.2e18)
             return qint64(rounded);
         return rounded;
     }
@@ -236,8 +281,12 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
                                                                      : first.toLongLong();
         if (length >= 0 && text.size() > length)
             text.truncate(length);
-        if ((base == u"char" || base == u"nchar") && length > text.size())
+        if ((base == u"char" || base == u"nchar") && length > text.size()) {
+            if (length > 8000)
+                return Failure{QStringLiteral("The size (%1) given to the type '%2' exceeds the maximum allowed (8000).")
+                                   .arg(length).arg(base), true};
             text += QString(length - text.size(), u' ');
+        }
         return text;
     }
     return Failure{QStringLiteral("The embedded store does not take the type '%1' in cast or convert.").arg(typeText.trimmed()),
@@ -296,7 +345,7 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return ResultText(ctx, text);
     }
     // Dates: the .NET letters that read the same in Qt.
-    static const QRegularExpression datePattern(QStringLiteral("^[yMdHhmsf/\\-:. ]+$"));
+    static const QRegularExpression datePattern(QStringLiteral("^(?:[yMdHms/\\-:. ]|fff)+$"));
     if (datePattern.match(pattern).hasMatch()) {
         const std::optional<ReadDate> d = ParseSqlServerDate(TextOf(argv[0]));
         if (!d)
@@ -317,7 +366,10 @@ void RoundFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
     const double scale = std::pow(10.0, double(sqlite3_value_int64(argv[1])));
     const bool cut = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
-    const auto apply = [&](double x) { return (cut ? std::trunc(x * scale) : std::round(x * scale)) / scale; };
+    const auto apply = [&](double x) {
+        const double scaled = Decimal15(x * scale);
+        return (cut ? std::trunc(scaled) : std::round(scaled)) / scale;
+    };
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, qint64(apply(double(sqlite3_value_int64(argv[0])))));
     sqlite3_result_double(ctx, apply(sqlite3_value_double(argv[0])));

@@ -165,19 +165,22 @@ void DateaddFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const std::optional<ReadDate> d = DateArg(ctx, argv[2]);
     if (!d)
         return;
-    // The number is truncated toward zero.
-    const qint64 n = qint64(std::trunc(sqlite3_value_double(argv[1])));
+    // The number is truncated toward zero; one past any date is an overflow.
+    const double number = std::trunc(sqlite3_value_double(argv[1]));
+    if (!(std::abs(number) < 1e15))
+        return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
+    const qint64 n = qint64(number);
     QDateTime t = d->when;
     bool dateLevel = true;
     switch (*part) {
     case Part::Year:
-        t = t.addYears(int(n));
+        t = std::abs(n) < 10000 ? t.addYears(int(n)) : QDateTime();
         break;
     case Part::Quarter:
-        t = t.addMonths(int(n * 3));
+        t = std::abs(n) < 40000 ? t.addMonths(int(n * 3)) : QDateTime();
         break;
     case Part::Month:
-        t = t.addMonths(int(n));
+        t = std::abs(n) < 120000 ? t.addMonths(int(n)) : QDateTime();
         break;
     case Part::DayOfYear:
     case Part::Day:
@@ -280,7 +283,11 @@ void DatefrompartsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QDate d(int(sqlite3_value_int64(argv[0])), int(sqlite3_value_int64(argv[1])), int(sqlite3_value_int64(argv[2])));
+    const qint64 year = sqlite3_value_int64(argv[0]), month = sqlite3_value_int64(argv[1]),
+                 day = sqlite3_value_int64(argv[2]);
+    const QDate d = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31
+                        ? QDate(int(year), int(month), int(day))
+                        : QDate();
     if (!d.isValid())
         return sqlite3_result_error(
             ctx, "Cannot construct data type date, some of the arguments have values which are not valid.", -1);

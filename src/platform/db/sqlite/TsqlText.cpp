@@ -3,6 +3,7 @@
 #include "platform/db/sqlite/TsqlLike.h"
 
 #include <QString>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -24,6 +25,18 @@ void ResultText(sqlite3_context* ctx, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// Whether a text of this many characters may be made: SQLite's own limit
+// on a value's length (in UTF-8 bytes, up to four a character); past it the
+// call fails as too big, never with the program's memory.
+bool Fits(sqlite3_context* ctx, qint64 characters)
+{
+    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (characters <= limit / 4)
+        return true;
+    sqlite3_result_error_toobig(ctx);
+    return false;
 }
 
 bool AnyNull(int argc, sqlite3_value** argv)
@@ -68,7 +81,11 @@ void ReplicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv) || sqlite3_value_int64(argv[1]) < 0)
         return sqlite3_result_null(ctx);
-    ResultText(ctx, TextOf(argv[0]).repeated(qsizetype(sqlite3_value_int64(argv[1]))));
+    const QString text = TextOf(argv[0]);
+    const qint64 times = sqlite3_value_int64(argv[1]);
+    if (!text.isEmpty() && (times > INT32_MAX || !Fits(ctx, text.size() * times)))
+        return;
+    ResultText(ctx, text.repeated(qsizetype(times)));
 }
 
 // stuff(text, start, length, insert): NULL when start is outside the text.
@@ -109,6 +126,8 @@ void SpaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv) || sqlite3_value_int64(argv[0]) < 0)
         return sqlite3_result_null(ctx);
+    if (!Fits(ctx, sqlite3_value_int64(argv[0])))
+        return;
     ResultText(ctx, QString(qsizetype(sqlite3_value_int64(argv[0])), u' '));
 }
 
@@ -141,9 +160,11 @@ void StrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
     const double value = sqlite3_value_double(argv[0]);
-    const int length = argc > 1 ? int(sqlite3_value_int64(argv[1])) : 10;
+    const qint64 wanted = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+    // SQL Server's str gives at most 8000 characters.
+    const int length = int(std::min<qint64>(wanted, 8000));
     const int decimals = argc > 2 ? std::clamp(int(sqlite3_value_int64(argv[2])), 0, 16) : 0;
-    if (length <= 0)
+    if (length <= 0 || !std::isfinite(value))
         return sqlite3_result_null(ctx);
     const double scale = std::pow(10.0, decimals);
     QString text = QString::number(std::round(value * scale) / scale, 'f', decimals);
@@ -220,9 +241,9 @@ void IsnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (text.startsWith(u'$'))
         text.remove(0, 1);
     text.remove(u',');
-    bool ok = false;
-    text.toDouble(&ok);
-    sqlite3_result_int(ctx, ok && !text.isEmpty() ? 1 : 0);
+    // Digits, a sign, a point and an exponent only: "nan" and "inf" are no numbers.
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    sqlite3_result_int(ctx, number.match(text).hasMatch() ? 1 : 0);
 }
 
 // upper and lower for every script, not ASCII only as SQLite's own.
