@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqlTokens.h"
+#include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
@@ -518,17 +519,6 @@ private:
 
 // --- SQL Server functions -------------------------------------------------
 
-QString textArg(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void resultText(sqlite3_context* ctx, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // left(text, n) / right(text, n): characters from one end; NULL in, NULL out.
 template <bool FromLeft>
 void sideFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -544,8 +534,8 @@ void sideFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
                              -1);
         return;
     }
-    const QString s = textArg(argv[0]);
-    resultText(ctx, FromLeft ? s.left(qsizetype(n)) : s.right(qsizetype(n)));
+    const QString s = ArgumentText(argv[0]);
+    ResultText(ctx, FromLeft ? s.left(qsizetype(n)) : s.right(qsizetype(n)));
 }
 
 // len(text): characters without the trailing blanks.
@@ -555,7 +545,7 @@ void lenFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString s = textArg(argv[0]);
+    const QString s = ArgumentText(argv[0]);
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == u' ')
         --n;
@@ -580,16 +570,9 @@ void objectNameFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
         return;
     }
-    const SqlTokens tokens(textArg(argv[0]).trimmed());
+    const SqlTokens tokens(ArgumentText(argv[0]).trimmed());
     const qsizetype first = tokens.next(-1);
-    resultText(ctx, first < 0 ? QString() : ObjectName(tokens, first));
-}
-
-void createFunction(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
-                    bool deterministic = true)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr);
+    ResultText(ctx, first < 0 ? QString() : ObjectName(tokens, first));
 }
 
 } // namespace
@@ -602,15 +585,15 @@ QString RewriteForSqlite(const QString& sql)
 void InstallDialectFunctions(SqliteBackend& backend)
 {
     sqlite3* db = backend.handle();
-    createFunction(db, "kv_left", 2, sideFunction<true>);
-    createFunction(db, "kv_right", 2, sideFunction<false>);
-    createFunction(db, "len", 1, lenFunction);
-    createFunction(db, "nvl", 2, nvlFunction);
+    CreateFunction(db, "kv_left", 2, sideFunction<true>);
+    CreateFunction(db, "kv_right", 2, sideFunction<false>);
+    CreateFunction(db, "len", 1, lenFunction);
+    CreateFunction(db, "nvl", 2, nvlFunction);
     InstallDateFunctions(db);
     InstallConvertFunctions(db);
     InstallTextFunctions(db);
-    createFunction(db, "scope_identity", 0, scopeIdentityFunction, false);
-    createFunction(db, "kv_object_name", 1, objectNameFunction);
+    CreateFunction(db, "scope_identity", 0, scopeIdentityFunction, false);
+    CreateFunction(db, "kv_object_name", 1, objectNameFunction);
     // LIKE as SQL Server's: classes in brackets, letters without regard to case.
     InstallLikeFunction(db);
 }

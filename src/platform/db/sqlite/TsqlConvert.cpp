@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/TsqlConvert.h"
 
+#include "platform/db/sqlite/SqliteFunctions.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -42,17 +44,6 @@ std::optional<ReadDate> ParseSqlServerDate(QString text)
 
 namespace {
 
-QString TextOf(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void ResultText(sqlite3_context* ctx, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // A value converted, or why it could not be.
 struct Failure {
     QString message;
@@ -82,7 +73,7 @@ QString ValueText(sqlite3_value* v)
     case SQLITE_FLOAT:
         return QString::number(sqlite3_value_double(v), 'g', 15);
     default:
-        return TextOf(v);
+        return ArgumentText(v);
     }
 }
 
@@ -113,7 +104,7 @@ Converted ToInteger(sqlite3_value* v, const QString& base)
         break;
     }
     default: {
-        const QString text = TextOf(v).trimmed();
+        const QString text = ArgumentText(v).trimmed();
         static const QRegularExpression integer(QStringLiteral("^[+-]?\\d+$"));
         bool ok = integer.match(text).hasMatch();
         if (ok)
@@ -136,7 +127,7 @@ std::optional<double> NumberOf(sqlite3_value* v)
         return sqlite3_value_double(v);
     default: {
         bool ok = false;
-        const double d = TextOf(v).trimmed().toDouble(&ok);
+        const double d = ArgumentText(v).trimmed().toDouble(&ok);
         return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
     }
     }
@@ -241,11 +232,11 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
     if (base == u"bit") {
         if (const std::optional<double> n = NumberOf(v))
             return qint64(*n != 0 ? 1 : 0);
-        const QString text = TextOf(v).trimmed().toLower();
+        const QString text = ArgumentText(v).trimmed().toLower();
         if (text == u"true" || text == u"false")
             return qint64(text == u"true" ? 1 : 0);
         return Failure{QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.")
-                           .arg(TextOf(v))};
+                           .arg(ArgumentText(v))};
     }
     if (base == u"decimal" || base == u"numeric" || base == u"money" || base == u"smallmoney" || base == u"float"
         || base == u"real") {
@@ -299,7 +290,7 @@ void ConvertFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     std::optional<int> style;
     if (argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL)
         style = int(sqlite3_value_int64(argv[2]));
-    const Converted result = Convert(TextOf(argv[0]), argv[1], style);
+    const Converted result = Convert(ArgumentText(argv[0]), argv[1], style);
     if (const auto* f = std::get_if<Failure>(&result)) {
         if (Try && !f->refused)
             return sqlite3_result_null(ctx);
@@ -320,13 +311,13 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString pattern = TextOf(argv[1]);
+    const QString pattern = ArgumentText(argv[1]);
     const auto refuse = [ctx](const QString& message) {
         const QByteArray bytes = message.toUtf8();
         sqlite3_result_error(ctx, bytes.constData(), -1);
     };
-    if (argc > 2 && TextOf(argv[2]).compare(QLatin1String("en-US"), Qt::CaseInsensitive) != 0)
-        return refuse(QStringLiteral("The embedded store does not take the culture '%1' in format.").arg(TextOf(argv[2])));
+    if (argc > 2 && ArgumentText(argv[2]).compare(QLatin1String("en-US"), Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("The embedded store does not take the culture '%1' in format.").arg(ArgumentText(argv[2])));
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
     // Numbers: N with a count of decimals, or #,##0 with an optional .00….
     static const QRegularExpression standard(QStringLiteral("^[Nn](\\d{0,2})$"));
@@ -347,7 +338,7 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // Dates: the .NET letters that read the same in Qt.
     static const QRegularExpression datePattern(QStringLiteral("^(?:[yMdHms/\\-:. ]|fff)+$"));
     if (datePattern.match(pattern).hasMatch()) {
-        const std::optional<ReadDate> d = ParseSqlServerDate(TextOf(argv[0]));
+        const std::optional<ReadDate> d = ParseSqlServerDate(ArgumentText(argv[0]));
         if (!d)
             return sqlite3_result_null(ctx);
         QString qtPattern = pattern;
@@ -396,26 +387,20 @@ void SquareFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, x * x);
 }
 
-void Create(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
-{
-    sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr, fn,
-                               nullptr, nullptr, nullptr);
-}
-
 } // namespace
 
 void InstallConvertFunctions(sqlite3* db)
 {
     for (int args : {2, 3}) {
-        Create(db, "kv_convert", args, ConvertFunction<false>);
-        Create(db, "kv_try_convert", args, ConvertFunction<true>);
-        Create(db, "format", args, FormatFunction);
-        Create(db, "round", args, RoundFunction);
+        CreateFunction(db, "kv_convert", args, ConvertFunction<false>);
+        CreateFunction(db, "kv_try_convert", args, ConvertFunction<true>);
+        CreateFunction(db, "format", args, FormatFunction);
+        CreateFunction(db, "round", args, RoundFunction);
     }
     // SQLite's own log is to base 10, with its two arguments the other way round.
-    Create(db, "log", 1, LogFunction);
-    Create(db, "log", 2, LogFunction);
-    Create(db, "square", 1, SquareFunction);
+    CreateFunction(db, "log", 1, LogFunction);
+    CreateFunction(db, "log", 2, LogFunction);
+    CreateFunction(db, "square", 1, SquareFunction);
 }
 
 } // namespace kelvo::db

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/TsqlDates.h"
 
+#include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 
 #include <QDateTime>
@@ -32,28 +33,9 @@ constexpr PartName kParts[] = {
     {"s", Part::Second},        {"millisecond", Part::Millisecond}, {"ms", Part::Millisecond},
 };
 
-QString TextOf(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void ResultText(sqlite3_context* ctx, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
-bool AnyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    return false;
-}
-
 std::optional<Part> PartOf(sqlite3_context* ctx, sqlite3_value* v)
 {
-    const QString name = TextOf(v).trimmed().toLower();
+    const QString name = ArgumentText(v).trimmed().toLower();
     for (const PartName& p : kParts)
         if (name == QLatin1String(p.name))
             return p.part;
@@ -64,7 +46,7 @@ std::optional<Part> PartOf(sqlite3_context* ctx, sqlite3_value* v)
 
 std::optional<ReadDate> DateArg(sqlite3_context* ctx, sqlite3_value* v)
 {
-    std::optional<ReadDate> read = ParseSqlServerDate(TextOf(v));
+    std::optional<ReadDate> read = ParseSqlServerDate(ArgumentText(v));
     if (!read)
         sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.", -1);
     return read;
@@ -297,7 +279,7 @@ void DatefrompartsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 void IsdateFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
-    sqlite3_result_int(ctx, type == SQLITE_TEXT && ParseSqlServerDate(TextOf(argv[0])) ? 1 : 0);
+    sqlite3_result_int(ctx, type == SQLITE_TEXT && ParseSqlServerDate(ArgumentText(argv[0])) ? 1 : 0);
 }
 
 // In the form the store keeps dates and times.
@@ -318,31 +300,24 @@ void SysdatetimeFunction(sqlite3_context* ctx, int, sqlite3_value**)
                         QStringLiteral("0000"));
 }
 
-void Create(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**),
-            bool deterministic = true)
-{
-    const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (deterministic ? SQLITE_DETERMINISTIC : 0);
-    sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr);
-}
-
 } // namespace
 
 void InstallDateFunctions(sqlite3* db)
 {
-    Create(db, "getdate", 0, GetdateFunction, false);
-    Create(db, "getutcdate", 0, GetutcdateFunction, false);
-    Create(db, "sysdatetime", 0, SysdatetimeFunction, false);
-    Create(db, "datepart", 2, DatepartFunction);
-    Create(db, "datename", 2, DatenameFunction);
-    Create(db, "dateadd", 3, DateaddFunction);
-    Create(db, "datediff", 3, DatediffFunction);
-    Create(db, "year", 1, PartFunction<Part::Year>);
-    Create(db, "month", 1, PartFunction<Part::Month>);
-    Create(db, "day", 1, PartFunction<Part::Day>);
-    Create(db, "eomonth", 1, EomonthFunction);
-    Create(db, "eomonth", 2, EomonthFunction);
-    Create(db, "datefromparts", 3, DatefrompartsFunction);
-    Create(db, "isdate", 1, IsdateFunction);
+    CreateFunction(db, "getdate", 0, GetdateFunction, false);
+    CreateFunction(db, "getutcdate", 0, GetutcdateFunction, false);
+    CreateFunction(db, "sysdatetime", 0, SysdatetimeFunction, false);
+    CreateFunction(db, "datepart", 2, DatepartFunction);
+    CreateFunction(db, "datename", 2, DatenameFunction);
+    CreateFunction(db, "dateadd", 3, DateaddFunction);
+    CreateFunction(db, "datediff", 3, DatediffFunction);
+    CreateFunction(db, "year", 1, PartFunction<Part::Year>);
+    CreateFunction(db, "month", 1, PartFunction<Part::Month>);
+    CreateFunction(db, "day", 1, PartFunction<Part::Day>);
+    CreateFunction(db, "eomonth", 1, EomonthFunction);
+    CreateFunction(db, "eomonth", 2, EomonthFunction);
+    CreateFunction(db, "datefromparts", 3, DatefrompartsFunction);
+    CreateFunction(db, "isdate", 1, IsdateFunction);
 }
 
 } // namespace kelvo::db

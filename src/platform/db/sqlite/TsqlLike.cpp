@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/TsqlLike.h"
 
+#include "platform/db/sqlite/SqliteFunctions.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -75,11 +77,6 @@ bool Matches(const Element& e, QChar c)
     }
 }
 
-QString TextOf(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
 // like(pattern, text[, escape]), as SQLite calls it for "text LIKE pattern".
 void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
@@ -88,12 +85,12 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_null(ctx);
     std::optional<QChar> escape;
     if (argc > 2) {
-        const QString e = TextOf(argv[2]);
+        const QString e = ArgumentText(argv[2]);
         if (e.size() != 1)
             return sqlite3_result_error(ctx, "The escape character of LIKE must be one character.", -1);
         escape = e.front();
     }
-    sqlite3_result_int(ctx, TsqlLike(TextOf(argv[0]), TextOf(argv[1]), escape) ? 1 : 0);
+    sqlite3_result_int(ctx, TsqlLike(ArgumentText(argv[0]), ArgumentText(argv[1]), escape) ? 1 : 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/TsqlText.h"
 
+#include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/TsqlLike.h"
 
 #include <QString>
@@ -16,17 +17,6 @@ namespace kelvo::db {
 
 namespace {
 
-QString TextOf(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-void ResultText(sqlite3_context* ctx, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_result_text(ctx, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
-
 // Whether a text of this many characters may be made: SQLite's own limit
 // on a value's length (in UTF-8 bytes, up to four a character); past it the
 // call fails as too big, never with the program's memory.
@@ -39,21 +29,13 @@ bool Fits(sqlite3_context* ctx, qint64 characters)
     return false;
 }
 
-bool AnyNull(int argc, sqlite3_value** argv)
-{
-    for (int i = 0; i < argc; ++i)
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            return true;
-    return false;
-}
-
 // charindex(find, in[, start]): the 1-based place of find at or after start; 0 when none.
 void CharindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString find = TextOf(argv[0]);
-    const QString in = TextOf(argv[1]);
+    const QString find = ArgumentText(argv[0]);
+    const QString in = ArgumentText(argv[1]);
     const qsizetype start = argc > 2 ? std::max<qsizetype>(1, sqlite3_value_int64(argv[2])) : 1;
     if (find.isEmpty())
         return sqlite3_result_int64(ctx, 0);
@@ -66,8 +48,8 @@ void PatindexFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    QString pattern = TextOf(argv[0]);
-    const QString in = TextOf(argv[1]);
+    QString pattern = ArgumentText(argv[0]);
+    const QString in = ArgumentText(argv[1]);
     const bool anywhere = pattern.startsWith(u'%');
     if (anywhere)
         pattern.remove(0, 1);
@@ -81,7 +63,7 @@ void ReplicateFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv) || sqlite3_value_int64(argv[1]) < 0)
         return sqlite3_result_null(ctx);
-    const QString text = TextOf(argv[0]);
+    const QString text = ArgumentText(argv[0]);
     const qint64 times = sqlite3_value_int64(argv[1]);
     if (!text.isEmpty() && (times > INT32_MAX || !Fits(ctx, text.size() * times)))
         return;
@@ -93,12 +75,12 @@ void StuffFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(3, argv))
         return sqlite3_result_null(ctx);
-    QString text = TextOf(argv[0]);
+    QString text = ArgumentText(argv[0]);
     const qint64 start = sqlite3_value_int64(argv[1]);
     const qint64 length = sqlite3_value_int64(argv[2]);
     if (start < 1 || start > text.size() || length < 0)
         return sqlite3_result_null(ctx);
-    text.replace(qsizetype(start - 1), qsizetype(length), argc > 3 ? TextOf(argv[3]) : QString());
+    text.replace(qsizetype(start - 1), qsizetype(length), argc > 3 ? ArgumentText(argv[3]) : QString());
     ResultText(ctx, text);
 }
 
@@ -106,7 +88,7 @@ void ReverseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString text = TextOf(argv[0]);
+    const QString text = ArgumentText(argv[0]);
     QString reversed;
     reversed.reserve(text.size());
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
@@ -137,7 +119,7 @@ void ConcatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QString out;
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            out += TextOf(argv[i]);
+            out += ArgumentText(argv[i]);
     ResultText(ctx, out);
 }
 
@@ -146,11 +128,11 @@ void ConcatWsFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString separator = TextOf(argv[0]);
+    const QString separator = ArgumentText(argv[0]);
     QStringList parts;
     for (int i = 1; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) != SQLITE_NULL)
-            parts << TextOf(argv[i]);
+            parts << ArgumentText(argv[i]);
     ResultText(ctx, parts.join(separator));
 }
 
@@ -181,8 +163,8 @@ void QuotenameFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString text = TextOf(argv[0]);
-    const QString quote = argc > 1 ? TextOf(argv[1]) : QStringLiteral("[");
+    const QString text = ArgumentText(argv[0]);
+    const QString quote = argc > 1 ? ArgumentText(argv[1]) : QStringLiteral("[");
     if (text.size() > 128 || quote.size() != 1)
         return sqlite3_result_null(ctx);
     QChar open = quote.front(), close = open;
@@ -221,7 +203,7 @@ void DatalengthFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     case SQLITE_BLOB:
         return sqlite3_result_int64(ctx, sqlite3_value_bytes(argv[0]));
     default:
-        sqlite3_result_int64(ctx, TextOf(argv[0]).size() * 2);
+        sqlite3_result_int64(ctx, ArgumentText(argv[0]).size() * 2);
     }
 }
 
@@ -237,7 +219,7 @@ void IsnumericFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     default:
         break;
     }
-    QString text = TextOf(argv[0]).trimmed();
+    QString text = ArgumentText(argv[0]).trimmed();
     if (text.startsWith(u'$'))
         text.remove(0, 1);
     text.remove(u',');
@@ -252,7 +234,7 @@ void CaseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const QString text = TextOf(argv[0]);
+    const QString text = ArgumentText(argv[0]);
     ResultText(ctx, Upper ? text.toUpper() : text.toLower());
 }
 
@@ -262,42 +244,36 @@ void ReplaceFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (AnyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    QString text = TextOf(argv[0]);
-    const QString find = TextOf(argv[1]);
+    QString text = ArgumentText(argv[0]);
+    const QString find = ArgumentText(argv[1]);
     if (!find.isEmpty())
-        text.replace(find, TextOf(argv[2]), Qt::CaseInsensitive);
+        text.replace(find, ArgumentText(argv[2]), Qt::CaseInsensitive);
     ResultText(ctx, text);
-}
-
-void Create(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
-{
-    sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, nullptr, fn,
-                               nullptr, nullptr, nullptr);
 }
 
 } // namespace
 
 void InstallTextFunctions(sqlite3* db)
 {
-    Create(db, "charindex", 2, CharindexFunction);
-    Create(db, "charindex", 3, CharindexFunction);
-    Create(db, "patindex", 2, PatindexFunction);
-    Create(db, "replicate", 2, ReplicateFunction);
-    Create(db, "stuff", 4, StuffFunction);
-    Create(db, "reverse", 1, ReverseFunction);
-    Create(db, "space", 1, SpaceFunction);
-    Create(db, "concat", -1, ConcatFunction);
-    Create(db, "concat_ws", -1, ConcatWsFunction);
-    Create(db, "str", 1, StrFunction);
-    Create(db, "str", 2, StrFunction);
-    Create(db, "str", 3, StrFunction);
-    Create(db, "quotename", 1, QuotenameFunction);
-    Create(db, "quotename", 2, QuotenameFunction);
-    Create(db, "datalength", 1, DatalengthFunction);
-    Create(db, "isnumeric", 1, IsnumericFunction);
-    Create(db, "upper", 1, CaseFunction<true>);
-    Create(db, "lower", 1, CaseFunction<false>);
-    Create(db, "replace", 3, ReplaceFunction);
+    CreateFunction(db, "charindex", 2, CharindexFunction);
+    CreateFunction(db, "charindex", 3, CharindexFunction);
+    CreateFunction(db, "patindex", 2, PatindexFunction);
+    CreateFunction(db, "replicate", 2, ReplicateFunction);
+    CreateFunction(db, "stuff", 4, StuffFunction);
+    CreateFunction(db, "reverse", 1, ReverseFunction);
+    CreateFunction(db, "space", 1, SpaceFunction);
+    CreateFunction(db, "concat", -1, ConcatFunction);
+    CreateFunction(db, "concat_ws", -1, ConcatWsFunction);
+    CreateFunction(db, "str", 1, StrFunction);
+    CreateFunction(db, "str", 2, StrFunction);
+    CreateFunction(db, "str", 3, StrFunction);
+    CreateFunction(db, "quotename", 1, QuotenameFunction);
+    CreateFunction(db, "quotename", 2, QuotenameFunction);
+    CreateFunction(db, "datalength", 1, DatalengthFunction);
+    CreateFunction(db, "isnumeric", 1, IsnumericFunction);
+    CreateFunction(db, "upper", 1, CaseFunction<true>);
+    CreateFunction(db, "lower", 1, CaseFunction<false>);
+    CreateFunction(db, "replace", 3, ReplaceFunction);
 }
 
 } // namespace kelvo::db
