@@ -272,6 +272,9 @@ TEST_F(TsqlOnTheStore, QueryForms)
         {"SELECT ID FROM tblN (NOLOCK) ORDER BY ID DESC OFFSET 4 ROWS", {"2", "1"}},
         {"SELECT n.ID FROM tblN n WITH (READUNCOMMITTED, ROWLOCK) WHERE n.ID > 4 ORDER BY n.ID", {"5", "6"}},
         {"SELECT TOP (2) ID FROM tblN ORDER BY ID", {"1", "2"}},
+        // TOP n PERCENT rounds up: 34 % of 6 rows is 3 rows.
+        {"SELECT TOP 34 PERCENT ID FROM tblN ORDER BY ID DESC", {"6", "5", "4"}},
+        {"SELECT TOP (50) PERCENT ID FROM tblN WHERE ID > 2 ORDER BY ID", {"3", "4"}},
         {"WITH big AS (SELECT ID FROM tblN WHERE ID > 4) SELECT ID FROM big ORDER BY ID", {"5", "6"}},
         {"SELECT d.ID FROM (SELECT ID FROM tblN WHERE ID < 3) d ORDER BY d.ID", {"1", "2"}},
         {"DECLARE @from int = 2; DECLARE @to int; SET @to = @from + 1; SELECT ID FROM tblN WHERE ID BETWEEN @from "
@@ -306,7 +309,6 @@ TEST_F(TsqlOnTheStore, QueryForms)
     // The temporary table went with its connection, and never reached the catalogue.
     EXPECT_EQ(firstColumn("SELECT count(*) FROM sqlite_master WHERE name = '#big'"), QStringList{"0"});
     // Forms the store does not take are named, never guessed at.
-    EXPECT_TRUE(error("SELECT TOP 10 PERCENT ID FROM tblN").contains("PERCENT"));
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY ID").contains("WITH TIES"));
     EXPECT_TRUE(error("SELECT * FROM tblN n CROSS APPLY (SELECT 1 AS x) a").contains("CROSS APPLY"));
 }

@@ -52,23 +52,28 @@ public:
         quoteBracketNames();
         rewriteClauses();
         rewriteConcatenation();
-        QString out;
-        out.reserve(m_tokens.source().size() + 32);
-        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-            if (m_replaced[size_t(i)])
-                out += m_text[size_t(i)];
-            else
-                out += m_tokens.text(i);
-            out += m_after[size_t(i)];
-        }
-        return out;
+        return assembled(0, m_tokens.size() - 1);
     }
 
 private:
     struct PendingLimit {
         int depth;
         QString count;
+        // TOP … PERCENT: the select's own text from here is counted again.
+        qsizetype percentFrom = -1;
+        bool distinct = false;
     };
+
+    // The output of tokens from … to, as rewritten so far.
+    QString assembled(qsizetype from, qsizetype to) const
+    {
+        QString out;
+        for (qsizetype i = from; i <= to; ++i) {
+            out += m_replaced[size_t(i)] ? m_text[size_t(i)] : m_tokens.text(i).toString();
+            out += m_after[size_t(i)];
+        }
+        return out;
+    }
 
     void replace(qsizetype i, const QString& text)
     {
@@ -130,8 +135,16 @@ private:
     void flushLimits(std::vector<PendingLimit>& limits, int depth, qsizetype at)
     {
         while (!limits.empty() && limits.back().depth >= depth) {
-            if (at >= 0)
-                append(at, QStringLiteral(" LIMIT ") + limits.back().count);
+            const PendingLimit& l = limits.back();
+            if (at >= 0 && l.percentFrom < 0) {
+                append(at, QStringLiteral(" LIMIT ") + l.count);
+            } else if (at >= 0) {
+                // n percent of the rows the select gives, rounded up.
+                append(at, QStringLiteral(" LIMIT (SELECT CAST(ceil(count(*) * (") + l.count +
+                               QStringLiteral(") / 100.0) AS INTEGER) FROM (SELECT ") +
+                               (l.distinct ? QStringLiteral("DISTINCT ") : QString()) + assembled(l.percentFrom, at) +
+                               QStringLiteral("))"));
+            }
             limits.pop_back();
         }
     }
@@ -384,7 +397,8 @@ private:
     void rewriteTop(qsizetype select, int depth, std::vector<PendingLimit>& limits)
     {
         qsizetype k = m_tokens.next(select);
-        if (m_tokens.is(k, QLatin1String("distinct")) || m_tokens.is(k, QLatin1String("all")))
+        const bool distinct = m_tokens.is(k, QLatin1String("distinct"));
+        if (distinct || m_tokens.is(k, QLatin1String("all")))
             k = m_tokens.next(k);
         if (!m_tokens.is(k, QLatin1String("top")))
             return;
@@ -398,13 +412,13 @@ private:
         }
         if (n < 0 || (m_tokens[n].kind != SqlToken::Number && m_tokens[n].kind != SqlToken::Placeholder))
             return;
-        const qsizetype after = m_tokens.next(lastOfCount);
-        if (m_tokens.is(after, QLatin1String("percent")) || m_tokens.is(after, QLatin1String("with")))
-            throw DbError(QStringLiteral("The embedded store does not take TOP … %1.")
-                              .arg(m_tokens.is(after, QLatin1String("percent")) ? QStringLiteral("PERCENT")
-                                                                                 : QStringLiteral("WITH TIES")),
-                          0, m_tokens.source());
-        limits.push_back({depth, textOf(n)});
+        qsizetype after = m_tokens.next(lastOfCount);
+        const bool percent = m_tokens.is(after, QLatin1String("percent"));
+        if (percent)
+            after = m_tokens.next(after);
+        if (m_tokens.is(after, QLatin1String("with")) && m_tokens.is(m_tokens.next(after), QLatin1String("ties")))
+            throw DbError(QStringLiteral("The embedded store does not take TOP … WITH TIES."), 0, m_tokens.source());
+        limits.push_back({depth, textOf(n), percent ? after : -1, distinct});
         const qsizetype end = after < 0 ? m_tokens.size() : after;
         for (qsizetype j = k; j < end; ++j)
             remove(j);
