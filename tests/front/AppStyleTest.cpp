@@ -1,14 +1,19 @@
 // How every window is dressed, and how it is shown modal or modeless.
 #include "front/HostContext.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/HostApplication.h"
 #include "front/ui/WindowRunner.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -91,4 +96,25 @@ TEST(AppStyle, ModalLoopRunnerWaitsForAPlainWindowToClose)
     EXPECT_TRUE(wasModal);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.isModal()); // modality is restored for a later modeless show
+}
+
+// A prepared application speaks Persian in Qt's own dialogs and buttons.
+TEST(AppStyle, QtsOwnTextsArePersianInAPreparedApplication)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QFont font = application->font();
+    PrepareApplication(*application);
+    QString cancel = QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
+    const QString save = QCoreApplication::translate("QFileDialog", "&Save");
+    // Leave the other tests the application as they found it.
+    for (QTranslator* t : application->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    application->setLayoutDirection(Qt::LeftToRight);
+    application->setFont(font);
+    EXPECT_NE(cancel.remove(u'&'), "Cancel");
+    EXPECT_TRUE(cancel.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << cancel.toStdString();
+    EXPECT_NE(save, "&Save");
 }

@@ -4,6 +4,9 @@
 #include "platform/automation/AutomationError.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 namespace kelvo::front {
@@ -22,6 +25,14 @@ void PrepareApplication(QApplication& application)
 {
     application.setLayoutDirection(Qt::RightToLeft);
     application.setFont(PersianFont());
+    // Qt's own dialogs and buttons (file, colour, print, message boxes, the
+    // menus of text boxes) speak Persian too.
+    auto* qtTexts = new QTranslator(&application);
+    if (qtTexts->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(qtTexts);
+    else
+        delete qtTexts;
 }
 
 QApplication& EnsureApplication()

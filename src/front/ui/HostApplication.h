@@ -6,7 +6,8 @@ class QApplication;
 
 namespace kelvo::front {
 
-// Right to left and the Persian font for every window of the application.
+// Right to left, the Persian font and Qt's own texts in Persian for every
+// window of the application.
 void PrepareApplication(QApplication& application);
 
 // The application object the windows need. A host that runs none (a host
