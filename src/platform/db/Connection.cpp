@@ -134,10 +134,14 @@ ExecResult Connection::execute(const QString& sql, const QVariantList& params)
 
 ProcedureResult Connection::callProcedure(const QString& name, std::vector<ProcedureParameter> params)
 {
-    QStringList marks;
-    for (size_t i = 0; i < params.size(); ++i)
-        marks << QStringLiteral("?");
-    const QString call = QStringLiteral("{call %1(%2)}").arg(name, marks.join(QStringLiteral(", ")));
+    // The call as the log writes it, made only when the log is on.
+    QString call;
+    if (StatementLog::instance()) {
+        QStringList marks;
+        for (size_t i = 0; i < params.size(); ++i)
+            marks << QStringLiteral("?");
+        call = QStringLiteral("{call %1(%2)}").arg(name, marks.join(QStringLiteral(", ")));
+    }
     return Logged(isOracle(), call, [&](LoggedStatement* statement) {
         ProcedureResult result = backend().callProcedure(name, std::move(params));
         if (statement) {

@@ -94,36 +94,25 @@ struct ResultSet {
 
 // Runs one statement of the system's dialect with the values bind() gives
 // its parameters; the rows are read when it has a result.
+ResultSet ReadAll(Cursor& rows)
+{
+    ResultSet set{rows.columns(), {}};
+    QVariantList row;
+    while (rows.fetch(row))
+        set.rows.push_back(row);
+    return set;
+}
+
 std::optional<ResultSet> runStatement(SqliteBackend& db, const QString& sql,
                                       const std::function<void(sqlite3_stmt*)>& bind)
 {
     PreparedStatement* statement = db.acquire(sql);
-    sqlite3_stmt* stmt = statement->stmt;
-    try {
-        bind(stmt);
-    } catch (...) {
-        db.release(statement);
-        throw;
-    }
-    std::optional<ResultSet> result;
-    const int columns = sqlite3_column_count(stmt);
-    if (columns > 0) {
-        result.emplace();
-        for (int i = 0; i < columns; ++i)
-            result->columns << QString::fromUtf8(sqlite3_column_name(stmt, i));
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row << ColumnValue(stmt, i);
-        result->rows.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE)
-        db.failAndRelease(statement);
-    db.release(statement);
-    return result;
+    std::unique_ptr<Cursor> rows = db.cursorOver(statement); // gives the statement back however this ends
+    bind(statement->stmt);
+    ResultSet set = ReadAll(*rows);
+    if (set.columns.isEmpty())
+        return std::nullopt;
+    return set;
 }
 
 // --- the store -------------------------------------------------------------
@@ -345,15 +334,6 @@ struct Outcome {
     std::vector<ResultSet> sets;
     std::unique_ptr<Cursor> streaming;
 };
-
-ResultSet ReadAll(Cursor& rows)
-{
-    ResultSet set{rows.columns(), {}};
-    QVariantList row;
-    while (rows.fetch(row))
-        set.rows.push_back(row);
-    return set;
-}
 
 QVariant evaluate(SqliteBackend& db, const QString& expression, const std::function<void(sqlite3_stmt*)>& bind)
 {
