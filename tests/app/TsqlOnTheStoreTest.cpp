@@ -250,9 +250,9 @@ TEST_F(TsqlOnTheStore, AnUnknownFunctionIsNamed)
 
 TEST_F(TsqlOnTheStore, QueryForms)
 {
-    c.execute("CREATE TABLE tblN (ID int, Name nvarchar(20))");
+    c.execute("CREATE TABLE tblN (ID int, Name nvarchar(20), Grp int)");
     for (int i = 1; i <= 6; ++i)
-        c.execute("INSERT INTO tblN VALUES (?, ?)", {i, QStringLiteral("ن%1").arg(i)});
+        c.execute("INSERT INTO tblN VALUES (?, ?, ?)", {i, QStringLiteral("ن%1").arg(i), (i + 1) / 2});
     // The first column of each row a statement gives, as `sql` prints them.
     const auto firstColumn = [this](const QString& statement) {
         const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
@@ -275,6 +275,13 @@ TEST_F(TsqlOnTheStore, QueryForms)
         // TOP n PERCENT rounds up: 34 % of 6 rows is 3 rows.
         {"SELECT TOP 34 PERCENT ID FROM tblN ORDER BY ID DESC", {"6", "5", "4"}},
         {"SELECT TOP (50) PERCENT ID FROM tblN WHERE ID > 2 ORDER BY ID", {"3", "4"}},
+        // WITH TIES keeps the rows that tie with the last: groups are 1 1 2 2 3 3.
+        {"SELECT TOP 3 WITH TIES ID FROM tblN ORDER BY Grp, ID - ID", {"1", "2", "3", "4"}},
+        {"SELECT TOP (1) WITH TIES n.ID FROM tblN n ORDER BY n.Grp DESC", {"5", "6"}},
+        {"SELECT G FROM (SELECT TOP 2 WITH TIES Grp AS G, count(*) AS N FROM tblN GROUP BY Grp ORDER BY N DESC) t "
+         "ORDER BY G",
+         {"1", "2", "3"}},
+        {"SELECT ID FROM tblN WHERE ID IN (SELECT TOP 1 WITH TIES ID FROM tblN ORDER BY Grp) ORDER BY ID", {"1", "2"}},
         {"WITH big AS (SELECT ID FROM tblN WHERE ID > 4) SELECT ID FROM big ORDER BY ID", {"5", "6"}},
         {"SELECT d.ID FROM (SELECT ID FROM tblN WHERE ID < 3) d ORDER BY d.ID", {"1", "2"}},
         {"DECLARE @from int = 2; DECLARE @to int; SET @to = @from + 1; SELECT ID FROM tblN WHERE ID BETWEEN @from "
@@ -300,7 +307,7 @@ TEST_F(TsqlOnTheStore, QueryForms)
          {"tblN"}},
         {"SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
          "WHERE TABLE_NAME = 'tblN' ORDER BY ORDINAL_POSITION",
-         {"ID", "Name"}},
+         {"ID", "Name", "Grp"}},
         {"SELECT count(*) FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_NAME = 'tblN'", {"0"}},
         {"SELECT count(*) FROM INFORMATION_SCHEMA.ROUTINES", {"0"}},
     };
@@ -309,6 +316,7 @@ TEST_F(TsqlOnTheStore, QueryForms)
     // The temporary table went with its connection, and never reached the catalogue.
     EXPECT_EQ(firstColumn("SELECT count(*) FROM sqlite_master WHERE name = '#big'"), QStringList{"0"});
     // Forms the store does not take are named, never guessed at.
-    EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY ID").contains("WITH TIES"));
+    EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN").contains("WITH TIES"));
+    EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY 1").contains("column number"));
     EXPECT_TRUE(error("SELECT * FROM tblN n CROSS APPLY (SELECT 1 AS x) a").contains("CROSS APPLY"));
 }

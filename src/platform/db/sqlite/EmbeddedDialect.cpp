@@ -10,6 +10,8 @@
 #include "platform/db/sqlite/TsqlText.h"
 
 
+#include <QSet>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -57,10 +59,13 @@ public:
 
 private:
     struct PendingLimit {
+        enum Kind { Rows, Percent, WithTies };
         int depth;
         QString count;
-        // TOP … PERCENT: the select's own text from here is counted again.
-        qsizetype percentFrom = -1;
+        Kind kind = Rows;
+        // PERCENT and WITH TIES: the select's own text from here (its list)
+        // is read again to count the rows the limit keeps.
+        qsizetype bodyFrom = -1;
         bool distinct = false;
     };
 
@@ -136,17 +141,102 @@ private:
     {
         while (!limits.empty() && limits.back().depth >= depth) {
             const PendingLimit& l = limits.back();
-            if (at >= 0 && l.percentFrom < 0) {
+            if (at >= 0 && l.kind == PendingLimit::Rows) {
                 append(at, QStringLiteral(" LIMIT ") + l.count);
-            } else if (at >= 0) {
+            } else if (at >= 0 && l.kind == PendingLimit::Percent) {
                 // n percent of the rows the select gives, rounded up.
                 append(at, QStringLiteral(" LIMIT (SELECT CAST(ceil(count(*) * (") + l.count +
-                               QStringLiteral(") / 100.0) AS INTEGER) FROM (SELECT ") +
-                               (l.distinct ? QStringLiteral("DISTINCT ") : QString()) + assembled(l.percentFrom, at) +
-                               QStringLiteral("))"));
+                               QStringLiteral(") / 100.0) AS INTEGER) FROM (") + selectWord(l) +
+                               assembled(l.bodyFrom, at) + QStringLiteral("))"));
+            } else if (at >= 0) {
+                append(at, tiesLimit(l, at));
             }
             limits.pop_back();
         }
+    }
+
+    static QString selectWord(const PendingLimit& l)
+    {
+        return l.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    }
+
+    // The next token from i at the same parenthesis level, -1 past to.
+    qsizetype nextAtLevel(qsizetype i, qsizetype to) const
+    {
+        if (isPunct(i, "(") && m_partner[size_t(i)] >= 0)
+            i = m_partner[size_t(i)];
+        const qsizetype n = m_tokens.next(i);
+        return n > to ? -1 : n;
+    }
+
+    // TOP n WITH TIES: the limit is the number of rows whose rank in the
+    // ORDER BY is at most n. The keys are ranked over the select's own rows,
+    // each key as an extra column of it, or by name where it names an alias
+    // of the select list (an alias cannot be used inside that list).
+    QString tiesLimit(const PendingLimit& l, qsizetype at) const
+    {
+        qsizetype listEnd = -1, order = -1;
+        for (qsizetype k = l.bodyFrom; k >= 0; k = nextAtLevel(k, at)) {
+            if (listEnd < 0 && m_tokens.is(k, QLatin1String("from")))
+                listEnd = m_tokens.previous(k);
+            if (m_tokens.is(k, QLatin1String("order")) && m_tokens.is(m_tokens.next(k), QLatin1String("by")))
+                order = k;
+        }
+        if (order < 0)
+            throw DbError(QStringLiteral("The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY "
+                                         "clause."),
+                          1062, m_tokens.source());
+        if (listEnd < 0)
+            listEnd = m_tokens.previous(order);
+        const QSet<QString> aliases = listAliases(l.bodyFrom, listEnd);
+        QString extraColumns, keys;
+        int n = 0;
+        qsizetype keyFrom = m_tokens.next(m_tokens.next(order));
+        for (qsizetype k = keyFrom; k >= 0; k = nextAtLevel(k, at)) {
+            const qsizetype after = nextAtLevel(k, at);
+            if (after >= 0 && !isPunct(after, ","))
+                continue;
+            // keyFrom … k is one key with its direction.
+            qsizetype keyEnd = k;
+            QString direction;
+            if (m_tokens.is(k, QLatin1String("asc")) || m_tokens.is(k, QLatin1String("desc"))) {
+                direction = u' ' + m_tokens.text(k).toString();
+                keyEnd = m_tokens.previous(k);
+            }
+            if (keyEnd == keyFrom && m_tokens[keyFrom].kind == SqlToken::Number)
+                throw DbError(QStringLiteral("The embedded store does not take TOP … WITH TIES ordered by a column "
+                                             "number: name the column."),
+                              0, m_tokens.source());
+            const QString key = assembled(keyFrom, keyEnd).trimmed();
+            if (keyEnd == keyFrom && isName(keyFrom) && aliases.contains(NameValue(m_tokens, keyFrom).toLower())) {
+                keys += (n ? QStringLiteral(", ") : QString()) + key + direction;
+            } else {
+                extraColumns += QStringLiteral(", %1 AS kv_key%2").arg(key).arg(n);
+                keys += QStringLiteral("%1kv_key%2%3").arg(n ? QStringLiteral(", ") : QString()).arg(n).arg(direction);
+            }
+            ++n;
+            if (after < 0)
+                break;
+            keyFrom = m_tokens.next(after);
+            k = after;
+        }
+        return QStringLiteral(" LIMIT (SELECT count(*) FROM (SELECT rank() OVER (ORDER BY ") + keys +
+               QStringLiteral(") AS kv_rank FROM (") + selectWord(l) + assembled(l.bodyFrom, listEnd) + extraColumns +
+               assembled(listEnd + 1, m_tokens.previous(order)) + QStringLiteral(")) WHERE kv_rank <= (") + l.count +
+               QStringLiteral("))");
+    }
+
+    // The names a select list gives its items: "expr AS name" or "expr name".
+    QSet<QString> listAliases(qsizetype from, qsizetype to) const
+    {
+        QSet<QString> names;
+        for (qsizetype k = from; k >= 0; k = nextAtLevel(k, to)) {
+            const qsizetype after = nextAtLevel(k, to);
+            if ((after < 0 || isPunct(after, ",")) && isName(k) && k != from && !isPunct(m_tokens.previous(k), ".")
+                && !isPunct(m_tokens.previous(k), ","))
+                names.insert(NameValue(m_tokens, k).toLower());
+        }
+        return names;
     }
 
     void rewriteClauses()
@@ -416,9 +506,16 @@ private:
         const bool percent = m_tokens.is(after, QLatin1String("percent"));
         if (percent)
             after = m_tokens.next(after);
-        if (m_tokens.is(after, QLatin1String("with")) && m_tokens.is(m_tokens.next(after), QLatin1String("ties")))
-            throw DbError(QStringLiteral("The embedded store does not take TOP … WITH TIES."), 0, m_tokens.source());
-        limits.push_back({depth, textOf(n), percent ? after : -1, distinct});
+        PendingLimit limit{depth, textOf(n), percent ? PendingLimit::Percent : PendingLimit::Rows, after, distinct};
+        if (m_tokens.is(after, QLatin1String("with")) && m_tokens.is(m_tokens.next(after), QLatin1String("ties"))) {
+            if (percent)
+                throw DbError(QStringLiteral("The embedded store does not take TOP … PERCENT WITH TIES."), 0,
+                              m_tokens.source());
+            after = m_tokens.next(m_tokens.next(after));
+            limit.kind = PendingLimit::WithTies;
+            limit.bodyFrom = after;
+        }
+        limits.push_back(limit);
         const qsizetype end = after < 0 ? m_tokens.size() : after;
         for (qsizetype j = k; j < end; ++j)
             remove(j);
