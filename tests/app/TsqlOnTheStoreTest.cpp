@@ -282,6 +282,11 @@ TEST_F(TsqlOnTheStore, QueryForms)
          "ORDER BY G",
          {"1", "2", "3"}},
         {"SELECT ID FROM tblN WHERE ID IN (SELECT TOP 1 WITH TIES ID FROM tblN ORDER BY Grp) ORDER BY ID", {"1", "2"}},
+        // APPLY on a derived table of its own.
+        {"SELECT n.ID FROM tblN n CROSS APPLY (SELECT max(m.Grp) AS G FROM tblN m) a WHERE n.Grp = a.G ORDER BY n.ID",
+         {"5", "6"}},
+        {"SELECT n.ID, a.X FROM tblN n OUTER APPLY (SELECT ID AS X FROM tblN WHERE ID > 6) AS a WHERE n.ID = 1",
+         {"1"}},
         {"WITH big AS (SELECT ID FROM tblN WHERE ID > 4) SELECT ID FROM big ORDER BY ID", {"5", "6"}},
         {"SELECT d.ID FROM (SELECT ID FROM tblN WHERE ID < 3) d ORDER BY d.ID", {"1", "2"}},
         {"DECLARE @from int = 2; DECLARE @to int; SET @to = @from + 1; SELECT ID FROM tblN WHERE ID BETWEEN @from "
@@ -318,5 +323,7 @@ TEST_F(TsqlOnTheStore, QueryForms)
     // Forms the store does not take are named, never guessed at.
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN").contains("WITH TIES"));
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY 1").contains("column number"));
-    EXPECT_TRUE(error("SELECT * FROM tblN n CROSS APPLY (SELECT 1 AS x) a").contains("CROSS APPLY"));
+    const QString correlated = error("SELECT * FROM tblN n CROSS APPLY (SELECT TOP 1 m.ID FROM tblN m WHERE m.Grp = "
+                                     "n.Grp ORDER BY m.ID DESC) a");
+    EXPECT_TRUE(correlated.contains("CROSS APPLY") && correlated.contains("'n'")) << correlated.toStdString();
 }

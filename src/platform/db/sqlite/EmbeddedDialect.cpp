@@ -304,10 +304,10 @@ private:
             m_consumed[size_t(view)] = true;
             return;
         }
-        if ((word == u"cross" || word == u"outer") && m_tokens.is(next, QLatin1String("apply")))
-            throw DbError(QStringLiteral("The embedded store does not take %1 APPLY: write it as a join or a subquery.")
-                              .arg(word.toUpper()),
-                          0, m_tokens.source());
+        if ((word == u"cross" || word == u"outer") && m_tokens.is(next, QLatin1String("apply"))) {
+            rewriteApply(i, next, word == u"outer");
+            return;
+        }
         if (word == u"dbo" && isPunct(next, ".") && isName(m_tokens.next(next)) && !isPunct(m_tokens.previous(i), ".")) {
             // "dbo.name": the embedded store has one schema.
             for (qsizetype k = i; k <= next; ++k)
@@ -369,6 +369,49 @@ private:
         } else if (statementStart && word == u"alter") {
             refuseDropConstraint(i);
         }
+    }
+
+    // CROSS APPLY (derived table) alias → CROSS JOIN; OUTER APPLY → LEFT JOIN
+    // … ON 1. That holds while the derived table does not refer to the tables
+    // before it; SQLite has no lateral join, so a correlated one is refused.
+    void rewriteApply(qsizetype word, qsizetype apply, bool outer)
+    {
+        const QString form = outer ? QStringLiteral("OUTER APPLY") : QStringLiteral("CROSS APPLY");
+        const qsizetype open = m_tokens.next(apply);
+        const qsizetype close = isPunct(open, "(") ? m_partner[size_t(open)] : -1;
+        if (close < 0 || !startsSelect(m_tokens.next(open)))
+            throw DbError(QStringLiteral("The embedded store takes %1 only on a derived table: (SELECT …) alias.")
+                              .arg(form),
+                          0, m_tokens.source());
+        if (const QString outside = outsideQualifier(open, close); !outside.isEmpty())
+            throw DbError(QStringLiteral("The embedded store does not take %1 on a derived table that refers to '%2' "
+                                         "before it: write it as a join or a subquery.")
+                              .arg(form, outside),
+                          0, m_tokens.source());
+        replace(word, outer ? QStringLiteral("LEFT") : QStringLiteral("CROSS"));
+        replace(apply, QStringLiteral("JOIN"));
+        if (outer) {
+            qsizetype alias = m_tokens.next(close);
+            if (m_tokens.is(alias, QLatin1String("as")))
+                alias = m_tokens.next(alias);
+            append(isName(alias) ? alias : close, QStringLiteral(" ON 1 = 1"));
+        }
+    }
+
+    // A name used inside open … close only as a qualifier ("t.col") and never
+    // given there as a table or alias: a reference to a table outside.
+    QString outsideQualifier(qsizetype open, qsizetype close) const
+    {
+        QSet<QString> given, qualifiers;
+        for (qsizetype k = m_tokens.next(open); k >= 0 && k < close; k = m_tokens.next(k)) {
+            if (!isName(k) || isPunct(m_tokens.previous(k), "."))
+                continue;
+            (isPunct(m_tokens.next(k), ".") ? qualifiers : given).insert(NameValue(m_tokens, k).toLower());
+        }
+        for (const QString& q : qualifiers)
+            if (!given.contains(q) && q != u"dbo" && q != u"information_schema")
+                return q;
+        return {};
     }
 
     // Table hints the store ignores, as SQL Server's names for them.
