@@ -253,6 +253,10 @@ TEST_F(TsqlOnTheStore, QueryForms)
     c.execute("CREATE TABLE tblN (ID int, Name nvarchar(20), Grp int)");
     for (int i = 1; i <= 6; ++i)
         c.execute("INSERT INTO tblN VALUES (?, ?, ?)", {i, QStringLiteral("ن%1").arg(i), (i + 1) / 2});
+    // A procedure written as T-SQL is: its statements parted by line breaks only.
+    c.execute("CREATE PROCEDURE spAbove @id int AS\nSET NOCOUNT ON\nDECLARE @n int\nSELECT @n = count(*) FROM tblN "
+              "WHERE ID > @id\nIF @n = 0\n  SELECT 0 AS ID\nELSE\n  SELECT ID FROM tblN WHERE ID > @id ORDER BY ID\n"
+              "UPDATE tblN SET Grp = Grp WHERE ID = @id");
     // The first column of each row a statement gives, as `sql` prints them.
     const auto firstColumn = [this](const QString& statement) {
         const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
@@ -306,6 +310,10 @@ TEST_F(TsqlOnTheStore, QueryForms)
         {"IF NOT EXISTS (SELECT * FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tblMade') "
          "CREATE TABLE tblMade (ID int); SELECT count(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tblMade'",
          {"1"}},
+        {"DECLARE @x int = 5\nSELECT @x + 1 AS ID", {"6"}},
+        {"DECLARE @n int = 0\nIF @n > 0\n  SELECT 1 AS ID\nSELECT 2 AS ID", {"2"}},
+        {"EXEC spAbove 4", {"5", "6"}},
+        {"EXEC spAbove @id = 6", {"0"}},
         {"BEGIN SELECT CASE WHEN 1 = 1 THEN 7 END AS ID; END", {"7"}},
         // The catalogue as setup scripts test it before they create or drop.
         {"SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = 'tbln' AND TABLE_TYPE = 'BASE TABLE'",
@@ -314,7 +322,7 @@ TEST_F(TsqlOnTheStore, QueryForms)
          "WHERE TABLE_NAME = 'tblN' ORDER BY ORDINAL_POSITION",
          {"ID", "Name", "Grp"}},
         {"SELECT count(*) FROM INFORMATION_SCHEMA.VIEWS WHERE TABLE_NAME = 'tblN'", {"0"}},
-        {"SELECT count(*) FROM INFORMATION_SCHEMA.ROUTINES", {"0"}},
+        {"SELECT ROUTINE_NAME FROM INFORMATION_SCHEMA.ROUTINES", {"spAbove"}},
     };
     for (const auto& q : cases)
         EXPECT_EQ(firstColumn(QString::fromUtf8(q.statement)), q.ids) << q.statement;

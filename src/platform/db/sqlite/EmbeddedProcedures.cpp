@@ -541,32 +541,125 @@ private:
             && !t.is(t.next(i), QLatin1String("transaction"));
     }
 
-    // The statements of a text, split at the semicolons outside parentheses
-    // and BEGIN … END or CASE … END.
+    static bool isAnyOf(const SqlTokens& t, qsizetype i, std::initializer_list<const char*> words)
+    {
+        for (const char* w : words)
+            if (t.is(i, QLatin1String(w)))
+                return true;
+        return false;
+    }
+
+    // Whether the word at i, outside parentheses and blocks, starts a new
+    // statement after the one that began at `first`: T-SQL separates
+    // statements by their first words as well as by semicolons.
+    static bool startsStatement(const SqlTokens& t, qsizetype i, qsizetype first, bool seenSet, bool seenSource)
+    {
+        // WITH … takes the statement its common table expressions serve.
+        if (t.is(first, QLatin1String("with")) && !seenSource)
+            return false;
+        if (isAnyOf(t, i, {"declare", "insert", "delete", "print", "return", "create", "drop", "truncate", "if",
+                           "while", "begin", "commit", "rollback", "raiserror", "update"}))
+            return !(t.is(i, QLatin1String("update")) && t.is(t.previous(i), QLatin1String("for")));
+        if (t.is(i, QLatin1String("set")))
+            return !(t.is(first, QLatin1String("update")) && !seenSet);
+        if (isAnyOf(t, i, {"exec", "execute"}))
+            return !(t.is(first, QLatin1String("insert")) && !seenSource);
+        if (!t.is(i, QLatin1String("select")))
+            return false;
+        if (isAnyOf(t, t.previous(i), {"union", "all", "except", "intersect", "for", "as"}))
+            return false;
+        // INSERT … SELECT and WITH … SELECT take their first SELECT.
+        if (isAnyOf(t, first, {"insert", "with"}))
+            return seenSource;
+        return !isAnyOf(t, first, {"create", "alter"});
+    }
+
+    // The token after the statement that starts at `from`: a ";", the first
+    // word of the next statement, an ELSE that ends an IF's branch, or -1 at
+    // the text's end. An IF takes its branches; a BEGIN block runs to its END.
+    static qsizetype statementEnd(const SqlTokens& t, qsizetype from)
+    {
+        if (t.is(from, QLatin1String("if")))
+            return ifEnd(t, from);
+        if (opensBlock(t, from) && t.is(from, QLatin1String("begin")))
+            return blockEnd(t, from);
+        int depth = 0;
+        bool seenSet = false, seenSource = false;
+        for (qsizetype k = t.next(from); k >= 0; k = t.next(k)) {
+            if (depth == 0) {
+                if (t.is(k, QLatin1String(";")) || t.is(k, QLatin1String("else")) || t.is(k, QLatin1String("end"))
+                    || startsStatement(t, k, from, seenSet, seenSource))
+                    return k;
+                seenSet = seenSet || t.is(k, QLatin1String("set"));
+                seenSource = seenSource || isAnyOf(t, k, {"select", "values", "exec", "execute", "insert", "update", "delete"});
+            }
+            if (t.is(k, QLatin1String("(")) || opensBlock(t, k))
+                ++depth;
+            else if (t.is(k, QLatin1String(")")) || t.is(k, QLatin1String("end")))
+                depth = qMax(0, depth - 1);
+        }
+        return -1;
+    }
+
+    // The token after the END that closes the block opened at `begin`.
+    static qsizetype blockEnd(const SqlTokens& t, qsizetype begin)
+    {
+        int depth = 0;
+        for (qsizetype k = begin; k >= 0; k = t.next(k)) {
+            if (t.is(k, QLatin1String("(")) || opensBlock(t, k))
+                ++depth;
+            else if ((t.is(k, QLatin1String(")")) || t.is(k, QLatin1String("end"))) && --depth == 0)
+                return t.next(k);
+        }
+        return -1;
+    }
+
+    // Where an IF's condition ends: the first word, outside parentheses,
+    // that starts a statement.
+    static qsizetype conditionEnd(const SqlTokens& t, qsizetype ifToken)
+    {
+        int depth = 0;
+        for (qsizetype k = t.next(ifToken); k >= 0; k = t.next(k)) {
+            if (t.is(k, QLatin1String("(")))
+                ++depth;
+            else if (t.is(k, QLatin1String(")")))
+                --depth;
+            else if (depth == 0 && (isAnyOf(t, k, {"select", "set", "exec", "execute", "with"})
+                                    || startsStatement(t, k, ifToken, true, true)))
+                return k == t.next(ifToken) ? -1 : k;
+        }
+        return -1;
+    }
+
+    // IF condition branch [;] [ELSE branch]
+    static qsizetype ifEnd(const SqlTokens& t, qsizetype ifToken)
+    {
+        const qsizetype thenAt = conditionEnd(t, ifToken);
+        if (thenAt < 0)
+            syntaxError(t, ifToken);
+        qsizetype end = statementEnd(t, thenAt);
+        qsizetype next = t.is(end, QLatin1String(";")) ? t.next(end) : end;
+        if (t.is(next, QLatin1String("else")))
+            end = statementEnd(t, t.next(next));
+        return end;
+    }
+
+    // The statements of a text, one after another.
     static QStringList blockStatements(const QString& text)
     {
         const SqlTokens t(text);
         QStringList statements;
-        int depth = 0;
-        qsizetype start = 0;
-        const auto flush = [&](qsizetype end) {
-            const QString statement = end > start ? t.span(start, end - 1).trimmed() : QString();
-            if (!statement.isEmpty())
-                statements << statement;
-        };
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            if (!t.isSignificant(i))
+        for (qsizetype from = t.next(-1); from >= 0;) {
+            if (t.is(from, QLatin1String(";"))) {
+                from = t.next(from);
                 continue;
-            if (t.is(i, QLatin1String("(")) || opensBlock(t, i))
-                ++depth;
-            else if (t.is(i, QLatin1String(")")) || t.is(i, QLatin1String("end")))
-                depth = qMax(0, depth - 1);
-            else if (t.is(i, QLatin1String(";")) && depth == 0) {
-                flush(i);
-                start = i + 1;
             }
+            const qsizetype end = statementEnd(t, from);
+            if (t.is(end, QLatin1String("else")) || t.is(end, QLatin1String("end")))
+                syntaxError(t, end);
+            statements << t.span(from, end < 0 ? t.size() - 1 : t.previous(end)).trimmed();
+            from = end;
         }
-        flush(t.size());
         return statements;
     }
 
@@ -579,67 +672,25 @@ private:
         return true;
     }
 
-    // The token after the block or statement that starts at i, stopping
-    // before an ELSE at the same level: BEGIN … END, or one statement.
-    static qsizetype endOfBranch(const SqlTokens& t, qsizetype i)
-    {
-        int depth = 0;
-        for (qsizetype k = i; k >= 0; k = t.next(k)) {
-            if (t.is(k, QLatin1String("(")) || opensBlock(t, k)) {
-                ++depth;
-            } else if (t.is(k, QLatin1String(")")) || t.is(k, QLatin1String("end"))) {
-                if (--depth == 0 && t.is(i, QLatin1String("begin")) && t.is(k, QLatin1String("end")))
-                    return t.next(k);
-            } else if (depth == 0 && k != i && (t.is(k, QLatin1String("else")) || t.is(k, QLatin1String(";")))) {
-                return k;
-            }
-        }
-        return -1;
-    }
-
-    // IF condition branch [ELSE branch] [the statements after it].
+    // IF condition branch [ELSE branch]: the statement as blockStatements cut it.
     bool runIf(const SqlTokens& t, qsizetype ifToken)
     {
-        static const char* const statementStarts[] = {"begin",   "select", "set",     "insert", "update",
-                                                      "delete",  "exec",   "execute", "declare", "return",
-                                                      "if",      "print",  "create",  "drop",   "truncate",
-                                                      "with",    "alter",  "raiserror"};
-        // The condition ends where, outside parentheses, a statement begins.
-        qsizetype thenAt = -1;
-        int depth = 0;
-        for (qsizetype k = t.next(ifToken); k >= 0 && thenAt < 0; k = t.next(k)) {
-            if (t.is(k, QLatin1String("(")))
-                ++depth;
-            else if (t.is(k, QLatin1String(")")))
-                --depth;
-            else if (depth == 0)
-                for (const char* start : statementStarts)
-                    if (t.is(k, QLatin1String(start)))
-                        thenAt = k;
-        }
-        if (thenAt < 0 || thenAt == t.next(ifToken))
-            syntaxError(t, thenAt);
+        const qsizetype thenAt = conditionEnd(t, ifToken);
+        if (thenAt < 0)
+            syntaxError(t, ifToken);
         const QString condition = t.span(t.next(ifToken), t.previous(thenAt));
-        const qsizetype thenEnd = endOfBranch(t, thenAt);
         const auto textOf = [&t](qsizetype from, qsizetype to) {
             return to < 0 ? t.span(from, t.size() - 1) : to > from ? t.span(from, t.previous(to)) : QString();
         };
-        QString chosen = textOf(thenAt, thenEnd);
+        const qsizetype thenEnd = statementEnd(t, thenAt);
+        const QString chosen = textOf(thenAt, thenEnd);
         QString elseText;
-        qsizetype after = thenEnd;
-        if (after >= 0 && t.is(after, QLatin1String(";")))
-            after = t.next(after);
-        if (after >= 0 && t.is(after, QLatin1String("else"))) {
-            const qsizetype elseStart = t.next(after);
-            const qsizetype elseEnd = endOfBranch(t, elseStart);
-            elseText = textOf(elseStart, elseEnd);
-            after = elseEnd;
-        }
+        qsizetype next = t.is(thenEnd, QLatin1String(";")) ? t.next(thenEnd) : thenEnd;
+        if (t.is(next, QLatin1String("else")))
+            elseText = textOf(t.next(next), statementEnd(t, t.next(next)));
         const bool holds = evaluateHere(QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END"))
                                .toInt() == 1;
-        if (!runText(holds ? chosen : elseText))
-            return false;
-        return after < 0 || runText(t.span(after, t.size() - 1));
+        return runText(holds ? chosen : elseText);
     }
 
     std::function<void(sqlite3_stmt*)> binder() const
