@@ -37,6 +37,18 @@ struct TsqlOnTheStore : ::testing::Test, test::StoreCatalogue {
             ++n;
         }
     }
+    // The first column of each row a statement gives, as `sql` prints them.
+    QStringList firstColumn(const QString& statement)
+    {
+        const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
+        EXPECT_EQ(o.exitCode, 0) << statement.toStdString() << "\n" << o.err.toStdString();
+        QStringList values = o.out.split(u'\n').mid(2);
+        while (!values.isEmpty() && (values.last().isEmpty() || values.last().startsWith(u'(')))
+            values.removeLast();
+        for (QString& v : values)
+            v = v.section(u'|', 0, 0).trimmed();
+        return values;
+    }
     // The error a statement gives.
     QString error(const QString& statement)
     {
@@ -257,17 +269,6 @@ TEST_F(TsqlOnTheStore, QueryForms)
     c.execute("CREATE PROCEDURE spAbove @id int AS\nSET NOCOUNT ON\nDECLARE @n int\nSELECT @n = count(*) FROM tblN "
               "WHERE ID > @id\nIF @n = 0\n  SELECT 0 AS ID\nELSE\n  SELECT ID FROM tblN WHERE ID > @id ORDER BY ID\n"
               "UPDATE tblN SET Grp = Grp WHERE ID = @id");
-    // The first column of each row a statement gives, as `sql` prints them.
-    const auto firstColumn = [this](const QString& statement) {
-        const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
-        EXPECT_EQ(o.exitCode, 0) << statement.toStdString() << "\n" << o.err.toStdString();
-        QStringList values = o.out.split(u'\n').mid(2);
-        while (!values.isEmpty() && (values.last().isEmpty() || values.last().startsWith(u'(')))
-            values.removeLast();
-        for (QString& v : values)
-            v = v.section(u'|', 0, 0).trimmed();
-        return values;
-    };
     const struct {
         const char* statement;
         QStringList ids;
@@ -334,4 +335,34 @@ TEST_F(TsqlOnTheStore, QueryForms)
     const QString correlated = error("SELECT * FROM tblN n CROSS APPLY (SELECT TOP 1 m.ID FROM tblN m WHERE m.Grp = "
                                      "n.Grp ORDER BY m.ID DESC) a");
     EXPECT_TRUE(correlated.contains("CROSS APPLY") && correlated.contains("'n'")) << correlated.toStdString();
+}
+
+// A view of one table takes UPDATE and DELETE on the rows it shows, and
+// nothing else; a view that cannot is named.
+TEST_F(TsqlOnTheStore, SimpleViewsTakeUpdateAndDelete)
+{
+    c.execute("CREATE TABLE tblV (ID int, Name nvarchar(20), Grp int)");
+    for (int i = 1; i <= 6; ++i)
+        c.execute("INSERT INTO tblV VALUES (?, ?, ?)", {i, QStringLiteral("ن%1").arg(i), (i + 1) / 2});
+    c.execute("CREATE VIEW vSecond AS SELECT v.ID, v.Name AS Title, v.Grp * 2 AS Twice FROM tblV v WHERE v.Grp = 2");
+    c.execute("CREATE VIEW vCounts AS SELECT Grp, count(*) AS N FROM tblV GROUP BY Grp");
+
+    // Each statement runs in a process of its own, as a new connection does.
+    const auto changed = [this](const QString& statement) {
+        const test::ProgramOutcome o = test::RunProgram({"sql", "--connection", connectionString, statement});
+        EXPECT_EQ(o.exitCode, 0) << statement.toStdString() << "\n" << o.err.toStdString();
+        return o.out.trimmed();
+    };
+    EXPECT_EQ(changed("UPDATE vSecond SET Title = N'سوم' WHERE ID = 3"), "(1 row affected)");
+    EXPECT_EQ(firstColumn("SELECT Name FROM tblV WHERE ID = 3"), QStringList{"سوم"});
+    EXPECT_EQ(changed("UPDATE vSecond SET Title = N'همه'"), "(2 rows affected)");
+    EXPECT_EQ(firstColumn("SELECT ID FROM tblV WHERE Name = N'همه' ORDER BY ID"), (QStringList{"3", "4"}));
+    EXPECT_TRUE(error("UPDATE vSecond SET Twice = 1").contains("derived or constant field"));
+    EXPECT_EQ(changed("DELETE FROM vSecond WHERE ID = 4"), "(1 row affected)");
+    EXPECT_EQ(firstColumn("SELECT ID FROM tblV ORDER BY ID"), (QStringList{"1", "2", "3", "5", "6"}));
+    EXPECT_EQ(changed("DELETE vSecond"), "(1 row affected)");
+    EXPECT_EQ(firstColumn("SELECT ID FROM tblV ORDER BY ID"), (QStringList{"1", "2", "5", "6"}));
+    const QString grouped = error("DELETE FROM vCounts WHERE Grp = 1");
+    EXPECT_TRUE(grouped.contains("vCounts")) << grouped.toStdString();
+    EXPECT_EQ(firstColumn("SELECT count(*) FROM tblV"), QStringList{"4"});
 }

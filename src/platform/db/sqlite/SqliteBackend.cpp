@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/EmbeddedCatalogue.h"
 #include "platform/db/sqlite/EmbeddedDialect.h"
+#include "platform/db/sqlite/EmbeddedViews.h"
 #include "platform/db/sqlite/EmbeddedProcedures.h"
 
 #include <QDate>
@@ -33,6 +34,15 @@ bool isInsert(sqlite3_stmt* stmt)
     while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
         ++sql;
     return sqlite3_strnicmp(sql, "insert", 6) == 0 || sqlite3_strnicmp(sql, "replace", 7) == 0;
+}
+
+// The rows a write just changed. A write on a view changes rows only through
+// the view's INSTEAD OF triggers, which sqlite3_changes does not count: the
+// connection's running total tells them.
+qint64 changedRows(sqlite3* db, qint64 totalBefore)
+{
+    const qint64 direct = sqlite3_changes64(db);
+    return direct > 0 ? direct : sqlite3_total_changes64(db) - totalBefore;
 }
 
 // A forward cursor over one prepared statement; gives the statement back to
@@ -303,9 +313,11 @@ PreparedStatement* SqliteBackend::acquire(const QString& sql)
     statement->sql = sql;
     const QByteArray text = RewriteForSqlite(sql).toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement->stmt,
-                           &tail)
-        != SQLITE_OK)
+    const auto prepare = [&] {
+        return sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                  &statement->stmt, &tail);
+    };
+    if (prepare() != SQLITE_OK && !(MakeViewWritable(m_db, sql) && prepare() == SQLITE_OK))
         fail(sql);
     if (!statement->stmt) // only blanks or comments
         throw DbError(QStringLiteral("The statement is empty."), 0, sql);
@@ -380,6 +392,7 @@ ExecResult SqliteBackend::execute(const QString& sql, const QVariantList& params
     }
     sqlite3_stmt* stmt = statement->stmt;
     int rc = SQLITE_OK;
+    const qint64 totalBefore = sqlite3_total_changes64(m_db);
     try {
         BindParameters(stmt, params);
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -391,7 +404,7 @@ ExecResult SqliteBackend::execute(const QString& sql, const QVariantList& params
     if (rc != SQLITE_DONE)
         failAndRelease(statement);
     ExecResult result;
-    result.rowsAffected = sqlite3_changes64(m_db);
+    result.rowsAffected = changedRows(m_db, totalBefore);
     // Only an insert has a new row; an update or delete leaves the last
     // insert's identifier in SQLite, which is not this statement's.
     if (result.rowsAffected > 0 && isInsert(stmt))
@@ -413,7 +426,8 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
         const char* rest = text.constData();
         while (rest && *rest) {
             const char* tail = nullptr;
-            if (sqlite3_prepare_v2(m_db, rest, -1, &stmt, &tail) != SQLITE_OK)
+            const auto prepare = [&] { return sqlite3_prepare_v2(m_db, rest, -1, &stmt, &tail); };
+            if (prepare() != SQLITE_OK && !(MakeViewWritable(m_db, sql) && prepare() == SQLITE_OK))
                 fail(sql);
             rest = tail;
             if (!stmt)
@@ -444,8 +458,9 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
                 result.rows = std::make_unique<MemoryCursor>(columnNames(pending), readRows(pending, sql, *this));
                 sqlite3_finalize(std::exchange(pending, nullptr));
             }
+            const qint64 totalBefore = sqlite3_total_changes64(m_db);
             std::vector<QVariantList> rows = readRows(stmt, sql, *this, givesRows);
-            const qint64 changes = sqlite3_stmt_readonly(stmt) ? 0 : sqlite3_changes64(m_db);
+            const qint64 changes = sqlite3_stmt_readonly(stmt) ? 0 : changedRows(m_db, totalBefore);
             result.exec.rowsAffected += changes;
             if (changes > 0 && isInsert(stmt))
                 result.exec.lastInsertId = qlonglong(sqlite3_last_insert_rowid(m_db));
