@@ -2,11 +2,14 @@
 // "kelvo-report run", side by side with the sqlite3 command-line shell's
 // -csv output of the same statement: whole-process time and peak memory of
 // each, run pair by pair, best of the rounds. Targets: at most 1.3 times
-// sqlite3's time, and under 100 MB peak memory.
+// sqlite3's time, and under 100 MB peak memory. It also times the dialect
+// layer's rewrite of the report's statement against the run (target: below
+// 2 % of it).
 //
 //   report_run [ROUNDS] [FOLDER]   (default 3 rounds; FOLDER keeps the large
 //                                   demo catalogue between runs)
 #include "platform/db/Connection.h"
+#include "platform/db/sqlite/EmbeddedDialect.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "schema/demo/Catalogue.h"
 
@@ -124,6 +127,18 @@ int main(int argc, char** argv)
     std::printf("  sqlite3 -csv:     %.2f s, peak %.1f MB\n", best[1].seconds, best[1].peakMegabytes);
     std::printf("  time ratio %.2f (target at most 1.30); peak memory %.1f MB (target under 100 MB)\n",
                 best[0].seconds / best[1].seconds, best[0].peakMegabytes);
+    // The statement is rewritten once per run; timed over many rewrites.
+    constexpr int kRewrites = 10000;
+    const QString statement = QString::fromLatin1(kStatement);
+    const auto rewriteStart = std::chrono::steady_clock::now();
+    qsizetype rewrittenSize = 0;
+    for (int i = 0; i < kRewrites; ++i)
+        rewrittenSize += kelvo::db::RewriteForSqlite(statement).size();
+    const double rewriteSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - rewriteStart).count() / kRewrites;
+    std::printf("  dialect rewrite: %.1f us per run (%lld characters), %.4f %% of the run (target below 2 %%)\n",
+                rewriteSeconds * 1e6, static_cast<long long>(rewrittenSize / kRewrites),
+                100.0 * rewriteSeconds / best[0].seconds);
     std::printf("  CSV sizes: %lld and %lld bytes\n", static_cast<long long>(QFileInfo(QString::fromStdString(ours)).size()),
                 static_cast<long long>(QFileInfo(QString::fromStdString(theirs)).size()));
     return 0;
