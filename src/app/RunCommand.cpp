@@ -8,6 +8,7 @@
 #include "presentation/ReportExport.h"
 #include "presentation/ReportRun.h"
 #include "presentation/RowShaping.h"
+#include "repository/ReportAccess.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -91,6 +92,7 @@ public:
         try {
             db::Connection db(parser.value(m_connection));
             environment.dialect = sql::Dialect::Of(db);
+            repository::ReportAccess(db, environment.positionID).requireSee(reportID);
             std::optional<presentation::ReportDefinition> definition = presentation::LoadReportDefinition(db, reportID);
             if (!definition)
                 return fail(presentation::kNoReportMessage.arg(reportID), 1);
@@ -117,6 +119,8 @@ public:
             if (run.otherResultSets() > 0)
                 PrintError(QStringLiteral("kelvo-report run: ") +
                            presentation::kOtherResultSetsNote.arg(run.otherResultSets()));
+        } catch (const repository::AccessDenied& e) {
+            return fail(e.message(), 1);
         } catch (const presentation::RunError& e) {
             return fail(e.message(), 2);
         } catch (const presentation::TooManyColumns& e) {

@@ -5,6 +5,7 @@
 #include "management/ReportStatements.h"
 #include "platform/db/DbError.h"
 #include "repository/AccessByPosition.h"
+#include "repository/ReportAccess.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
@@ -54,6 +55,11 @@ bool HasPermission(front::Session& session, int permissionNumber)
     return result.returnValue.toLongLong() != 0;
 }
 
+bool MayChangeReport(front::Session& session, front::Prompter& prompter, qint32 reportID)
+{
+    return repository::MayChangeReport(session.DtEnSec, session.context.CurrentPositionID, reportID, prompter);
+}
+
 SaveResult SaveReport(front::Session& session, front::Prompter& prompter, ManagerMode mode, qint32 reportID,
                       qint32 sourceReportID, const ReportHeader& header)
 {
@@ -66,6 +72,11 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
     result.title = text::TrimBlanks(header.title).left(kTitleLength);
     result.reportID = reportID;
 
+    // Saving over a report needs the right to change it.
+    if (mode == ManagerMode::Edit && !MayChangeReport(session, prompter, reportID)) {
+        result.outcome = SaveOutcome::NotPermitted;
+        return result;
+    }
     db::Connection& db = session.DtEn;
     const sql::Dialect dialect = sql::Dialect::Of(db);
     if (!db.openRecordset(statements::SameTitle(dialect, result.title, reportID)).isEmpty()) {
@@ -119,6 +130,8 @@ DeleteOutcome DeleteReport(front::Session& session, front::Prompter& prompter, q
         prompter.ShowMessage(front::kErrorTitle, kNotPermittedMessage);
         return DeleteOutcome::NotPermitted;
     }
+    if (!MayChangeReport(session, prompter, reportID))
+        return DeleteOutcome::NotPermitted;
     if (!prompter.Confirm(kDeleteTitle, kSureQuestion))
         return DeleteOutcome::Declined;
     if (isGeneral && !prompter.Confirm(kDeleteTitle, kDeleteGeneralQuestion))

@@ -52,7 +52,13 @@ struct ReportHeader {
 enum class SaveOutcome {
     Saved,          // the header is written; reportID holds the saved row
     DuplicateTitle, // "عنوان گزارش تكراري است." was shown; nothing written
+    NotPermitted,   // the position may not change the report; the refusal was shown
 };
+
+// Whether the signed-in position may change the report; when not, the
+// refusal is shown through the prompter. Throws db::DbError when the access
+// rows cannot be read.
+bool MayChangeReport(front::Session& session, front::Prompter& prompter, qint32 reportID);
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;

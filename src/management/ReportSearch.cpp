@@ -84,6 +84,7 @@ QString BuildSearchStatement(const SearchFilters& f, const sql::Dialect& dialect
     sql += PairCondition(f.makeTree, f.isNotTree, QStringLiteral(" and tblKelvoReport.MakeTree= 1"),
                          QStringLiteral(" and tblKelvoReport.MakeTree= 0"),
                          QStringLiteral(" and tblKelvoReport.MakeTree= -1"));
+    sql += f.accessCondition;
     return sql;
 }
 

@@ -31,6 +31,8 @@ struct SearchFilters {
     bool isPrivate = true;   // chkIsPrivate
     bool makeTree = true;    // chkMakeTree
     bool isNotTree = true;   // chkIsNotTree
+    // The condition that keeps the reports the searching position may see.
+    QString accessCondition;
 };
 
 // The search statement: the fixed statement of the database kind followed by

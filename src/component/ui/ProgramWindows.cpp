@@ -4,6 +4,7 @@
 #include "front/Messages.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/Commands.h"
 #include "front/ui/DialogPrompter.h"
 #include "front/ui/HostApplication.h"
 #include "front/ui/WindowRunner.h"
@@ -20,6 +21,7 @@
 #include "presentation/Scheduler.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
+#include "repository/ReportAccess.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -49,8 +51,31 @@ std::optional<qint32> ProgramWindows::ChooseReport(front::Session& session)
     return search.chosenReport();
 }
 
+bool ProgramWindows::refusesSight(front::Session& session, qint32 reportID)
+{
+    bool refused = true;
+    front::CommandRunner(m_prompter).run([&] {
+        refused = !repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).maySee(reportID);
+        if (refused)
+            m_prompter.ShowMessage(front::kErrorTitle, repository::NotVisibleMessage(reportID));
+    });
+    return refused;
+}
+
+bool ProgramWindows::refusesChange(front::Session& session, qint32 reportID)
+{
+    bool refused = true;
+    front::CommandRunner(m_prompter).run([&] {
+        refused = !repository::MayChangeReport(session.DtEnSec, session.context.CurrentPositionID, reportID,
+                                               m_prompter);
+    });
+    return refused;
+}
+
 void ProgramWindows::DesignReport(front::Session& session, qint32 reportID, QWidget* manager, bool run)
 {
+    if (run ? refusesSight(session, reportID) : refusesChange(session, reportID))
+        return;
     auto* window = new presentation::FormReportBuilder(session, m_prompter, *this, reportID, manager);
     window->setWindowFlag(Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -68,6 +93,9 @@ bool ProgramWindows::EditReportQuery(front::Session& session, qint32 reportID, Q
             break;
         }
     }
+    // A copy reads the source's query; anything else may change it.
+    if (copying ? refusesSight(session, reportID) : refusesChange(session, reportID))
+        return false;
     design::FormReportQuery editor(session, m_prompter, *this, reportID, copying, caller);
     show(editor, true);
     return editor.saved();
@@ -75,18 +103,24 @@ bool ProgramWindows::EditReportQuery(front::Session& session, qint32 reportID, Q
 
 void ProgramWindows::ShowNDefineParameter(front::Session& session, qint32 reportID, QWidget* caller)
 {
+    if (refusesChange(session, reportID))
+        return;
     parameters::FormDefineParameter dialog(session, m_prompter, *this, caller);
     dialog.ShowNDefineParameter(reportID);
 }
 
 bool ProgramWindows::EditReportForm(front::Session& session, qint32 reportID, QWidget* caller)
 {
+    if (refusesChange(session, reportID))
+        return false;
     parameters::FormReportForm dialog(session, m_prompter, *this, caller);
     return dialog.EditReportForm(reportID);
 }
 
 bool ProgramWindows::CreateParametersAutomatically(front::Session& session, qint32 reportID, QWidget* caller)
 {
+    if (refusesChange(session, reportID))
+        return false;
     parameters::FormParameterCreator dialog(session, m_prompter, *this, reportID, caller);
     return dialog.CreateParametersAutomatically();
 }
@@ -94,12 +128,16 @@ bool ProgramWindows::CreateParametersAutomatically(front::Session& session, qint
 void ProgramWindows::EditReportLinks(front::Session& session, qint32 reportID, const QStringList& headings,
                                      QWidget* caller)
 {
+    if (refusesChange(session, reportID))
+        return;
     parameters::FormRelReport dialog(session, m_prompter, *this, reportID, headings, caller);
     show(dialog, true);
 }
 
 void ProgramWindows::EditReportButtons(front::Session& session, qint32 reportID, QWidget* caller)
 {
+    if (refusesChange(session, reportID))
+        return;
     parameters::FormButtons dialog(session, m_prompter, *this, reportID, caller);
     show(dialog, true);
 }
@@ -107,6 +145,11 @@ void ProgramWindows::EditReportButtons(front::Session& session, qint32 reportID,
 void ProgramWindows::ShowCalledReport(const front::CalledReportRun& run)
 {
     presentation::FormViewReport& window = openViewer(run.connectionString, run.userID, run.employeeID, run.positionID);
+    // A report the position may not see opens no window, not even its title.
+    if (window.KelvoReport1().RefusesSight(run.reportID)) {
+        delete &window;
+        return;
+    }
     window.setWindowTitle(run.title);
     window.KelvoReport1().RunCalledReport(run.reportID, run.fed);
     show(window, false);
@@ -114,6 +157,8 @@ void ProgramWindows::ShowCalledReport(const front::CalledReportRun& run)
 
 void ProgramWindows::ShowScheduler(front::Session& session, qint32 reportID)
 {
+    if (refusesSight(session, reportID))
+        return;
     presentation::ShowScheduler(m_components, m_prompter, session.context, reportID);
 }
 
@@ -142,6 +187,10 @@ presentation::FormViewReport& ProgramWindows::openViewer(const QString& connecti
 void ProgramWindows::ShowReport(const front::ParameterlessReportRun& run)
 {
     presentation::FormViewReport& window = openViewer(run.connectionString, run.userID, run.employeeID, run.positionID);
+    if (window.KelvoReport1().RefusesSight(run.reportID)) {
+        delete &window;
+        return;
+    }
     window.setWindowTitle(run.title);
     window.KelvoReport1().RunReport(run.reportID, run.caller, QString());
     show(window, false);
@@ -149,6 +198,8 @@ void ProgramWindows::ShowReport(const front::ParameterlessReportRun& run)
 
 void ProgramWindows::ShowReportTemplate(front::Session& session, qint32 reportID)
 {
+    if (refusesChange(session, reportID))
+        return;
     management::ShowReportTemplate(m_components, session.context, reportID);
 }
 
@@ -176,11 +227,16 @@ void ProgramWindows::ShowEmpty(front::Session& session)
 void ProgramWindows::ShowReport(front::Session& session, qint32 id)
 {
     management::FormReportMan* window = openManager(session);
+    bool shown = false;
     try {
-        window->ViewReportInfo(id);
+        shown = window->ViewReportInfo(id);
     } catch (...) {
         delete window;
         throw;
+    }
+    if (!shown) { // refused, and said so: no manager on a report it may not show
+        delete window;
+        return;
     }
     window->ShowResult();
 }

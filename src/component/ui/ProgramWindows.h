@@ -62,6 +62,10 @@ public:
     management::FormReportMan* lastManager() const;
 
 private:
+    // Whether the signed-in position may not see (change) the report; a
+    // refusal is shown.
+    bool refusesSight(front::Session& session, qint32 reportID);
+    bool refusesChange(front::Session& session, qint32 reportID);
     management::FormReportMan* openManager(front::Session& session);
     // A new viewer, deleted when it closes, on the connection and identity.
     presentation::FormViewReport& openViewer(const QString& connectionString, qint16 userID, qint16 employeeID,

@@ -12,6 +12,7 @@
 #include "management/ManagerRecords.h"
 #include "management/Messages.h"
 #include "management/ReportDefinitions.h"
+#include "repository/ReportAccess.h"
 #include "platform/os/KeyboardSwitcher.h"
 #include "query/QueryModel.h"
 #include "text/TextPrimitives.h"
@@ -238,6 +239,11 @@ void FormReportMan::setMode(ManagerMode mode)
 void FormReportMan::DisableLockComponent()
 {
     front::ApplyEnableTable(*this, kEnableTable, ColumnOf(m_mode));
+    // A shown report the position may not change keeps the commands that
+    // change it disabled.
+    if (m_mode == ManagerMode::View && !m_mayChange)
+        for (const char* name : {"cmdEdit", "cmdDelete", "cmdTemplate", "cmdDesignReport"})
+            command(name).setEnabled(false);
     m_toolbarExit->setEnabled(command("cmdExit").isEnabled() || command("cmdCancel").isEnabled());
     updateSaveCommand();
 }
@@ -340,6 +346,19 @@ void FormReportMan::FillReportData(qint32 id)
 
 bool FormReportMan::ViewReportInfo(qint32 id)
 {
+    // A report the position may not see is not shown at all: no title, no
+    // query; the manager keeps what it showed.
+    std::optional<repository::ReportAccess::Rights> rights;
+    m_commands.run([&] {
+        rights = repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).rightsOn(id);
+    });
+    if (!rights)
+        return false;
+    if (!rights->see) {
+        m_prompter.ShowMessage(front::kErrorTitle, repository::NotVisibleMessage(id));
+        return false;
+    }
+    m_mayChange = rights->change;
     m_reportID = id;
     m_session.context.CurrentReportID = QString::number(id);
     FillReportData(id);
@@ -414,6 +433,10 @@ void FormReportMan::cmdEdit_Click()
 {
     if (!permitted(PermissionEdit))
         return;
+    bool mayChange = false;
+    m_commands.run([&] { mayChange = MayChangeReport(m_session, m_prompter, m_reportID); });
+    if (!mayChange)
+        return;
     ShowFormToEdit();
     ui->txtTitle->setFocus();
 }
@@ -435,7 +458,7 @@ void FormReportMan::cmdFinalSave_Click()
     const SaveResult result =
         SaveReport(m_session, m_prompter, m_mode, m_reportID, m_sourceReportID, fromControls());
     ui->txtTitle->setText(result.title);
-    if (result.outcome == SaveOutcome::DuplicateTitle)
+    if (result.outcome != SaveOutcome::Saved)
         return;
     m_reportID = result.reportID;
     m_session.context.CurrentReportID = QString::number(m_reportID);
@@ -492,7 +515,10 @@ void FormReportMan::cmdSearch_Click()
 
 void FormReportMan::cmdDesignReport_Click()
 {
-    m_windows.DesignReport(m_session, m_reportID, this);
+    bool mayChange = false;
+    m_commands.run([&] { mayChange = MayChangeReport(m_session, m_prompter, m_reportID); });
+    if (mayChange)
+        m_windows.DesignReport(m_session, m_reportID, this);
 }
 
 void FormReportMan::cmdRunReport_Click()

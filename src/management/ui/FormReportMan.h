@@ -122,6 +122,7 @@ private:
     qint32 m_reportID = -1;
     qint32 m_sourceReportID = -1;
     bool m_treeFlag = false;
+    bool m_mayChange = true; // the position may change the report shown
     bool m_activated = false;
     bool m_exitConfirmed = false;
 };

@@ -8,6 +8,7 @@
 #include "management/Messages.h"
 #include "management/ui/FoundReportsModel.h"
 #include "platform/os/KeyboardSwitcher.h"
+#include "repository/ReportAccess.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -126,7 +127,10 @@ void FormSearch::search()
 {
     // A failed search leaves the list empty rather than showing old results.
     m_results->setReports({});
-    m_results->setReports(SearchReports(m_session.DtEn, filters()));
+    SearchFilters f = filters();
+    f.accessCondition =
+        repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).searchCondition();
+    m_results->setReports(SearchReports(m_session.DtEn, f));
     if (m_results->rowCount() == 1)
         chooseRow(0);
 }

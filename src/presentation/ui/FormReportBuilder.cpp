@@ -15,6 +15,7 @@
 #include "presentation/ui/FormRowColors.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
+#include "repository/ReportAccess.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -46,12 +47,12 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
 
     addCommand("Run", QStringLiteral("اجرا"), {}, [this] { m_report->RunReport(m_reportID); });
     addCommand("Refresh", QStringLiteral("بازسازي"), kRefreshFirst, [this] { m_report->RefreshReport(); });
-    addCommand("Merge", QStringLiteral("ادغام سطرها"), kMergeFirst, [this] {
+    addChangeCommand("Merge", QStringLiteral("ادغام سطرها"), kMergeFirst, [this] {
         FormMerge merge(m_session, m_prompter, m_windows, m_reportID, *m_report, this);
         if (merge.ShowForm() == 1)
             m_report->ReapplyLayout();
     });
-    addCommand("InColumns", QStringLiteral("توزيع در ستونها"), kInColumnsFirst, [this] {
+    addChangeCommand("InColumns", QStringLiteral("توزيع در ستونها"), kInColumnsFirst, [this] {
         // A stored distribution may simply stay in force.
         if (HasDistribution(m_session.DtEn, m_reportID) && m_prompter.Confirm(kInColumnsTitle, kUsePreviousQuestion))
             return;
@@ -59,25 +60,25 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
         if (distribution.showDistribution())
             m_report->RefreshReport();
     });
-    addCommand("RowColors", QStringLiteral("رنگ سطرها"), kRowColorsFirst, [this] {
+    addChangeCommand("RowColors", QStringLiteral("رنگ سطرها"), kRowColorsFirst, [this] {
         const ReportGrid& grid = m_report->AlternateShown() ? *m_report->AlternateGrid() : *m_report->ResultGrid();
         FormRowColors colours(m_session, m_prompter, m_windows, m_reportID, grid, this);
         if (colours.DefineColors())
             m_report->RefreshReport();
     });
-    addCommand("Format", QStringLiteral("قالب ستونها"), kFormatFirst, [this] {
+    addChangeCommand("Format", QStringLiteral("قالب ستونها"), kFormatFirst, [this] {
         FormFormat format(m_session, m_prompter, m_windows, m_reportID, *m_report, this);
         if (format.showFormats())
             m_report->ReapplyLayout();
     });
-    addCommand("AddExpr", QStringLiteral("محاسبات سطري"), kAddExprFirst, [this] {
+    addChangeCommand("AddExpr", QStringLiteral("محاسبات سطري"), kAddExprFirst, [this] {
         QStringList headings{QString()};
         headings << shownHeadings();
         FormExprFlex expressions(m_session, m_prompter, m_windows, m_reportID, headings, this);
         if (expressions.ShowRowExpressions())
             m_report->RefreshReport();
     });
-    addCommand("ShowDiagram", QStringLiteral("نمودار"), kDiagramFirst, [this] {
+    addChangeCommand("ShowDiagram", QStringLiteral("نمودار"), kDiagramFirst, [this] {
         if (IsMergedReport(m_session.DtEn, m_reportID)) {
             m_prompter.ShowMessage(front::kErrorTitle, kMergedChartMessage);
             return;
@@ -87,21 +88,29 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
         if (m_windows.show(chart, true) == QDialog::Accepted)
             m_report->RefreshReport();
     });
-    addCommand("RelReport", QStringLiteral("گزارشهاي مرتبط"), kRelReportFirst, [this] {
+    addChangeCommand("RelReport", QStringLiteral("گزارشهاي مرتبط"), kRelReportFirst, [this] {
         if (m_reportID <= 0)
             return;
         m_windows.EditReportLinks(m_session, m_reportID, shownHeadings(), this);
         m_report->ReloadRowActions();
     });
-    addCommand("Buttons", QStringLiteral("دكمهها"), kButtonsFirst, [this] {
+    addChangeCommand("Buttons", QStringLiteral("دكمهها"), kButtonsFirst, [this] {
         m_windows.EditReportButtons(m_session, m_reportID, this);
         m_report->ReloadRowActions();
     });
-    addCommand("ShowSQL", QStringLiteral("پرس و جو"), {}, [this] { m_windows.EditReportQuery(m_session, m_reportID, this); });
+    addChangeCommand("ShowSQL", QStringLiteral("پرس و جو"), {}, [this] { m_windows.EditReportQuery(m_session, m_reportID, this); });
     addCommand("Schedule", QStringLiteral("زمانبندي"), {}, [this] { m_windows.ShowScheduler(m_session, m_reportID); });
     addCommand("AddTemplate", QStringLiteral("قالب"), {}, [] {}); // no effect
     // Exports the rows shown to Excel.
     addCommand("ToExcel", QStringLiteral("اكسل"), {}, [this] { m_report->chooseExport(ExportFormat::Xlsx); });
+    // A report the position may not change keeps its changing commands
+    // disabled; each checks again when pressed, as the rows may change.
+    m_commands.run([this] {
+        const bool mayChange =
+            repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).mayChange(m_reportID);
+        for (QAction* action : std::as_const(m_changeCommands))
+            action->setEnabled(mayChange);
+    });
     resize(1000, 700);
 }
 
@@ -122,8 +131,8 @@ QStringList FormReportBuilder::shownHeadings() const
     return headings;
 }
 
-void FormReportBuilder::addCommand(const char* key, const QString& caption, const QString& notRunMessage,
-                                   std::function<void()> handler)
+QAction* FormReportBuilder::addCommand(const char* key, const QString& caption, const QString& notRunMessage,
+                                       std::function<void()> handler)
 {
     QAction* action = m_toolbar->addAction(caption);
     action->setObjectName(QLatin1String(key));
@@ -134,6 +143,17 @@ void FormReportBuilder::addCommand(const char* key, const QString& caption, cons
             return;
         }
         handler();
+    });
+    return action;
+}
+
+void FormReportBuilder::addChangeCommand(const char* key, const QString& caption, const QString& notRunMessage,
+                                         std::function<void()> handler)
+{
+    m_changeCommands << addCommand(key, caption, notRunMessage, [this, handler = std::move(handler)] {
+        if (repository::MayChangeReport(m_session.DtEnSec, m_session.context.CurrentPositionID, m_reportID,
+                                        m_prompter))
+            handler();
     });
 }
 

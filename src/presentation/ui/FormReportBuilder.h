@@ -30,8 +30,12 @@ public:
     bool hasRun() const;
 
 private:
-    void addCommand(const char* key, const QString& caption, const QString& notRunMessage,
-                    std::function<void()> handler);
+    QAction* addCommand(const char* key, const QString& caption, const QString& notRunMessage,
+                        std::function<void()> handler);
+    // A command that changes the report: refused, and disabled, for a
+    // position that may not change it.
+    void addChangeCommand(const char* key, const QString& caption, const QString& notRunMessage,
+                          std::function<void()> handler);
     // The headings of the result grid on display.
     QStringList shownHeadings() const;
 
@@ -42,6 +46,7 @@ private:
     qint32 m_reportID;
     KelvoReport* m_report;
     QToolBar* m_toolbar;
+    QList<QAction*> m_changeCommands;
 };
 
 // The parameterless viewer: the display control and a button that closes

@@ -10,6 +10,7 @@
 #include "presentation/ui/ParameterForm.h"
 #include "presentation/ui/ReportChart.h"
 #include "presentation/ui/ReportGrid.h"
+#include "repository/ReportAccess.h"
 
 #include <QChart>
 #include <QChartView>
@@ -150,6 +151,16 @@ void KelvoReport::RunCalledReport(qint32 reportID, const ParameterValues& fed)
     run(reportID, fed, false);
 }
 
+bool KelvoReport::RefusesSight(qint32 reportID)
+{
+    bool refused = true;
+    m_commands.run([&] {
+        repository::ReportAccess(m_connection, m_environment.positionID).requireSee(reportID);
+        refused = false;
+    });
+    return refused;
+}
+
 void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlways)
 {
     m_commands.run(
@@ -157,6 +168,9 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
             // The report shown, its rows, buttons and run stay as they are
             // until the new run starts: a refused or cancelled parameter form
             // changes nothing.
+            // A report the position may not see is refused before anything
+            // of it is read or shown.
+            repository::ReportAccess(m_connection, m_environment.positionID).requireSee(reportID);
             std::optional<ReportDefinition> definition = LoadReportDefinition(m_connection, reportID);
             if (!definition)
                 throw RunError(kNoReportMessage.arg(reportID));

@@ -65,6 +65,9 @@ public:
     // Runs a report opened from a row of another: the fed parameters take
     // these values; the form asks only when a shown parameter is not fed.
     void RunCalledReport(qint32 reportID, const ParameterValues& fed);
+    // Whether the control's position may not see the report; a refusal (or
+    // a failure to read the access rows) is shown.
+    bool RefusesSight(qint32 reportID);
     // Reads the report's links and buttons anew, after they were edited.
     void ReloadRowActions();
     // Opens the called report from a row of the grid shown.

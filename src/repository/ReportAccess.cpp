@@ -1,0 +1,157 @@
+#include "repository/ReportAccess.h"
+
+#include "front/Messages.h"
+#include "front/Prompter.h"
+#include "platform/db/Connection.h"
+#include "repository/AccessByPosition.h"
+#include "sql/SqlDialect.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace kelvo::repository {
+
+QString NotVisibleMessage(qint32 reportID)
+{
+    return QStringLiteral("گزارش شماره %1 براي پست سازماني شما در دسترس نيست.").arg(reportID);
+}
+
+QString NotChangeableMessage(qint32 reportID)
+{
+    return QStringLiteral("پست سازماني شما مجاز به تغيير گزارش شماره %1 نيست.").arg(reportID);
+}
+
+ReportAccess::ReportAccess(db::Connection& secondary, qint32 positionID)
+    : m_secondary(secondary), m_positionID(positionID)
+{
+}
+
+namespace {
+
+// "(column In (…) Or column In (…))": numbers in lists of at most 500, which
+// every server takes. Numbers read from the database, written as numbers.
+QString InNumbers(const QString& column, const QList<qint32>& numbers)
+{
+    constexpr qsizetype kChunk = 500;
+    QStringList lists;
+    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
+        QStringList chunk;
+        for (qint32 n : numbers.mid(from, kChunk))
+            chunk << sql::Number(n);
+        lists << column + QStringLiteral(" In (") + chunk.join(QStringLiteral(", ")) + u')';
+    }
+    return u'(' + lists.join(QStringLiteral(" Or ")) + u')';
+}
+
+} // namespace
+
+const QList<qint32>& ReportAccess::positions()
+{
+    if (m_positions)
+        return *m_positions;
+    // Breadth first from the position: its descendants (every level is a
+    // row of tblPositionChilds) and the positions tied to it by an active
+    // same-level link for reports, either way; then the same from each
+    // position found, level by level.
+    QList<qint32> found{m_positionID};
+    QSet<qint32> listed{m_positionID};
+    QList<qint32> frontier = found;
+    const QString formType = sql::Number(kReportFormType);
+    while (!frontier.isEmpty()) {
+        const QString statements[] = {
+            QStringLiteral("Select ChildID As P From tblPositionChilds Where ") +
+                InNumbers(QStringLiteral("PositionID"), frontier),
+            QStringLiteral("Select RelatedPositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
+                QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("BasePositionID"), frontier),
+            QStringLiteral("Select BasePositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
+                QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("RelatedPositionID"), frontier),
+        };
+        QList<qint32> next;
+        for (const QString& statement : statements) {
+            for (db::Recordset rs = m_secondary.openRecordset(statement); !rs.eof(); rs.moveNext()) {
+                const QVariant value = rs.value(QStringLiteral("P"));
+                if (value.isNull())
+                    continue;
+                const qint32 position = value.toInt();
+                if (!listed.contains(position)) {
+                    listed.insert(position);
+                    next << position;
+                }
+            }
+        }
+        found << next;
+        frontier = std::move(next);
+    }
+    m_positions = found;
+    return *m_positions;
+}
+
+// An active grant of the report to one of the positions shared.
+QString ReportAccess::grantedCondition(const QString& reportColumn)
+{
+    return QStringLiteral("Exists (Select 1 From tblKelvoAllowablePositions g Where g.FormID = ") + reportColumn +
+           QStringLiteral(" And g.FormTypeID = ") + sql::Number(kReportFormType) +
+           QStringLiteral(" And g.IsActive = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions()) +
+           u')';
+}
+
+ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
+{
+    Rights rights;
+    {
+        db::Recordset rs =
+            m_secondary.openRecordset(QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = ?"), {reportID});
+        if (rs.eof())
+            return rights;
+        rights.exists = true;
+        if (!rs.isSet(QStringLiteral("MakeSecure")))
+            return rights; // open to every position: no grant is read
+    }
+    const QString sql =
+        QStringLiteral("Select Case When ") + grantedCondition(QStringLiteral("r.ID")) +
+        QStringLiteral(" Then 1 Else 0 End As Granted, Case When Exists (Select 1 From tblKelvoAllowablePositions e "
+                       "Where e.FormID = r.ID And e.FormTypeID = ") +
+        sql::Number(kReportFormType) +
+        QStringLiteral(" And e.IsActive = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
+                       "Editable From tblKelvoReport r Where r.ID = ?");
+    db::Recordset rs = m_secondary.openRecordset(sql, {m_positionID, reportID});
+    if (rs.eof()) // deleted meanwhile
+        return {};
+    rights.see = rs.value(QStringLiteral("Granted")).toInt() == 1;
+    rights.change = rights.see && rs.value(QStringLiteral("Editable")).toInt() == 1;
+    return rights;
+}
+
+void ReportAccess::requireSee(qint32 reportID)
+{
+    if (!maySee(reportID))
+        throw AccessDenied(NotVisibleMessage(reportID));
+}
+
+void ReportAccess::requireChange(qint32 reportID)
+{
+    const Rights rights = rightsOn(reportID);
+    if (!rights.see)
+        throw AccessDenied(NotVisibleMessage(reportID));
+    if (!rights.change)
+        throw AccessDenied(NotChangeableMessage(reportID));
+}
+
+QString ReportAccess::searchCondition()
+{
+    return QStringLiteral(" and (tblKelvoReport.MakeSecure is null or tblKelvoReport.MakeSecure = 0 or ") +
+           grantedCondition(QStringLiteral("tblKelvoReport.ID")) + u')';
+}
+
+bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter)
+{
+    try {
+        ReportAccess(secondary, positionID).requireChange(reportID);
+        return true;
+    } catch (const AccessDenied& e) {
+        prompter.ShowMessage(front::kErrorTitle, e.message());
+        return false;
+    }
+}
+
+} // namespace kelvo::repository

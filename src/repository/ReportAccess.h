@@ -1,0 +1,81 @@
+#pragma once
+
+#include "front/UserError.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace kelvo::db {
+class Connection;
+}
+namespace kelvo::front {
+class Prompter;
+}
+
+namespace kelvo::repository {
+
+// A report the position may not see, or may not change: the Persian message
+// says so and nothing of the report is shown.
+class AccessDenied : public front::UserError {
+public:
+    using UserError::UserError;
+};
+
+// What one organisational position may do with reports. A report that is
+// not secure (MakeSecure) is open to every position. A secure one is seen
+// by a position P when an active grant (form type 2302) exists for P, or
+// for a position G whose permission P shares: P is in G's closure under
+// ancestor-of and active same-level links, the closure a save grants along.
+// So a position sees what is granted to it, to its descendants and to the
+// positions tied to it by same-level links, never what is granted only to
+// its ancestors. It is changed (edited, deleted, saved over, its shaping,
+// parameters, links or buttons) only by a position whose own active grant
+// says CanEdit.
+class ReportAccess {
+public:
+    // secondary is the connection of the access rows (DtEnSec).
+    ReportAccess(db::Connection& secondary, qint32 positionID);
+
+    struct Rights {
+        bool exists = false;
+        bool see = true;
+        bool change = true;
+    };
+    // The report's flag and, for a secure report, the position's grants on it.
+    // A report that does not exist has every right: its door says so.
+    Rights rightsOn(qint32 reportID);
+    bool maySee(qint32 reportID) { return rightsOn(reportID).see; }
+    bool mayChange(qint32 reportID) { return rightsOn(reportID).change; }
+    // Throw AccessDenied with the message of the refusal.
+    void requireSee(qint32 reportID);
+    void requireChange(qint32 reportID);
+
+    // The search's condition (" and (…)") that keeps the reports the
+    // position may see, over tblKelvoReport.
+    QString searchCondition();
+
+    // The positions whose grants the position shares, itself first: read
+    // once, a few statements per level of the organisation, each over a
+    // whole level.
+    const QList<qint32>& positions();
+
+private:
+    QString grantedCondition(const QString& reportColumn);
+
+    db::Connection& m_secondary;
+    qint32 m_positionID;
+    std::optional<QList<qint32>> m_positions;
+};
+
+// Whether the position may change the report; when not, the refusal is shown
+// through the prompter. Throws db::DbError when the access rows cannot be
+// read.
+bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter);
+
+// The refusals' texts.
+QString NotVisibleMessage(qint32 reportID);
+QString NotChangeableMessage(qint32 reportID);
+
+} // namespace kelvo::repository

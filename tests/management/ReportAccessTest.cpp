@@ -1,0 +1,263 @@
+// Who may see and change a secure report, at every door that finds, opens,
+// runs or changes one: the search, the manager, the display control and the
+// viewers the program opens, the command line, and the windows that change a
+// report's definition. The demo's administrator (position 1) holds the
+// grants; the storekeeper (position 14) holds none that is active.
+#include "ManagementFixture.h"
+#include "component/ui/ProgramWindows.h"
+#include "front/KelvoReportGenCls.h"
+#include "front/ui/WindowRunner.h"
+#include "management/ReportDefinitions.h"
+#include "management/ReportSearch.h"
+#include "management/ui/FormReportMan.h"
+#include "management/ui/FormSearch.h"
+#include "platform/automation/ComponentRegistry.h"
+#include "presentation/ui/FormReportBuilder.h"
+#include "presentation/ui/KelvoReport.h"
+#include "repository/ReportAccess.h"
+#include "support/ProgramRun.h"
+#include "support/ReportRuns.h"
+#include "support/WindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+using Kind = front::ScriptedPrompter::Kind;
+
+namespace {
+
+constexpr qint32 kSecure = 3;       // demo report granted to position 1 only, CanEdit 1
+constexpr qint16 kAdministrator = 1;
+constexpr qint16 kSharing = 20;     // tied to position 1 by an active same-level link
+constexpr qint16 kStorekeeper = 14; // its grant on the secure report is not active
+
+struct ReportAccessDoors : test::ManagementFixture {
+    front::ScriptedWindowRunner runner;
+    component::ProgramWindows program{prompter, runner, automation::ProcessRegistry()};
+    qint32 storeReport = 0; // secure, granted to the storekeeper only, without CanEdit
+
+    ReportAccessDoors()
+    {
+        db().execute("Update tblKelvoReport Set MakeSecure = 1 Where ID = ?", {kSecure});
+        const auto link = [this](int base, int related, int formType, int active) {
+            db().execute("Insert Into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, "
+                         "IsActive) Values (?, ?, ?, ?)",
+                         {base, related, formType, active});
+        };
+        link(kSharing, 1, 2302, 1); // followed from its related side too
+        link(21, 1, 1101, 1);       // another form type
+        link(22, 1, 2302, 0);       // not active
+        link(30, 31, 2302, 1);      // a cycle that reaches position 1
+        link(31, 30, 2302, 1);
+        link(31, 1, 2302, 1);
+        const auto grant = [this](qint32 report, int position, int canEdit, int active) {
+            db().execute("Insert Into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, "
+                         "IsActive) Values (?, 2302, ?, ?, ?)",
+                         {report, position, canEdit, active});
+        };
+        grant(kSecure, kStorekeeper, 1, 0);
+        storeReport = db().execute("Insert Into tblKelvoReport (Title, CreatorID, SQLQuery, IsStoredProcedure, "
+                                   "MakeSecure) Values (N'انبار ويژه', 1, 'Select 1 As A', 0, 1)")
+                          .lastInsertId.toInt();
+        grant(storeReport, kStorekeeper, 0, 1);
+    }
+
+    void signInAs(qint16 position) { session.context.CurrentPositionID = position; }
+    QString notVisible(qint32 report) const { return repository::NotVisibleMessage(report); }
+    QString notChangeable(qint32 report) const { return repository::NotChangeableMessage(report); }
+};
+
+} // namespace
+
+// The rule itself: grants of the position, of its descendants and of the
+// positions it shares permission with; CanEdit only from its own grant.
+TEST_F(ReportAccessDoors, TheRuleFollowsGrantsDescendantsAndSameLevelLinks)
+{
+    const struct {
+        qint32 report;
+        qint16 position;
+        bool see, change;
+    } cases[] = {
+        {kSecure, kAdministrator, true, true},
+        {kSecure, kSharing, true, false},
+        {kSecure, 30, true, false}, // through the cycle 30 ↔ 31 → 1
+        {kSecure, 21, false, false},
+        {kSecure, 22, false, false},
+        {kSecure, kStorekeeper, false, false},
+        {kSecure, 4, false, false}, // above the storekeeper, whose grant is not active
+        {storeReport, kStorekeeper, true, false},
+        {2, kStorekeeper, true, true}, // not secure: open to every position
+        {-5, kStorekeeper, true, true}, // no such report: its door says so
+    };
+    for (const auto& c : cases) {
+        const repository::ReportAccess::Rights r = repository::ReportAccess(db(), c.position).rightsOn(c.report);
+        EXPECT_EQ(r.see, c.see) << c.report << " at " << c.position;
+        EXPECT_EQ(r.change, c.change) << c.report << " at " << c.position;
+    }
+    // A grant to the storekeeper is seen above it (8, 4, 1) and not beside it.
+    for (qint16 above : {8, 4, 1})
+        EXPECT_TRUE(repository::ReportAccess(db(), above).maySee(storeReport)) << above;
+    for (qint16 beside : {15, 9})
+        EXPECT_FALSE(repository::ReportAccess(db(), beside).maySee(storeReport)) << beside;
+}
+
+TEST_F(ReportAccessDoors, TheSearchListsOnlyWhatThePositionMaySee)
+{
+    const auto found = [this](qint16 position) {
+        management::SearchFilters f;
+        f.accessCondition = repository::ReportAccess(db(), position).searchCondition();
+        QList<qint32> ids;
+        for (const management::FoundReport& r : management::SearchReports(db(), f))
+            ids << r.id;
+        return ids;
+    };
+    EXPECT_TRUE(found(kAdministrator).contains(kSecure));
+    EXPECT_TRUE(found(kSharing).contains(kSecure));
+    EXPECT_FALSE(found(kStorekeeper).contains(kSecure));
+    EXPECT_TRUE(found(kStorekeeper).contains(storeReport));
+    EXPECT_TRUE(found(kStorekeeper).contains(2));
+    EXPECT_FALSE(found(15).contains(storeReport));
+
+    // The search window is the door users find reports through.
+    signInAs(kStorekeeper);
+    management::FormSearch window(session, prompter);
+    window.show();
+    test::Click(window, "cmdSearch");
+    QAbstractItemModel* rows = test::Child<QTableView>(window, "FlexSearchResult")->model();
+    QList<int> listed;
+    for (int r = 0; r < rows->rowCount(); ++r)
+        listed << rows->index(r, 5).data().toInt(); // the report number
+    EXPECT_EQ(listed, (QList<int>{1, 2, 4, 5, 6, 7, storeReport}));
+}
+
+TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
+{
+    signInAs(kStorekeeper);
+    management::FormReportMan manager(session, prompter, program);
+    EXPECT_FALSE(manager.ViewReportInfo(kSecure));
+    EXPECT_EQ(prompter.last().text, notVisible(kSecure));
+    EXPECT_TRUE(manager.findChild<QLineEdit*>("txtTitle")->text().isEmpty()); // never half-shown
+    EXPECT_NE(manager.ReportID(), kSecure);
+
+    // Seen but not changeable: the changing commands stay disabled, and the
+    // core refuses an edit's save and a delete.
+    ASSERT_TRUE(manager.ViewReportInfo(storeReport));
+    for (const char* name : {"cmdEdit", "cmdDelete", "cmdDesignReport", "cmdTemplate"})
+        EXPECT_FALSE(manager.findChild<QAction*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(manager.findChild<QAction*>("cmdRunReport")->isEnabled());
+
+    management::ReportHeader header;
+    header.title = "تغيير يافته";
+    const management::SaveResult saved =
+        management::SaveReport(session, prompter, management::ManagerMode::Edit, storeReport, -1, header);
+    EXPECT_EQ(saved.outcome, management::SaveOutcome::NotPermitted);
+    EXPECT_EQ(prompter.last().text, notChangeable(storeReport));
+    EXPECT_EQ(scalar(QStringLiteral("Select Title From tblKelvoReport Where ID = %1").arg(storeReport)).toString(),
+              QStringLiteral("انبار ويژه"));
+
+    EXPECT_EQ(management::DeleteReport(session, prompter, storeReport, false),
+              management::DeleteOutcome::NotPermitted);
+    EXPECT_EQ(prompter.last().text, notChangeable(storeReport));
+    EXPECT_EQ(count(QStringLiteral("tblKelvoReport Where ID = %1").arg(storeReport)), 1);
+
+    // The administrator's own grant says CanEdit: everything is open.
+    signInAs(kAdministrator);
+    ASSERT_TRUE(manager.ViewReportInfo(kSecure));
+    EXPECT_TRUE(manager.findChild<QAction*>("cmdEdit")->isEnabled());
+}
+
+TEST_F(ReportAccessDoors, ThePublicClassOpensNoManagerOnAReportItMayNotShow)
+{
+    front::KelvoReportGenCls gen(session, {&program, nullptr});
+    gen.setOleConnectionString(catalogue.connectionString());
+    gen.setUserID(5);
+    gen.setPositionID(kStorekeeper);
+    gen.setEmployeeID(14);
+    gen.setsystemID(-1);
+    QPointer<management::FormReportMan> before = program.lastManager();
+    qint32 id = kSecure;
+    gen.View(id);
+    EXPECT_EQ(program.lastManager(), before.data());
+    EXPECT_EQ(prompter.last().text, notVisible(kSecure));
+}
+
+TEST_F(ReportAccessDoors, TheDisplayControlAndTheViewersItOpensRefuseIt)
+{
+    presentation::KelvoReport control(prompter, program);
+    control.setOleConnectionString(catalogue.connectionString());
+    control.setPositionID(kStorekeeper);
+    control.RunReport(kSecure);
+    test::WaitForRun(control);
+    EXPECT_EQ(prompter.last().text, notVisible(kSecure));
+    EXPECT_FALSE(control.definition().has_value());
+
+    // A drill-down and the parameterless viewer open no window at all.
+    const qsizetype messages = prompter.entries().size();
+    program.ShowCalledReport({catalogue.connectionString(), 5, 14, kStorekeeper, kSecure, "گزارش فراخوانده", {}});
+    EXPECT_EQ(test::ShownViewer("گزارش فراخوانده"), nullptr);
+    program.ShowReport(front::ParameterlessReportRun{catalogue.connectionString(), kStorekeeper, 14, 5, kSecure,
+                                                     "caller", "بدون پارامتر"});
+    EXPECT_EQ(test::ShownViewer("بدون پارامتر"), nullptr);
+    EXPECT_EQ(prompter.entries().size(), messages + 2);
+
+    // The position tied by a same-level link runs it.
+    control.setPositionID(kSharing);
+    test::RunToEnd(control, kSecure);
+    ASSERT_TRUE(control.definition().has_value());
+    EXPECT_EQ(control.definition()->id, kSecure);
+}
+
+TEST_F(ReportAccessDoors, TheCommandLineRefusesItAndWritesNothing)
+{
+    const QString file = catalogue.folder() + "/secure.csv";
+    const auto run = [&](qint16 position) {
+        return test::RunProgram({"run", "--connection", catalogue.connectionString(), "--report",
+                                 QString::number(kSecure), "--position", QString::number(position), "--format", "csv",
+                                 "--output", file});
+    };
+    const test::ProgramOutcome refused = run(kStorekeeper);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(notVisible(kSecure))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(run(kSharing).exitCode, 0);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+// Every window that changes a report's definition refuses a position without
+// CanEdit before it opens; the design window keeps those commands disabled.
+TEST_F(ReportAccessDoors, TheChangingWindowsRefuseAPositionWithoutCanEdit)
+{
+    signInAs(kSharing);
+    const QList<std::function<void()>> doors = {
+        [&] { program.ShowNDefineParameter(session, kSecure, nullptr); },
+        [&] { program.EditReportForm(session, kSecure, nullptr); },
+        [&] { program.CreateParametersAutomatically(session, kSecure, nullptr); },
+        [&] { program.EditReportLinks(session, kSecure, {}, nullptr); },
+        [&] { program.EditReportButtons(session, kSecure, nullptr); },
+        [&] { program.EditReportQuery(session, kSecure, nullptr); },
+        [&] { program.ShowReportTemplate(session, kSecure); },
+        [&] { program.DesignReport(session, kSecure, nullptr, false); },
+    };
+    for (qsizetype i = 0; i < doors.size(); ++i) {
+        doors[i]();
+        EXPECT_EQ(prompter.last().text, notChangeable(kSecure)) << "door " << i;
+    }
+    EXPECT_TRUE(runner.opened().isEmpty()) << runner.opened().join(", ").toStdString();
+    EXPECT_EQ(prompter.entries().size(), doors.size());
+
+    presentation::FormReportBuilder builder(session, prompter, program, kSecure);
+    for (const char* name : {"Merge", "InColumns", "RowColors", "Format", "AddExpr", "ShowDiagram", "RelReport",
+                             "Buttons", "ShowSQL"})
+        EXPECT_FALSE(builder.findChild<QAction*>(name)->isEnabled()) << name;
+    EXPECT_TRUE(builder.findChild<QAction*>("Run")->isEnabled());
+
+    signInAs(kAdministrator);
+    presentation::FormReportBuilder own(session, prompter, program, kSecure);
+    EXPECT_TRUE(own.findChild<QAction*>("Merge")->isEnabled());
+}
