@@ -43,7 +43,50 @@ QString InNumbers(const QString& column, const QList<qint32>& numbers)
     return u'(' + lists.join(QStringLiteral(" Or ")) + u')';
 }
 
+// An active grant of the report to one of the positions.
+QString GrantedCondition(const QString& reportColumn, const QList<qint32>& positions)
+{
+    return QStringLiteral("Exists (Select 1 From tblKelvoAllowablePositions g Where g.FormID = ") + reportColumn +
+           QStringLiteral(" And g.FormTypeID = ") + sql::Number(kReportFormType) +
+           QStringLiteral(" And g.IsActive = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions) +
+           u')';
+}
+
 } // namespace
+
+QString SecureFlagStatement()
+{
+    return QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = ?");
+}
+
+QStringList SharedPositionStatements(const QList<qint32>& frontier)
+{
+    const QString formType = sql::Number(kReportFormType);
+    return {
+        QStringLiteral("Select ChildID As P From tblPositionChilds Where ") +
+            InNumbers(QStringLiteral("PositionID"), frontier),
+        QStringLiteral("Select RelatedPositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
+            QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("BasePositionID"), frontier),
+        QStringLiteral("Select BasePositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
+            QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("RelatedPositionID"), frontier),
+    };
+}
+
+QString RightsStatement(const QList<qint32>& positions)
+{
+    return QStringLiteral("Select Case When ") + GrantedCondition(QStringLiteral("r.ID"), positions) +
+           QStringLiteral(" Then 1 Else 0 End As Granted, Case When Exists (Select 1 From tblKelvoAllowablePositions e "
+                          "Where e.FormID = r.ID And e.FormTypeID = ") +
+           sql::Number(kReportFormType) +
+           QStringLiteral(" And e.IsActive = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
+                          "Editable From tblKelvoReport r Where r.ID = ?");
+}
+
+QString SearchCondition(const QList<qint32>& positions)
+{
+    return QStringLiteral(" and (tblKelvoReport.MakeSecure is null or tblKelvoReport.MakeSecure = 0 or ") +
+           GrantedCondition(QStringLiteral("tblKelvoReport.ID"), positions) + u')';
+}
 
 const QList<qint32>& ReportAccess::positions()
 {
@@ -56,18 +99,9 @@ const QList<qint32>& ReportAccess::positions()
     QList<qint32> found{m_positionID};
     QSet<qint32> listed{m_positionID};
     QList<qint32> frontier = found;
-    const QString formType = sql::Number(kReportFormType);
     while (!frontier.isEmpty()) {
-        const QString statements[] = {
-            QStringLiteral("Select ChildID As P From tblPositionChilds Where ") +
-                InNumbers(QStringLiteral("PositionID"), frontier),
-            QStringLiteral("Select RelatedPositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
-                QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("BasePositionID"), frontier),
-            QStringLiteral("Select BasePositionID As P From tblKelvoSamePermLevelPos Where FormTypeID = ") + formType +
-                QStringLiteral(" And IsActive = 1 And ") + InNumbers(QStringLiteral("RelatedPositionID"), frontier),
-        };
         QList<qint32> next;
-        for (const QString& statement : statements) {
+        for (const QString& statement : SharedPositionStatements(frontier)) {
             for (db::Recordset rs = m_secondary.openRecordset(statement); !rs.eof(); rs.moveNext()) {
                 const QVariant value = rs.value(QStringLiteral("P"));
                 if (value.isNull())
@@ -86,35 +120,19 @@ const QList<qint32>& ReportAccess::positions()
     return *m_positions;
 }
 
-// An active grant of the report to one of the positions shared.
-QString ReportAccess::grantedCondition(const QString& reportColumn)
-{
-    return QStringLiteral("Exists (Select 1 From tblKelvoAllowablePositions g Where g.FormID = ") + reportColumn +
-           QStringLiteral(" And g.FormTypeID = ") + sql::Number(kReportFormType) +
-           QStringLiteral(" And g.IsActive = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions()) +
-           u')';
-}
-
 ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
 {
     Rights rights;
     {
         db::Recordset rs =
-            m_secondary.openRecordset(QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = ?"), {reportID});
+            m_secondary.openRecordset(SecureFlagStatement(), {reportID});
         if (rs.eof())
             return rights;
         rights.exists = true;
         if (!rs.isSet(QStringLiteral("MakeSecure")))
             return rights; // open to every position: no grant is read
     }
-    const QString sql =
-        QStringLiteral("Select Case When ") + grantedCondition(QStringLiteral("r.ID")) +
-        QStringLiteral(" Then 1 Else 0 End As Granted, Case When Exists (Select 1 From tblKelvoAllowablePositions e "
-                       "Where e.FormID = r.ID And e.FormTypeID = ") +
-        sql::Number(kReportFormType) +
-        QStringLiteral(" And e.IsActive = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
-                       "Editable From tblKelvoReport r Where r.ID = ?");
-    db::Recordset rs = m_secondary.openRecordset(sql, {m_positionID, reportID});
+    db::Recordset rs = m_secondary.openRecordset(RightsStatement(positions()), {m_positionID, reportID});
     if (rs.eof()) // deleted meanwhile
         return {};
     rights.see = rs.value(QStringLiteral("Granted")).toInt() == 1;
@@ -139,8 +157,7 @@ void ReportAccess::requireChange(qint32 reportID)
 
 QString ReportAccess::searchCondition()
 {
-    return QStringLiteral(" and (tblKelvoReport.MakeSecure is null or tblKelvoReport.MakeSecure = 0 or ") +
-           grantedCondition(QStringLiteral("tblKelvoReport.ID")) + u')';
+    return SearchCondition(positions());
 }
 
 bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter)

@@ -3,6 +3,7 @@
 #include "front/UserError.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -62,8 +63,6 @@ public:
     const QList<qint32>& positions();
 
 private:
-    QString grantedCondition(const QString& reportColumn);
-
     db::Connection& m_secondary;
     qint32 m_positionID;
     std::optional<QList<qint32>> m_positions;
@@ -73,6 +72,14 @@ private:
 // through the prompter. Throws db::DbError when the access rows cannot be
 // read.
 bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter);
+
+// The rule's statements. The positions are numbers read from the database,
+// written into the text as numbers; a report's number and the position's
+// own are bound.
+QString SecureFlagStatement();                                      // ? = report
+QStringList SharedPositionStatements(const QList<qint32>& frontier); // each gives column P
+QString RightsStatement(const QList<qint32>& positions);           // ? = position, ? = report
+QString SearchCondition(const QList<qint32>& positions);           // " and (…)" over tblKelvoReport
 
 // The refusals' texts.
 QString NotVisibleMessage(qint32 reportID);

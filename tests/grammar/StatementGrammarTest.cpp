@@ -7,6 +7,7 @@
 #include "design/DesignStatements.h"
 #include "management/ReportDefinitions.h"
 #include "management/ReportSearch.h"
+#include "repository/ReportAccess.h"
 #include "management/ReportStatements.h"
 #include "parameters/ParameterStatements.h"
 #include "platform/db/Connection.h"
@@ -99,6 +100,15 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         every.isGeneral = false;
         every.makeTree = false;
         add("BuildSearchStatement(private flat)", management::BuildSearchStatement(every, dialect));
+        // A position that shares more than one list of positions.
+        QList<qint32> positions;
+        for (qint32 p = 1; p <= 501; ++p)
+            positions << p;
+        every.accessCondition = repository::SearchCondition(positions);
+        add("BuildSearchStatement(access)", management::BuildSearchStatement(every, dialect));
+        add("SecureFlagStatement", repository::SecureFlagStatement());
+        addAll("SharedPositionStatements", repository::SharedPositionStatements(positions));
+        add("RightsStatement", repository::RightsStatement({14}));
     }
     {
         using namespace design::statements;
