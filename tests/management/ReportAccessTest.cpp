@@ -185,6 +185,11 @@ TEST_F(ReportAccessDoors, ThePublicClassOpensNoManagerOnAReportItMayNotShow)
     gen.View(id);
     EXPECT_EQ(program.lastManager(), before.data());
     EXPECT_EQ(prompter.last().text, notVisible(kSecure));
+    prompter.clear();
+    gen.LimitedView(id);
+    EXPECT_EQ(program.lastManager(), before.data());
+    ASSERT_EQ(prompter.entries().size(), 1);
+    EXPECT_EQ(prompter.last().text, notVisible(kSecure));
 }
 
 TEST_F(ReportAccessDoors, TheDisplayControlAndTheViewersItOpensRefuseIt)

@@ -205,6 +205,8 @@ void ProgramWindows::ShowReportTemplate(front::Session& session, qint32 reportID
 
 void ProgramWindows::RunFormGenerator(front::Session& session, qint32 formType, std::optional<qint32> reportID)
 {
+    if (reportID && refusesSight(session, *reportID))
+        return;
     management::RunFormGenerator(m_components, m_prompter, session.context, formType, reportID);
 }
 
