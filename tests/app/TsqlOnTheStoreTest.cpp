@@ -366,3 +366,34 @@ TEST_F(TsqlOnTheStore, SimpleViewsTakeUpdateAndDelete)
     EXPECT_TRUE(grouped.contains("vCounts")) << grouped.toStdString();
     EXPECT_EQ(firstColumn("SELECT count(*) FROM tblV"), QStringList{"4"});
 }
+
+// A date literal compared with a date column compares as a date, whatever
+// form SQL Server would read it in; text columns keep comparing as text.
+TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
+{
+    c.execute("CREATE TABLE tblD (ID int, D datetime, DD date, F nvarchar(10))");
+    c.execute("INSERT INTO tblD VALUES (1, '2024-03-15 00:00:00', '2024-03-15', '1403/01/15'), "
+              "(2, '2024-03-15 10:30:00', '2024-03-16', '2024/03/15'), (3, '2024-03-16 00:00:00.123', '2024-03-14', 'x')");
+    const struct {
+        const char* condition;
+        QStringList ids;
+    } cases[] = {
+        {"D = '2024-03-15'", {"1"}},
+        {"D <= '20240315'", {"1"}},
+        {"'03/15/2024' >= D", {"1"}},
+        {"D BETWEEN '2024-03-15' AND '2024-03-16'", {"1", "2"}},
+        {"D NOT BETWEEN '2024-03-15' AND '2024-03-16'", {"3"}},
+        {"t.D > N'2024-03-16'", {"3"}},
+        {"D = '2024-03-16 00:00:00.123'", {"3"}},
+        {"DD = '20240315'", {"1"}},
+        {"DD < '2024/03/15'", {"3"}},
+        // Text stays text: a Persian date, and a slashed date that is not the same text.
+        {"F = '1403/01/15'", {"1"}},
+        {"F = '2024/03/15'", {"2"}},
+        {"F = '2024-03-15'", {}},
+    };
+    for (const auto& q : cases)
+        EXPECT_EQ(firstColumn(QStringLiteral("SELECT ID FROM tblD t WHERE %1 ORDER BY ID").arg(QString::fromUtf8(q.condition))),
+                  q.ids)
+            << q.condition;
+}

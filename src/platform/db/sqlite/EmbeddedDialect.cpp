@@ -53,6 +53,7 @@ public:
         numberPlaceholders();
         quoteBracketNames();
         rewriteClauses();
+        rewriteDateLiterals();
         rewriteConcatenation();
         return assembled(0, m_tokens.size() - 1);
     }
@@ -620,6 +621,101 @@ private:
                                      "constraints inside the table definition and cannot drop them.")
                           .arg(constraintName, tableName),
                       3727, m_tokens.source());
+    }
+
+    // A date literal compared with a column compares as a date, as SQL Server
+    // converts it to the column's type: "d = '2024-03-15'" becomes
+    // "d = kv_as_date_of(d, '2024-03-15')", which writes the literal in the
+    // shape of d's value when d holds a date. Only literals that read as
+    // dates are touched, so other comparisons keep their indexes.
+    void rewriteDateLiterals()
+    {
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            if (!isText(i))
+                continue;
+            const qsizetype before = m_tokens.previous(i), after = m_tokens.next(i);
+            qsizetype refFirst = -1, refLast = -1;
+            if (isComparison(before) && !isPunct(after, "+") && !isPunct(after, "||")) {
+                refLast = m_tokens.previous(before);
+                refFirst = columnReferenceEndingAt(refLast);
+            } else if (isComparison(after) && !isPunct(before, "+") && !isPunct(before, "||")) {
+                refFirst = m_tokens.next(after);
+                refLast = columnReferenceStartingAt(refFirst);
+                if (refLast < 0)
+                    refFirst = -1;
+            } else if (const qsizetype between = betweenOf(i); between >= 0) {
+                refLast = m_tokens.previous(between);
+                if (m_tokens.is(refLast, QLatin1String("not")))
+                    refLast = m_tokens.previous(refLast);
+                refFirst = columnReferenceEndingAt(refLast);
+            }
+            if (refFirst < 0 || !ParseSqlServerDate(textValue(i)))
+                continue;
+            replace(i, QStringLiteral("kv_as_date_of(") + assembled(refFirst, refLast).trimmed() + QStringLiteral(", ") +
+                           textOf(i) + u')');
+        }
+    }
+
+    bool isComparison(qsizetype i) const
+    {
+        for (const char* op : {"=", "<>", "!=", "<", "<=", ">", ">="})
+            if (isPunct(i, op))
+                return true;
+        return false;
+    }
+
+    // The BETWEEN whose bounds the literal at i is one of; -1 when none.
+    qsizetype betweenOf(qsizetype i) const
+    {
+        const qsizetype before = m_tokens.previous(i);
+        if (m_tokens.is(before, QLatin1String("between")))
+            return before;
+        if (m_tokens.is(before, QLatin1String("and")) && isText(m_tokens.previous(before))
+            && m_tokens.is(m_tokens.previous(m_tokens.previous(before)), QLatin1String("between")))
+            return m_tokens.previous(m_tokens.previous(before));
+        return -1;
+    }
+
+    // A column's name: a name that is no keyword.
+    bool isColumnName(qsizetype i) const
+    {
+        if (!isName(i))
+            return false;
+        return m_tokens[i].kind != SqlToken::Word
+            || !(endsOperandRun(m_tokens.text(i)) || m_tokens.is(i, QLatin1String("null")));
+    }
+
+    // The first token of the column reference ("name", "t.name") that ends
+    // at last; -1 when there is none.
+    qsizetype columnReferenceEndingAt(qsizetype last) const
+    {
+        if (!isColumnName(last) || isPunct(m_tokens.next(last), "("))
+            return -1;
+        qsizetype first = last;
+        while (isPunct(m_tokens.previous(first), ".") && isName(m_tokens.previous(m_tokens.previous(first))))
+            first = m_tokens.previous(m_tokens.previous(first));
+        return first;
+    }
+
+    // The last token of the column reference that starts at first; -1 when
+    // there is none (a function call is none).
+    qsizetype columnReferenceStartingAt(qsizetype first) const
+    {
+        if (!isColumnName(first))
+            return -1;
+        qsizetype last = first;
+        while (isPunct(m_tokens.next(last), ".") && isName(m_tokens.next(m_tokens.next(last))))
+            last = m_tokens.next(m_tokens.next(last));
+        return isPunct(m_tokens.next(last), "(") ? -1 : last;
+    }
+
+    // The value of a text literal: its quotes gone, a doubled quote made one.
+    QString textValue(qsizetype i) const
+    {
+        QStringView t = m_tokens.text(i);
+        if (t.startsWith(u'N') || t.startsWith(u'n'))
+            t = t.mid(1);
+        return t.mid(1, t.size() - 2).toString().replace(QStringLiteral("''"), QStringLiteral("'"));
     }
 
     // SQL Server's "+" joins texts. Where a text literal stands next to a
