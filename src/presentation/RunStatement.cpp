@@ -1,6 +1,6 @@
 #include "presentation/RunStatement.h"
 
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
 #include "text/PersianDate.h"
@@ -47,8 +47,8 @@ public:
         std::vector<qsizetype> starts(size_t(m_tokens.size()), 0);
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
             starts[size_t(i)] = out.sql.size();
-            const db::SqlToken& t = m_tokens[i];
-            if (t.kind == db::SqlToken::Variable && !m_tokens.text(i).startsWith(u"@@")) {
+            const sql::SqlToken& t = m_tokens[i];
+            if (t.kind == sql::SqlToken::Variable && !m_tokens.text(i).startsWith(u"@@")) {
                 // "@Arg = value" in a call passes an argument by its name
                 // ("Arg => value" on Oracle).
                 if (procedure && isPunct(m_tokens.next(i), u"=")) {
@@ -81,7 +81,7 @@ public:
                 out.sql += placeholder(p, values, out.values);
                 continue;
             }
-            if (t.kind == db::SqlToken::Word) {
+            if (t.kind == sql::SqlToken::Word) {
                 qsizetype last = i;
                 const int which = environmentAt(i, last);
                 if (which >= 0) {
@@ -139,7 +139,7 @@ public:
 private:
     bool isPunct(qsizetype i, QStringView p) const
     {
-        return i >= 0 && m_tokens[i].kind == db::SqlToken::Punct && m_tokens.text(i) == p;
+        return i >= 0 && m_tokens[i].kind == sql::SqlToken::Punct && m_tokens.text(i) == p;
     }
 
     const ReportParameter& parameterOf(const QString& reference) const
@@ -186,13 +186,13 @@ private:
             for (qsizetype w = 0; w < words.size(); ++w) {
                 if (w > 0) {
                     // Words are separated by blanks only.
-                    if (k + 2 >= m_tokens.size() || m_tokens[k + 1].kind != db::SqlToken::Space) {
+                    if (k + 2 >= m_tokens.size() || m_tokens[k + 1].kind != sql::SqlToken::Space) {
                         matched = false;
                         break;
                     }
                     k += 2;
                 }
-                if (k >= m_tokens.size() || m_tokens[k].kind != db::SqlToken::Word ||
+                if (k >= m_tokens.size() || m_tokens[k].kind != sql::SqlToken::Word ||
                     text::FoldPersian(m_tokens.text(k).toString()) != words[w]) {
                     matched = false;
                     break;
@@ -209,7 +209,7 @@ private:
     const ReportDefinition& m_definition;
     const ParameterValues& m_values;
     const RunEnvironment& m_environment;
-    db::SqlTokens m_tokens;
+    sql::SqlTokens m_tokens;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "sql/SqlDialect.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 #include "text/PersianText.h"
 
 namespace kelvo::sql {
@@ -49,12 +49,12 @@ QString Dialect::withQuotedAliases(const QString& statement) const
 {
     if (!isOracle())
         return statement;
-    const db::SqlTokens tokens(statement);
+    const SqlTokens tokens(statement);
     QString out;
     out.reserve(statement.size());
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const QStringView text = tokens.text(i);
-        if (tokens[i].kind == db::SqlToken::String && tokens.is(tokens.previous(i), QLatin1String("as"))) {
+        if (tokens[i].kind == SqlToken::String && tokens.is(tokens.previous(i), QLatin1String("as"))) {
             QString name = text.mid(1, text.size() - 2).toString();
             name.replace(QLatin1String("''"), QLatin1String("'"));
             name.replace(QLatin1String("\""), QLatin1String("\"\""));

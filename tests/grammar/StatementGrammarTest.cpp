@@ -12,7 +12,7 @@
 #include "parameters/ParameterStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
 #include "presentation/ReportStatements.h"
@@ -257,10 +257,10 @@ QList<Statement> RunStatements(const sql::Dialect& dialect)
 // The text with each "?" mark (outside literals) as a literal.
 QString WithLiterals(const QString& text)
 {
-    const db::SqlTokens tokens(text);
+    const sql::SqlTokens tokens(text);
     QString out;
     for (qsizetype i = 0; i < tokens.size(); ++i)
-        out += tokens[i].kind == db::SqlToken::Placeholder ? QStringView(u"1") : tokens.text(i);
+        out += tokens[i].kind == sql::SqlToken::Placeholder ? QStringView(u"1") : tokens.text(i);
     return out;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/db/sqlite/EmbeddedDialect.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "platform/db/sqlite/TsqlConvert.h"
@@ -18,6 +18,11 @@
 #include <iterator>
 
 namespace kelvo::db {
+
+using sql::NameValue;
+using sql::ObjectName;
+using sql::SqlToken;
+using sql::SqlTokens;
 
 namespace {
 

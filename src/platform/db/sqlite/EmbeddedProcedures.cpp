@@ -2,7 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/NativeProcedures.h"
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 
 #include <QHash>
@@ -13,6 +13,11 @@
 #include <sqlite3.h>
 
 namespace kelvo::db {
+
+using sql::NameValue;
+using sql::ObjectName;
+using sql::SqlToken;
+using sql::SqlTokens;
 
 namespace {
 

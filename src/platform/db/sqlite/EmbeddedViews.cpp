@@ -1,13 +1,18 @@
 #include "platform/db/sqlite/EmbeddedViews.h"
 
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 
 #include <QStringList>
 
 #include <sqlite3.h>
 
 namespace kelvo::db {
+
+using sql::NameValue;
+using sql::ObjectName;
+using sql::SqlToken;
+using sql::SqlTokens;
 
 namespace {
 

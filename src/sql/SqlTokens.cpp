@@ -1,8 +1,8 @@
-#include "platform/db/sqlite/SqlTokens.h"
+#include "sql/SqlTokens.h"
 
 #include <QStringList>
 
-namespace kelvo::db {
+namespace kelvo::sql {
 
 namespace {
 
@@ -248,4 +248,4 @@ QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last)
     return name;
 }
 
-} // namespace kelvo::db
+} // namespace kelvo::sql

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace kelvo::db {
+namespace kelvo::sql {
 
 // One lexical token of a SQL Server statement, as a span of the source text.
 struct SqlToken {
@@ -69,4 +69,4 @@ QString NameValue(const SqlTokens& tokens, qsizetype i);
 // of the last token of the name.
 QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last = nullptr);
 
-} // namespace kelvo::db
+} // namespace kelvo::sql
