@@ -248,4 +248,59 @@ QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last)
     return name;
 }
 
+namespace {
+
+bool IsNameToken(const SqlTokens& t, qsizetype i)
+{
+    if (i < 0)
+        return false;
+    const auto kind = t[i].kind;
+    return kind == SqlToken::Word || kind == SqlToken::BracketName || kind == SqlToken::QuotedName;
+}
+
+bool IsAnyWord(const SqlTokens& t, qsizetype i, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (t.is(i, QLatin1String(w)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool EndsTableItem(const SqlTokens& t, qsizetype i)
+{
+    return i < 0 || t[i].kind == SqlToken::Punct
+        || IsAnyWord(t, i, {"where", "group", "order", "having", "join", "inner", "left", "right", "full", "outer",
+                            "cross", "on", "union", "with", "as", "set"});
+}
+
+NamedTables TablesNamed(const SqlTokens& t)
+{
+    NamedTables named;
+    bool inFrom = false;
+    for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
+        if (IsAnyWord(t, i, {"where", "group", "order", "having", "on", "union", "set"}) || t.is(i, QLatin1String(")")))
+            inFrom = false;
+        const bool tableFollows = IsAnyWord(t, i, {"from", "join", "update", "into"})
+            || (inFrom && t.is(i, QLatin1String(",")));
+        if (t.is(i, QLatin1String("from")))
+            inFrom = true;
+        if (!tableFollows)
+            continue;
+        const qsizetype name = t.next(i);
+        if (!IsNameToken(t, name))
+            continue;
+        qsizetype last = name;
+        const QString table = ObjectName(t, name, &last);
+        named.tables << table;
+        qsizetype alias = t.next(last);
+        if (t.is(alias, QLatin1String("as")))
+            alias = t.next(alias);
+        if (IsNameToken(t, alias) && !EndsTableItem(t, alias))
+            named.aliases.insert(NameValue(t, alias).toCaseFolded(), table);
+    }
+    return named;
+}
+
 } // namespace kelvo::sql

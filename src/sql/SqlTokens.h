@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -68,5 +70,18 @@ QString NameValue(const SqlTokens& tokens, qsizetype i);
 // starting at token i: the value of its last part. last receives the index
 // of the last token of the name.
 QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last = nullptr);
+
+// Whether token i ends a table's place in a FROM clause, so that it is no
+// alias: punctuation, the end, or a word such as WHERE, JOIN or ON.
+bool EndsTableItem(const SqlTokens& tokens, qsizetype i);
+
+// The tables a statement names after FROM, JOIN and the commas of a FROM
+// list, and the table of each alias given there ("FROM tblX x", "JOIN tblY
+// AS y"), by its case-folded alias.
+struct NamedTables {
+    QStringList tables;
+    QHash<QString, QString> aliases;
+};
+NamedTables TablesNamed(const SqlTokens& tokens);
 
 } // namespace kelvo::sql

@@ -314,6 +314,11 @@ TEST_F(TsqlOnTheStore, QueryForms)
         {"DECLARE @x int = 5\nSELECT @x + 1 AS ID", {"6"}},
         {"DECLARE @n int = 0\nIF @n > 0\n  SELECT 1 AS ID\nSELECT 2 AS ID", {"2"}},
         {"EXEC spAbove 4", {"5", "6"}},
+        // Common table expressions serve the INSERT or UPDATE after them.
+        {"DECLARE @n int = 4; CREATE TABLE #w (ID int); WITH c AS (SELECT ID FROM tblN WHERE ID > @n) INSERT INTO #w "
+         "SELECT ID FROM c; WITH d AS (SELECT 6 AS X) UPDATE #w SET ID = 60 WHERE ID IN (SELECT X FROM d)\n"
+         "SELECT ID FROM #w ORDER BY ID",
+         {"5", "60"}},
         {"EXEC spAbove @id = 6", {"0"}},
         {"BEGIN SELECT CASE WHEN 1 = 1 THEN 7 END AS ID; END", {"7"}},
         // The catalogue as setup scripts test it before they create or drop.
@@ -332,6 +337,8 @@ TEST_F(TsqlOnTheStore, QueryForms)
     // Forms the store does not take are named, never guessed at.
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN").contains("WITH TIES"));
     EXPECT_TRUE(error("SELECT TOP 2 WITH TIES ID FROM tblN ORDER BY 1").contains("column number"));
+    // An ELSE with nothing after it is an error, never a hang.
+    EXPECT_TRUE(error("DECLARE @n int = 1; IF @n = 1 SELECT 1 ELSE").contains("syntax", Qt::CaseInsensitive));
     const QString correlated = error("SELECT * FROM tblN n CROSS APPLY (SELECT TOP 1 m.ID FROM tblN m WHERE m.Grp = "
                                      "n.Grp ORDER BY m.ID DESC) a");
     EXPECT_TRUE(correlated.contains("CROSS APPLY") && correlated.contains("'n'")) << correlated.toStdString();
@@ -365,15 +372,29 @@ TEST_F(TsqlOnTheStore, SimpleViewsTakeUpdateAndDelete)
     const QString grouped = error("DELETE FROM vCounts WHERE Grp = 1");
     EXPECT_TRUE(grouped.contains("vCounts")) << grouped.toStdString();
     EXPECT_EQ(firstColumn("SELECT count(*) FROM tblV"), QStringList{"4"});
+
+    // A row is found by what the view shows of it, expressions included; by
+    // the table's key when the view shows it.
+    c.execute("CREATE TABLE tblW (ID int, Name nvarchar(20), Grp int)");
+    c.execute("INSERT INTO tblW VALUES (1, 'a', 1), (2, 'a', 2)");
+    c.execute("CREATE VIEW vTwice AS SELECT Name, Grp * 2 AS Twice FROM tblW");
+    EXPECT_EQ(changed("DELETE FROM vTwice WHERE Twice = 4"), "(1 row affected)");
+    EXPECT_EQ(firstColumn("SELECT ID FROM tblW"), QStringList{"1"});
+    c.execute("CREATE TABLE tblK (ID INTEGER PRIMARY KEY, Name nvarchar(20))");
+    c.execute("INSERT INTO tblK VALUES (1, 'a'), (2, 'a')");
+    c.execute("CREATE VIEW vKeyed AS SELECT k.ID AS Code, k.Name FROM tblK k");
+    EXPECT_EQ(changed("UPDATE vKeyed SET Name = 'b' WHERE Code = 2"), "(1 row affected)");
+    EXPECT_EQ(firstColumn("SELECT ID FROM tblK WHERE Name = 'a'"), QStringList{"1"});
 }
 
 // A date literal compared with a date column compares as a date, whatever
-// form SQL Server would read it in; text columns keep comparing as text.
+// form SQL Server would read it in; text columns keep comparing as text,
+// ISO-looking or Persian, and an assignment stores the text as given.
 TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
 {
     c.execute("CREATE TABLE tblD (ID int, D datetime, DD date, F nvarchar(10))");
     c.execute("INSERT INTO tblD VALUES (1, '2024-03-15 00:00:00', '2024-03-15', '1403/01/15'), "
-              "(2, '2024-03-15 10:30:00', '2024-03-16', '2024/03/15'), (3, '2024-03-16 00:00:00.123', '2024-03-14', 'x')");
+              "(2, '2024-03-15 10:30:00', '2024-03-16', '2024-03-15'), (3, '2024-03-16 00:00:00.123', '2024-03-14', 'x')");
     const struct {
         const char* condition;
         QStringList ids;
@@ -381,19 +402,28 @@ TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
         {"D = '2024-03-15'", {"1"}},
         {"D <= '20240315'", {"1"}},
         {"'03/15/2024' >= D", {"1"}},
+        {"'03/15/2024' = t.D", {"1"}},
+        {"D <> '2024-03-15'", {"2", "3"}},
         {"D BETWEEN '2024-03-15' AND '2024-03-16'", {"1", "2"}},
         {"D NOT BETWEEN '2024-03-15' AND '2024-03-16'", {"3"}},
         {"t.D > N'2024-03-16'", {"3"}},
         {"D = '2024-03-16 00:00:00.123'", {"3"}},
         {"DD = '20240315'", {"1"}},
         {"DD < '2024/03/15'", {"3"}},
-        // Text stays text: a Persian date, and a slashed date that is not the same text.
+        // Text stays text: a Persian date, and ISO text that is not the same text.
         {"F = '1403/01/15'", {"1"}},
-        {"F = '2024/03/15'", {"2"}},
-        {"F = '2024-03-15'", {}},
+        {"F = '2024-03-15'", {"2"}},
+        {"F = '20240315'", {}},
     };
     for (const auto& q : cases)
         EXPECT_EQ(firstColumn(QStringLiteral("SELECT ID FROM tblD t WHERE %1 ORDER BY ID").arg(QString::fromUtf8(q.condition))),
                   q.ids)
             << q.condition;
+    // The limits of TOP … WITH TIES count the same rows the select gives.
+    EXPECT_EQ(firstColumn("SELECT TOP 1 WITH TIES ID FROM tblD WHERE D >= '2024-03-15' ORDER BY DD"),
+              QStringList{"3"});
+    EXPECT_EQ(firstColumn("SELECT TOP 1 WITH TIES ID FROM tblD WHERE D = '20240315' ORDER BY ID"), QStringList{"1"});
+    // An assignment is no comparison: the text column keeps the text given.
+    c.execute("UPDATE tblD SET F = '20240315' WHERE ID = 3");
+    EXPECT_EQ(firstColumn("SELECT F FROM tblD WHERE ID = 3"), QStringList{"20240315"});
 }

@@ -95,6 +95,35 @@ TEST_P(RewriteForSqliteTest, RewritesTokensOnly)
     EXPECT_EQ(RewriteForSqlite(QString::fromUtf8(GetParam().input)).toStdString(), GetParam().expected);
 }
 
+// A date literal compared with a date column becomes constant ISO bounds,
+// so that the column's index serves the comparison; text columns, SET
+// assignments and literals that are no dates stay as written.
+TEST(RewriteForSqlite, DateLiteralsAgainstDateColumnsBecomeConstantBounds)
+{
+    struct Dates final : ColumnTypes {
+        bool isDateColumn(const QString& table, const QString& column) override
+        {
+            return table.compare("tblD", Qt::CaseInsensitive) == 0 && column.compare("D", Qt::CaseInsensitive) == 0;
+        }
+    } dates;
+    const RewriteCase cases[] = {
+        {"SELECT ID FROM tblD WHERE D = '20240315'",
+         "SELECT ID FROM tblD WHERE D BETWEEN '2024-03-15' AND '2024-03-15 00:00:00.0000000'"},
+        {"SELECT ID FROM tblD t WHERE t.D < N'03/15/2024 10:30' AND F = '2024-03-15'",
+         "SELECT ID FROM tblD t WHERE t.D < '2024-03-15 10:30:00' AND F = '2024-03-15'"},
+        {"SELECT ID FROM tblD WHERE '2024-03-15' <= D", "SELECT ID FROM tblD WHERE  D >= '2024-03-15'"},
+        {"SELECT ID FROM tblD WHERE D BETWEEN '20240301' AND '20240315'",
+         "SELECT ID FROM tblD WHERE D BETWEEN '2024-03-01' AND '2024-03-15 00:00:00.0000000'"},
+        {"UPDATE tblD SET D = '20240315' WHERE D <> 'x'", "UPDATE tblD SET D = '20240315' WHERE D <> 'x'"},
+        {"SELECT TOP 1 ID FROM tblD WHERE D > '2024-03-15'",
+         "SELECT ID FROM tblD WHERE D > '2024-03-15 00:00:00.0000000' LIMIT 1"},
+    };
+    for (const RewriteCase& c : cases) // blanks aside
+        EXPECT_EQ(RewriteForSqlite(QString::fromUtf8(c.input), &dates).simplified().toStdString(),
+                  QString::fromUtf8(c.expected).simplified().toStdString())
+            << c.input;
+}
+
 TEST(RewriteForSqlite, RefusesToDropAConstraintWithAClearMessage)
 {
     try {

@@ -219,4 +219,43 @@ void InstallCatalogueViews(SqliteBackend& backend)
     }
 }
 
+bool DeclaredColumnTypes::isDateColumn(const QString& table, const QString& column)
+{
+    QMutexLocker lock(&m_mutex);
+    // The schema's version counts every change of either schema, the
+    // temporary one included.
+    qint64 version = 0;
+    for (const char* pragma : {"PRAGMA main.schema_version", "PRAGMA temp.schema_version"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, pragma, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            version = version * 1000003 + sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    if (version != m_schemaVersion) {
+        m_dateColumns.clear();
+        m_schemaVersion = version;
+    }
+    const QString key = table.toCaseFolded();
+    auto found = m_dateColumns.find(key);
+    if (found == m_dateColumns.end()) {
+        QHash<QString, bool> columns;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr) == SQLITE_OK) {
+            const QByteArray name = table.toUtf8();
+            sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const QString type = MapDeclaredType(
+                                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))))
+                                         .name;
+                columns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toCaseFolded(),
+                               type == u"date" || type == u"datetime" || type == u"datetime2"
+                                   || type == u"smalldatetime");
+            }
+        }
+        sqlite3_finalize(stmt);
+        found = m_dateColumns.insert(key, columns);
+    }
+    return found->value(column.toCaseFolded(), false);
+}
+
 } // namespace kelvo::db

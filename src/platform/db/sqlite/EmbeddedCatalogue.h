@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/db/sqlite/EmbeddedDialect.h"
+
+#include <QHash>
+#include <QMutex>
 #include <QString>
+
+struct sqlite3;
 
 namespace kelvo::db {
 
@@ -21,6 +27,21 @@ SqlServerType MapDeclaredType(const QString& declared);
 // 'V', stored procedures with 'P'; syscolumns lists the columns of tables
 // and the parameters ("@name") of procedures.
 void InstallCatalogueViews(SqliteBackend& backend);
+
+// The declared types of the catalogue's columns, as the dialect layer asks
+// for them: read per table when first asked, and again after the schema
+// changed (a table made, altered or dropped, a temporary one included).
+class DeclaredColumnTypes final : public ColumnTypes {
+public:
+    explicit DeclaredColumnTypes(sqlite3* db) : m_db(db) {}
+    bool isDateColumn(const QString& table, const QString& column) override;
+
+private:
+    sqlite3* m_db;
+    QMutex m_mutex;
+    qint64 m_schemaVersion = -1;
+    QHash<QString, QHash<QString, bool>> m_dateColumns; // folded table → folded column → holds dates
+};
 
 // Object id of a stored procedure in sysobjects.
 qint64 ProcedureObjectId(qint64 procedureId);

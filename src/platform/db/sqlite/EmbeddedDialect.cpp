@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 #include <iterator>
 
 namespace kelvo::db {
@@ -22,6 +23,7 @@ namespace kelvo::db {
 using sql::NameValue;
 using sql::ObjectName;
 using sql::SqlToken;
+using sql::NamedTables;
 using sql::SqlTokens;
 
 namespace {
@@ -45,8 +47,8 @@ bool endsOperandRun(QStringView word)
 // unless replaced, and may be followed by inserted text.
 class SqliteRewriter {
 public:
-    explicit SqliteRewriter(const QString& sql)
-        : m_tokens(sql), m_replaced(size_t(m_tokens.size()), false), m_consumed(size_t(m_tokens.size()), false),
+    SqliteRewriter(const QString& sql, ColumnTypes* types)
+        : m_tokens(sql), m_types(types), m_replaced(size_t(m_tokens.size()), false), m_consumed(size_t(m_tokens.size()), false),
           m_text(size_t(m_tokens.size())),
           m_after(size_t(m_tokens.size())), m_partner(size_t(m_tokens.size()), -1)
     {
@@ -57,9 +59,11 @@ public:
     {
         numberPlaceholders();
         quoteBracketNames();
-        rewriteClauses();
+        // Before the clauses: TOP … PERCENT and WITH TIES copy the select's
+        // text as these two passes leave it.
         rewriteDateLiterals();
         rewriteConcatenation();
+        rewriteClauses();
         return assembled(0, m_tokens.size() - 1);
     }
 
@@ -275,7 +279,8 @@ private:
                 }
                 break;
             case SqlToken::NString:
-                replace(i, t.mid(1).toString());
+                if (!m_replaced[size_t(i)]) // a date literal is written already
+                    replace(i, t.mid(1).toString());
                 break;
             case SqlToken::Variable:
                 if (t.compare(QLatin1String("@@identity"), Qt::CaseInsensitive) == 0)
@@ -628,37 +633,136 @@ private:
                       3727, m_tokens.source());
     }
 
-    // A date literal compared with a column compares as a date, as SQL Server
-    // converts it to the column's type: "d = '2024-03-15'" becomes
-    // "d = kv_as_date_of(d, '2024-03-15')", which writes the literal in the
-    // shape of d's value when d holds a date. Only literals that read as
-    // dates are touched, so other comparisons keep their indexes.
+    // A date literal compared with a date column compares as a date, as SQL
+    // Server converts it to the column's type. The store keeps dates as ISO
+    // text ("2024-03-15", "2024-03-15 10:30:00.123"), so the literal becomes
+    // ISO bounds that hold for every precision: "d = '20240315'" becomes
+    // "d BETWEEN '2024-03-15' AND '2024-03-15 00:00:00.0000000'", and
+    // "d < '03/15/2024'" becomes "d < '2024-03-15'". Constants keep the
+    // column's index in use. Only columns declared with a date type take
+    // part: a text column (a Persian date such as '1403/01/15') compares as
+    // text. An assignment in an UPDATE's SET list is no comparison.
     void rewriteDateLiterals()
     {
+        if (!m_types)
+            return;
+        std::optional<NamedTables> named;
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
             if (!isText(i))
                 continue;
             const qsizetype before = m_tokens.previous(i), after = m_tokens.next(i);
-            qsizetype refFirst = -1, refLast = -1;
+            qsizetype refFirst = -1, refLast = -1, op = -1;
+            bool reversed = false, lowerBound = false, upperBound = false;
             if (isComparison(before) && !isPunct(after, "+") && !isPunct(after, "||")) {
+                op = before;
                 refLast = m_tokens.previous(before);
                 refFirst = columnReferenceEndingAt(refLast);
             } else if (isComparison(after) && !isPunct(before, "+") && !isPunct(before, "||")) {
+                op = after;
                 refFirst = m_tokens.next(after);
                 refLast = columnReferenceStartingAt(refFirst);
+                reversed = true;
                 if (refLast < 0)
                     refFirst = -1;
             } else if (const qsizetype between = betweenOf(i); between >= 0) {
+                lowerBound = m_tokens.is(before, QLatin1String("between"));
+                upperBound = !lowerBound;
                 refLast = m_tokens.previous(between);
                 if (m_tokens.is(refLast, QLatin1String("not")))
                     refLast = m_tokens.previous(refLast);
                 refFirst = columnReferenceEndingAt(refLast);
             }
-            if (refFirst < 0 || !ParseSqlServerDate(textValue(i)))
+            if (refFirst < 0 || (op >= 0 && isPunct(op, "=") && inSetList(op)))
                 continue;
-            replace(i, QStringLiteral("kv_as_date_of(") + assembled(refFirst, refLast).trimmed() + QStringLiteral(", ") +
-                           textOf(i) + u')');
+            const std::optional<ReadDate> date = ParseSqlServerDate(textValue(i));
+            if (!date)
+                continue;
+            if (!named)
+                named = sql::TablesNamed(m_tokens);
+            if (!isDateColumn(*named, refFirst, refLast))
+                continue;
+            const DateBounds bounds = boundsOf(*date);
+            if (lowerBound || upperBound) {
+                replace(i, quoted(lowerBound ? bounds.lower : bounds.upper));
+                continue;
+            }
+            QString opText = m_tokens.text(op).toString();
+            if (reversed) // "'L' < d" is "d > 'L'"
+                opText = opText == u"<" ? QStringLiteral(">") : opText == u">" ? QStringLiteral("<")
+                       : opText == u"<=" ? QStringLiteral(">=") : opText == u">=" ? QStringLiteral("<=") : opText;
+            QString condition;
+            if (opText == u"=" || opText == u"<>" || opText == u"!=")
+                condition = (opText == u"=" ? QStringLiteral("BETWEEN ") : QStringLiteral("NOT BETWEEN ")) +
+                            quoted(bounds.lower) + QStringLiteral(" AND ") + quoted(bounds.upper);
+            else
+                condition = opText + u' ' + quoted(opText == u">=" || opText == u"<" ? bounds.lower : bounds.upper);
+            // The comparison is written after the column, which stays as it
+            // is for the passes after this one.
+            if (reversed) {
+                consume(i, op);
+                append(refLast, u' ' + condition);
+            } else {
+                // The operator keeps its place, so that a LIMIT the clauses
+                // add after the last token comes after the condition.
+                consume(m_tokens.next(op), i);
+                replace(op, condition);
+            }
         }
+    }
+
+    // The ISO text a date literal is compared as: its lower bound (the
+    // date alone at midnight, which sorts before any time of that day) and
+    // its upper bound (the time with seven digits of fraction, which sorts
+    // after every shorter form of the same time).
+    struct DateBounds {
+        QString lower, upper;
+    };
+    static DateBounds boundsOf(const ReadDate& date)
+    {
+        const QDate day = date.when.date();
+        const QTime time = date.when.time();
+        const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
+        const QString timeText = time.toString(QStringLiteral("HH:mm:ss"));
+        const QString fraction = time.toString(QStringLiteral("zzz")) + QStringLiteral("0000");
+        const bool midnight = time == QTime(0, 0);
+        return {midnight ? dayText : dayText + u' ' + timeText + (time.msec() ? u'.' + time.toString(QStringLiteral("zzz")) : QString()),
+                dayText + u' ' + timeText + u'.' + fraction};
+    }
+
+    static QString quoted(const QString& text) { return u'\'' + text + u'\''; }
+
+    // Whether the reference first … last names a column declared as a date:
+    // through its qualifier (a table or an alias), or, unqualified, in one
+    // of the tables the statement names.
+    bool isDateColumn(const NamedTables& named, qsizetype first, qsizetype last) const
+    {
+        const QString column = NameValue(m_tokens, last);
+        if (first != last) {
+            const QString qualifier = NameValue(m_tokens, m_tokens.previous(m_tokens.previous(last)));
+            return m_types->isDateColumn(named.aliases.value(qualifier.toCaseFolded(), qualifier), column);
+        }
+        return std::any_of(named.tables.begin(), named.tables.end(),
+                           [&](const QString& table) { return m_types->isDateColumn(table, column); });
+    }
+
+    // Whether the "=" at op assigns in an UPDATE's SET list: a SET comes
+    // before it, at its level, with no WHERE, FROM or SELECT between.
+    bool inSetList(qsizetype op) const
+    {
+        for (qsizetype k = m_tokens.previous(op); k >= 0; k = m_tokens.previous(k)) {
+            if (isPunct(k, ")") && m_partner[size_t(k)] >= 0) {
+                k = m_partner[size_t(k)];
+                continue;
+            }
+            if (isPunct(k, "(") || isPunct(k, ";"))
+                return false;
+            if (m_tokens.is(k, QLatin1String("set")))
+                return true;
+            if (m_tokens.is(k, QLatin1String("where")) || m_tokens.is(k, QLatin1String("from"))
+                || m_tokens.is(k, QLatin1String("select")) || m_tokens.is(k, QLatin1String("when")))
+                return false;
+        }
+        return false;
     }
 
     bool isComparison(qsizetype i) const
@@ -706,7 +810,7 @@ private:
     // there is none (a function call is none).
     qsizetype columnReferenceStartingAt(qsizetype first) const
     {
-        if (!isColumnName(first))
+        if (!isColumnName(first) || isPunct(m_tokens.previous(first), "."))
             return -1;
         qsizetype last = first;
         while (isPunct(m_tokens.next(last), ".") && isName(m_tokens.next(m_tokens.next(last))))
@@ -765,6 +869,7 @@ private:
     }
 
     SqlTokens m_tokens;
+    ColumnTypes* m_types; // null: no column is known to hold dates
     std::vector<bool> m_replaced;
     std::vector<bool> m_consumed; // taken into a rewrite of the tokens before them
     std::vector<QString> m_text;
@@ -832,9 +937,9 @@ void objectNameFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 } // namespace
 
-QString RewriteForSqlite(const QString& sql)
+QString RewriteForSqlite(const QString& sql, ColumnTypes* types)
 {
-    return SqliteRewriter(sql).run();
+    return SqliteRewriter(sql, types).run();
 }
 
 void InstallDialectFunctions(SqliteBackend& backend)

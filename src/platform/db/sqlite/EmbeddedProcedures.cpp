@@ -555,28 +555,26 @@ private:
     }
 
     // Whether the word at i, outside parentheses and blocks, starts a new
-    // statement after the one that began at `first`: T-SQL separates
+    // statement after one whose verb (its first word, or the word after the
+    // common table expressions of a WITH) is at `verb`: T-SQL separates
     // statements by their first words as well as by semicolons.
-    static bool startsStatement(const SqlTokens& t, qsizetype i, qsizetype first, bool seenSet, bool seenSource)
+    static bool startsStatement(const SqlTokens& t, qsizetype i, qsizetype verb, bool seenSet, bool seenSource)
     {
-        // WITH … takes the statement its common table expressions serve.
-        if (t.is(first, QLatin1String("with")) && !seenSource)
-            return false;
         if (isAnyOf(t, i, {"declare", "insert", "delete", "print", "return", "create", "drop", "truncate", "if",
                            "while", "begin", "commit", "rollback", "raiserror", "update"}))
             return !(t.is(i, QLatin1String("update")) && t.is(t.previous(i), QLatin1String("for")));
         if (t.is(i, QLatin1String("set")))
-            return !(t.is(first, QLatin1String("update")) && !seenSet);
+            return !(t.is(verb, QLatin1String("update")) && !seenSet);
         if (isAnyOf(t, i, {"exec", "execute"}))
-            return !(t.is(first, QLatin1String("insert")) && !seenSource);
+            return !(t.is(verb, QLatin1String("insert")) && !seenSource);
         if (!t.is(i, QLatin1String("select")))
             return false;
         if (isAnyOf(t, t.previous(i), {"union", "all", "except", "intersect", "for", "as"}))
             return false;
-        // INSERT … SELECT and WITH … SELECT take their first SELECT.
-        if (isAnyOf(t, first, {"insert", "with"}))
+        // INSERT … SELECT takes its first SELECT.
+        if (t.is(verb, QLatin1String("insert")))
             return seenSource;
-        return !isAnyOf(t, first, {"create", "alter"});
+        return !isAnyOf(t, verb, {"create", "alter"});
     }
 
     // The token after the statement that starts at `from`: a ";", the first
@@ -584,19 +582,29 @@ private:
     // the text's end. An IF takes its branches; a BEGIN block runs to its END.
     static qsizetype statementEnd(const SqlTokens& t, qsizetype from)
     {
+        if (from < 0)
+            return -1;
         if (t.is(from, QLatin1String("if")))
             return ifEnd(t, from);
         if (opensBlock(t, from) && t.is(from, QLatin1String("begin")))
             return blockEnd(t, from);
         int depth = 0;
         bool seenSet = false, seenSource = false;
+        // WITH … serves the statement of the first verb after its expressions.
+        qsizetype verb = t.is(from, QLatin1String("with")) ? -1 : from;
         for (qsizetype k = t.next(from); k >= 0; k = t.next(k)) {
             if (depth == 0) {
-                if (t.is(k, QLatin1String(";")) || t.is(k, QLatin1String("else")) || t.is(k, QLatin1String("end"))
-                    || startsStatement(t, k, from, seenSet, seenSource))
+                if (t.is(k, QLatin1String(";")) || t.is(k, QLatin1String("else")) || t.is(k, QLatin1String("end")))
                     return k;
-                seenSet = seenSet || t.is(k, QLatin1String("set"));
-                seenSource = seenSource || isAnyOf(t, k, {"select", "values", "exec", "execute", "insert", "update", "delete"});
+                if (verb < 0) {
+                    if (isAnyOf(t, k, {"select", "insert", "update", "delete", "merge"}))
+                        verb = k;
+                } else if (startsStatement(t, k, verb, seenSet, seenSource)) {
+                    return k;
+                } else {
+                    seenSet = seenSet || t.is(k, QLatin1String("set"));
+                    seenSource = seenSource || isAnyOf(t, k, {"select", "values", "exec", "execute"});
+                }
             }
             if (t.is(k, QLatin1String("(")) || opensBlock(t, k))
                 ++depth;
@@ -644,8 +652,11 @@ private:
             syntaxError(t, ifToken);
         qsizetype end = statementEnd(t, thenAt);
         qsizetype next = t.is(end, QLatin1String(";")) ? t.next(end) : end;
-        if (t.is(next, QLatin1String("else")))
+        if (t.is(next, QLatin1String("else"))) {
+            if (t.next(next) < 0)
+                syntaxError(t, next);
             end = statementEnd(t, t.next(next));
+        }
         return end;
     }
 
@@ -660,7 +671,7 @@ private:
                 continue;
             }
             const qsizetype end = statementEnd(t, from);
-            if (t.is(end, QLatin1String("else")) || t.is(end, QLatin1String("end")))
+            if (t.is(end, QLatin1String("else")) || t.is(end, QLatin1String("end")) || (end >= 0 && end <= from))
                 syntaxError(t, end);
             statements << t.span(from, end < 0 ? t.size() - 1 : t.previous(end)).trimmed();
             from = end;
@@ -691,8 +702,11 @@ private:
         const QString chosen = textOf(thenAt, thenEnd);
         QString elseText;
         qsizetype next = t.is(thenEnd, QLatin1String(";")) ? t.next(thenEnd) : thenEnd;
-        if (t.is(next, QLatin1String("else")))
+        if (t.is(next, QLatin1String("else"))) {
+            if (t.next(next) < 0)
+                syntaxError(t, next);
             elseText = textOf(t.next(next), statementEnd(t, t.next(next)));
+        }
         const bool holds = evaluateHere(QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END"))
                                .toInt() == 1;
         return runText(holds ? chosen : elseText);

@@ -22,10 +22,12 @@ QString quoted(const QString& name)
 }
 
 // One item of a view's select list: the view's column name, and the table
-// column it shows (empty for an expression, which cannot be changed).
+// column it shows (empty for an expression, which cannot be changed; its
+// text is kept to find the row by).
 struct ViewColumn {
     QString name;
     QString tableColumn;
+    QString expression;
 };
 
 struct SimpleView {
@@ -33,6 +35,12 @@ struct SimpleView {
     QString qualifier; // the table's alias in the view, else its name
     QString where;     // empty: every row
     std::vector<ViewColumn> columns;
+    QStringList keyColumns; // the table's primary key
+};
+
+struct TableColumn {
+    QString name;
+    bool key = false;
 };
 
 [[noreturn]] void refuse(const QString& view, const QString& statement)
@@ -43,19 +51,20 @@ struct SimpleView {
                   4405, statement);
 }
 
-QStringList tableColumns(sqlite3* db, const QString& table)
+std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table)
 {
-    QStringList names;
+    std::vector<TableColumn> columns;
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = QStringLiteral("SELECT name FROM pragma_table_info(?1)").toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info(?1) ORDER BY pk", -1, &stmt, nullptr)
+        == SQLITE_OK) {
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            columns.push_back({QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                               sqlite3_column_int(stmt, 1) > 0});
     }
     sqlite3_finalize(stmt);
-    return names;
+    return columns;
 }
 
 QString viewDefinition(sqlite3* db, const QString& view)
@@ -132,13 +141,13 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
     for (const auto& [first, end] : items) {
         const qsizetype beforeEnd = t.previous(end);
         if (first == end && t.is(first, QLatin1String("*"))) {
-            for (const QString& c : tableColumns(db, v.table))
-                v.columns.push_back({c, c});
+            for (const TableColumn& c : tableColumns(db, v.table))
+                v.columns.push_back({c.name, c.name, QString()});
             continue;
         }
         if (t.is(end, QLatin1String("*")) && t.is(beforeEnd, QLatin1String("."))) {
-            for (const QString& c : tableColumns(db, v.table))
-                v.columns.push_back({c, c});
+            for (const TableColumn& c : tableColumns(db, v.table))
+                v.columns.push_back({c.name, c.name, QString()});
             continue;
         }
         // The expression's last token, and the name the view gives it.
@@ -159,17 +168,42 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
                     if (t.is(a, QLatin1String(aggregate)) && t.is(t.next(a), QLatin1String("(")))
                         refuse(view, statement);
         const QString tableColumn = column ? NameValue(t, exprEnd) : QString();
-        v.columns.push_back({name.isEmpty() ? (column ? tableColumn : t.span(first, exprEnd)) : name, tableColumn});
+        v.columns.push_back({name.isEmpty() ? (column ? tableColumn : t.span(first, exprEnd)) : name, tableColumn,
+                             column ? QString() : t.span(first, exprEnd)});
     }
+    for (const TableColumn& c : tableColumns(db, v.table))
+        if (c.key)
+            v.keyColumns << c.name;
     return v;
+}
+
+// The condition that finds, in the table as q, the row an OLD row of the
+// view stands for: by the table's primary key when the view shows all of
+// it (the key's index finds the row), else by every column and expression
+// the view shows.
+QString rowCondition(const SimpleView& v, const QString& q)
+{
+    QStringList match;
+    if (!v.where.isEmpty())
+        match << u'(' + v.where + u')';
+    QStringList byKey;
+    for (const QString& key : v.keyColumns)
+        for (const ViewColumn& c : v.columns)
+            if (c.tableColumn.compare(key, Qt::CaseInsensitive) == 0) {
+                byKey << QStringLiteral("%1.%2 IS OLD.%3").arg(q, quoted(c.tableColumn), quoted(c.name));
+                break;
+            }
+    if (!v.keyColumns.isEmpty() && byKey.size() == v.keyColumns.size())
+        return (match + byKey).join(QStringLiteral(" AND "));
+    for (const ViewColumn& c : v.columns)
+        match << (c.tableColumn.isEmpty() ? QStringLiteral("(%1) IS OLD.%2").arg(c.expression, quoted(c.name))
+                                          : QStringLiteral("%1.%2 IS OLD.%3").arg(q, quoted(c.tableColumn), quoted(c.name)));
+    return match.isEmpty() ? QStringLiteral("1") : match.join(QStringLiteral(" AND "));
 }
 
 QString triggersFor(const QString& view, const SimpleView& v)
 {
     const QString q = quoted(v.qualifier);
-    QStringList match;
-    if (!v.where.isEmpty())
-        match << u'(' + v.where + u')';
     QStringList set, refusals;
     for (const ViewColumn& c : v.columns) {
         if (c.tableColumn.isEmpty()) {
@@ -178,11 +212,10 @@ QString triggersFor(const QString& view, const SimpleView& v)
                             .arg(QString(view).replace(u'\'', QStringLiteral("''")), quoted(c.name));
             continue;
         }
-        match << QStringLiteral("%1.%2 IS OLD.%3").arg(q, quoted(c.tableColumn), quoted(c.name));
         set << QStringLiteral("%1 = NEW.%2").arg(quoted(c.tableColumn), quoted(c.name));
     }
-    const QString rows = QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)")
-                             .arg(q, quoted(v.table), match.isEmpty() ? QStringLiteral("1") : match.join(" AND "));
+    const QString rows =
+        QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)").arg(q, quoted(v.table), rowCondition(v, q));
     const QString prefix = QStringLiteral("kv_view_") + view;
     QString sql = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 INSTEAD OF DELETE ON main.%2 BEGIN DELETE FROM "
                                  "%3 WHERE %4; END;")

@@ -255,6 +255,7 @@ SqliteBackend::SqliteBackend(const QString& path)
     if (path != QLatin1String(":memory:"))
         executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
     InstallDialectFunctions(*this);
+    m_columnTypes = std::make_unique<DeclaredColumnTypes>(m_db);
     CreateStoreTables(*this);
     InstallCatalogueViews(*this);
 }
@@ -311,7 +312,7 @@ PreparedStatement* SqliteBackend::acquire(const QString& sql)
 
     auto statement = std::make_unique<PreparedStatement>();
     statement->sql = sql;
-    const QByteArray text = RewriteForSqlite(sql).toUtf8();
+    const QByteArray text = RewriteForSqlite(sql, m_columnTypes.get()).toUtf8();
     const char* tail = nullptr;
     const auto prepare = [&] {
         return sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
@@ -417,7 +418,7 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
 {
     // Placeholders are numbered through the whole text, so each statement
     // binds the values of its own by their numbers.
-    const QByteArray text = RewriteForSqlite(sql).toUtf8();
+    const QByteArray text = RewriteForSqlite(sql, m_columnTypes.get()).toUtf8();
     BatchResult result;
     executeScript(QStringLiteral("SAVEPOINT kv_batch"));
     sqlite3_stmt* stmt = nullptr;

@@ -81,6 +81,8 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    // The declared column types the dialect layer asks for.
+    std::unique_ptr<class DeclaredColumnTypes> m_columnTypes;
     QMutex m_cacheMutex;
     struct TextHash {
         size_t operator()(const QString& text) const noexcept { return qHash(text); }

@@ -300,74 +300,6 @@ void SysdatetimeFunction(sqlite3_context* ctx, int, sqlite3_value**)
                         QStringLiteral("0000"));
 }
 
-// The shape of a date the store keeps as text: "yyyy-MM-dd", then " HH:mm:ss"
-// (or "T…") and a fraction. Gives the fraction's digits, -1 for a date
-// alone, nothing for any other text.
-std::optional<int> StoredDateShape(const unsigned char* s, int n)
-{
-    const auto digits = [s](int from, int count) {
-        for (int i = from; i < from + count; ++i)
-            if (s[i] < '0' || s[i] > '9')
-                return false;
-        return true;
-    };
-    if (n < 10 || !digits(0, 4) || s[4] != '-' || !digits(5, 2) || s[7] != '-' || !digits(8, 2))
-        return std::nullopt;
-    if (n == 10)
-        return -1;
-    if (n < 19 || (s[10] != ' ' && s[10] != 'T') || !digits(11, 2) || s[13] != ':' || !digits(14, 2) || s[16] != ':'
-        || !digits(17, 2))
-        return std::nullopt;
-    if (n == 19)
-        return 0;
-    if (n == 20 || s[19] != '.' || !digits(20, n - 20))
-        return std::nullopt;
-    return n - 20;
-}
-
-// kv_as_date_of(value, literal): the dialect layer writes a date literal
-// compared with a column so. Where the column's value is a date kept as text,
-// the literal is written in that value's own shape, and the text comparison
-// compares the dates as SQL Server does: '2024-03-15' against
-// "2024-03-15 00:00:00" is "2024-03-15 00:00:00", '03/15/2024' against
-// "2024-03-15" is "2024-03-15". Against any other value the literal stays
-// as it is. The literal is read once per statement.
-void AsDateOfFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    sqlite3_value* literal = argv[1];
-    const int valueType = sqlite3_value_type(argv[0]);
-    if (valueType != SQLITE_TEXT || sqlite3_value_type(literal) != SQLITE_TEXT) {
-        sqlite3_result_value(ctx, literal);
-        return;
-    }
-    const unsigned char* value = sqlite3_value_text(argv[0]);
-    const int length = sqlite3_value_bytes(argv[0]);
-    const std::optional<int> shape = StoredDateShape(value, length);
-    if (!shape) {
-        sqlite3_result_value(ctx, literal);
-        return;
-    }
-    using Cached = std::optional<ReadDate>;
-    std::optional<ReadDate> read;
-    if (const auto* cached = static_cast<const Cached*>(sqlite3_get_auxdata(ctx, 1))) {
-        read = *cached;
-    } else {
-        read = ParseSqlServerDate(ArgumentText(literal));
-        sqlite3_set_auxdata(ctx, 1, new Cached(read), [](void* p) { delete static_cast<Cached*>(p); });
-    }
-    if (!read) {
-        sqlite3_result_value(ctx, literal);
-        return;
-    }
-    QString text = DateText(read->when.date());
-    if (*shape >= 0) {
-        text += QChar(value[10]) + read->when.time().toString(QStringLiteral("HH:mm:ss"));
-        if (*shape > 0)
-            text += u'.' + QString(read->when.time().toString(QStringLiteral("zzz")) + QString(*shape, u'0')).left(*shape);
-    }
-    ResultText(ctx, text);
-}
-
 } // namespace
 
 void InstallDateFunctions(sqlite3* db)
@@ -386,7 +318,6 @@ void InstallDateFunctions(sqlite3* db)
     CreateFunction(db, "eomonth", 2, EomonthFunction);
     CreateFunction(db, "datefromparts", 3, DatefrompartsFunction);
     CreateFunction(db, "isdate", 1, IsdateFunction);
-    CreateFunction(db, "kv_as_date_of", 2, AsDateOfFunction);
 }
 
 } // namespace kelvo::db

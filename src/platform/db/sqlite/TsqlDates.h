@@ -10,9 +10,7 @@ namespace kelvo::db {
 // abbreviations), dateadd (clamped to the month's end), datediff (counting
 // boundaries), eomonth, datefromparts, year, month, day and isdate. A date
 // part is passed as text: the dialect layer quotes the bare word a
-// statement writes. Also kv_as_date_of(value, literal), with which the
-// dialect layer makes a date literal compared with a column compare as a
-// date.
+// statement writes.
 void InstallDateFunctions(sqlite3* db);
 
 } // namespace kelvo::db
