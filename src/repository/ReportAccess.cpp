@@ -43,12 +43,13 @@ QString InNumbers(const QString& column, const QList<qint32>& numbers)
     return u'(' + lists.join(QStringLiteral(" Or ")) + u')';
 }
 
-// An active grant of the report to one of the positions.
+// An active grant of the report to one of the positions; a grant without an
+// active flag counts as active, as the host's grant procedure reads it.
 QString GrantedCondition(const QString& reportColumn, const QList<qint32>& positions)
 {
     return QStringLiteral("Exists (Select 1 From tblKelvoAllowablePositions g Where g.FormID = ") + reportColumn +
            QStringLiteral(" And g.FormTypeID = ") + sql::Number(kReportFormType) +
-           QStringLiteral(" And g.IsActive = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions) +
+           QStringLiteral(" And Coalesce(g.IsActive, 1) = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions) +
            u')';
 }
 
@@ -78,7 +79,7 @@ QString RightsStatement(const QList<qint32>& positions)
            QStringLiteral(" Then 1 Else 0 End As Granted, Case When Exists (Select 1 From tblKelvoAllowablePositions e "
                           "Where e.FormID = r.ID And e.FormTypeID = ") +
            sql::Number(kReportFormType) +
-           QStringLiteral(" And e.IsActive = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
+           QStringLiteral(" And Coalesce(e.IsActive, 1) = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
                           "Editable From tblKelvoReport r Where r.ID = ?");
 }
 

@@ -11,6 +11,8 @@
 #include "management/ReportSearch.h"
 #include "management/ui/FormReportMan.h"
 #include "management/ui/FormSearch.h"
+#include "parameters/ui/FormRelReport.h"
+#include "controls/ui/KelvoSelector.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
@@ -66,6 +68,10 @@ struct ReportAccessDoors : test::ManagementFixture {
                                    "MakeSecure) Values (N'انبار ويژه', 1, 'Select 1 As A', 0, 1)")
                           .lastInsertId.toInt();
         grant(storeReport, kStorekeeper, 0, 1);
+        // A grant without an active flag counts as active, as the grant procedure reads it.
+        db().execute("Insert Into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit) "
+                     "Values (?, 2302, 23, 1)",
+                     {kSecure});
     }
 
     void signInAs(qint16 position) { session.context.CurrentPositionID = position; }
@@ -89,6 +95,7 @@ TEST_F(ReportAccessDoors, TheRuleFollowsGrantsDescendantsAndSameLevelLinks)
         {kSecure, 30, true, false}, // through the cycle 30 ↔ 31 → 1
         {kSecure, 21, false, false},
         {kSecure, 22, false, false},
+        {kSecure, 23, true, true},
         {kSecure, kStorekeeper, false, false},
         {kSecure, 4, false, false}, // above the storekeeper, whose grant is not active
         {storeReport, kStorekeeper, true, false},
@@ -170,6 +177,17 @@ TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
     signInAs(kAdministrator);
     ASSERT_TRUE(manager.ViewReportInfo(kSecure));
     EXPECT_TRUE(manager.findChild<QAction*>("cmdEdit")->isEnabled());
+
+    // A report the storekeeper makes is the storekeeper's to change, after
+    // a report it could not change was shown.
+    signInAs(kStorekeeper);
+    ASSERT_TRUE(manager.ViewReportInfo(storeReport));
+    manager.findChild<QAction*>("cmdNew")->trigger();
+    manager.findChild<QLineEdit*>("txtTitle")->setText("گزارش تازه انبار");
+    manager.findChild<QAction*>("cmdFinalSave")->trigger();
+    ASSERT_NE(manager.ReportID(), storeReport);
+    for (const char* name : {"cmdEdit", "cmdDelete", "cmdDesignReport"})
+        EXPECT_TRUE(manager.findChild<QAction*>(name)->isEnabled()) << name;
 }
 
 TEST_F(ReportAccessDoors, ThePublicClassOpensNoManagerOnAReportItMayNotShow)
@@ -265,4 +283,20 @@ TEST_F(ReportAccessDoors, TheChangingWindowsRefuseAPositionWithoutCanEdit)
     signInAs(kAdministrator);
     presentation::FormReportBuilder own(session, prompter, program, kSecure);
     EXPECT_TRUE(own.findChild<QAction*>("Merge")->isEnabled());
+}
+
+// The related-reports window offers only the reports the position may see.
+TEST_F(ReportAccessDoors, TheLinkPickerOffersOnlyVisibleReports)
+{
+    const auto offered = [this](qint16 position) {
+        signInAs(position);
+        parameters::FormRelReport links(session, prompter, program, 2, {}, nullptr);
+        QList<int> ids;
+        for (const controls::SelectorRow& row : links.findChild<controls::KelvoSelector*>("gmpReport")->rows())
+            ids << row.id;
+        return ids;
+    };
+    EXPECT_FALSE(offered(kStorekeeper).contains(kSecure));
+    EXPECT_TRUE(offered(kStorekeeper).contains(storeReport));
+    EXPECT_TRUE(offered(kAdministrator).contains(kSecure));
 }

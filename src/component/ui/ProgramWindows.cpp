@@ -93,8 +93,8 @@ bool ProgramWindows::EditReportQuery(front::Session& session, qint32 reportID, Q
             break;
         }
     }
-    // A copy reads the source's query; anything else may change it.
-    if (copying ? refusesSight(session, reportID) : refusesChange(session, reportID))
+    // The editor saves into the report it opened on.
+    if (refusesChange(session, reportID))
         return false;
     design::FormReportQuery editor(session, m_prompter, *this, reportID, copying, caller);
     show(editor, true);

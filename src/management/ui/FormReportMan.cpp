@@ -316,6 +316,7 @@ void FormReportMan::Clear()
     m_treeFlag = false;
     m_session.queries.clauses.clear();
     m_reportID = -1;
+    m_mayChange = true;
     setWindowTitle(kManagerCaption);
     setMode(ManagerMode::Idle);
 }
@@ -344,14 +345,20 @@ void FormReportMan::FillReportData(qint32 id)
     setWindowTitle(kManagerCaption + header->title);
 }
 
-bool FormReportMan::ViewReportInfo(qint32 id)
+std::optional<repository::ReportAccess::Rights> FormReportMan::rightsOn(qint32 id)
 {
-    // A report the position may not see is not shown at all: no title, no
-    // query; the manager keeps what it showed.
     std::optional<repository::ReportAccess::Rights> rights;
     m_commands.run([&] {
         rights = repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).rightsOn(id);
     });
+    return rights;
+}
+
+bool FormReportMan::ViewReportInfo(qint32 id)
+{
+    // A report the position may not see is not shown at all: no title, no
+    // query; the manager keeps what it showed.
+    const std::optional<repository::ReportAccess::Rights> rights = rightsOn(id);
     if (!rights)
         return false;
     if (!rights->see) {
@@ -461,6 +468,9 @@ void FormReportMan::cmdFinalSave_Click()
     if (result.outcome != SaveOutcome::Saved)
         return;
     m_reportID = result.reportID;
+    // The saver's grants are written by now: a new report is the saver's to change.
+    const std::optional<repository::ReportAccess::Rights> rights = rightsOn(m_reportID);
+    m_mayChange = !rights || rights->change;
     m_session.context.CurrentReportID = QString::number(m_reportID);
     ui->txtID->setText(QString::number(m_reportID));
     setWindowTitle(kManagerCaption + result.title);

@@ -3,6 +3,7 @@
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
 #include "management/ManagerMode.h"
+#include "repository/ReportAccess.h"
 
 #include <QMainWindow>
 
@@ -94,6 +95,9 @@ private:
     void showCurrentUserAsCreator();
     void showStatus();
     bool permitted(int permissionNumber);
+    // The signed-in position's rights on a report; none when they could not
+    // be read (the failure was shown).
+    std::optional<repository::ReportAccess::Rights> rightsOn(qint32 id);
     QAction& command(const char* name) const;
 
     void cmdNew_Click();

@@ -6,6 +6,7 @@
 #include "front/ui/AppStyle.h"
 #include "front/ui/WindowParts.h"
 #include "parameters/Messages.h"
+#include "repository/ReportAccess.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,7 +66,14 @@ FormRelReport::FormRelReport(front::Session& session, front::Prompter& prompter,
         for (const NumberedParameter& p : ParametersByNumber(m_session.DtEn, m_callerID))
             m_source->addItem(u'@' + p.name, p.parameterID);
         m_source->setCurrentIndex(-1);
-        m_report->Refresh();
+        // Only the reports the position may see are offered.
+        const QString visible = QStringLiteral("ID In (Select tblKelvoReport.ID From tblKelvoReport Where 1 = 1") +
+                                repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID)
+                                    .searchCondition() +
+                                u')';
+        m_report->setMajorFilter(visible);
+        m_report->setMinorFilter(visible);
+        m_report->RefreshFiltered();
         if (const std::optional<qint32> called = LinkedReport(m_session.DtEn, m_callerID))
             m_report->setID(*called);
     });
@@ -76,6 +84,7 @@ void FormRelReport::reportChanged()
     findChild<QAction*>(QStringLiteral("cmdContinue"))->setEnabled(!m_report->IsEmpty());
     if (m_report->IsEmpty())
         return;
+    repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).requireSee(m_report->ID());
     m_calledParameters = ParametersByNumber(m_session.DtEn, m_report->ID());
     m_mapping = LoadLinkMapping(m_session.DtEn, m_callerID, m_report->ID(), m_calledParameters);
     m_parameter->clear();
