@@ -1,13 +1,14 @@
 // Speed of the query text core on the large benchmark dictionary (5,000
 // tables of 40 columns): rebuilding the query model of a 20-table query,
-// parsing and translating a 1,000-item select list, and splitting and
-// assembling a 30,000-character query.
+// parsing and reading a 1,000-item select list, splitting and assembling a
+// 30,000-character query, and its Persian reading.
 //
 //   query_model [folder]   the large demo catalogue is built into folder
 //                          once (slow) and reused by later runs; without a
 //                          folder a temporary one is used.
 #include "platform/db/Connection.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "query/FarsiReading.h"
 #include "query/QueryModel.h"
 #include "schema/demo/Catalogue.h"
 
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
         std::printf("unexpected: %d tables in the model\n", stores.tables.count());
     Report("RebuildQueryModel, 20 tables of 40 columns", rebuild, 20);
 
-    // 2. ParseSelectItems with TranslateColumnRef of a 1,000-item select list.
+    // 2. ParseSelectItems, with each item's Persian reading, of a 1,000-item select list.
     QStringList items;
     for (int i = 0; i < 1000; ++i)
         items << QStringLiteral("%1.%2 as 'عنوان %3'").arg(BenchTable(1 + (i * 37) % 5000), BenchColumn(1 + i % 40)).arg(i);
@@ -104,7 +105,7 @@ int main(int argc, char** argv)
     const double parse = MeanMs(5, [&] { ParseSelectItems(list, db, QStringLiteral("-1"), thousand); });
     if (list.count() != 1000 || list.items[0].FarsiText == list.items[0].EnglishText)
         std::printf("unexpected: %d items, first not translated\n", list.count());
-    Report("ParseSelectItems + TranslateColumnRef, 1,000 items", parse, 20);
+    Report("ParseSelectItems with the items' readings, 1,000 items", parse, 20);
 
     // 3. Splitting and assembling a 30,000-character query.
     QStringList longSelect;
@@ -120,5 +121,12 @@ int main(int argc, char** argv)
     });
     std::printf("(query of %lld characters)\n", static_cast<long long>(clauses.EQuery.size()));
     Report("AssembleEditorQuery + SplitEnglishQuery, 30,000 characters", split, 1);
+
+    // 4. The Persian reading of that query, the dictionary read anew each time.
+    QString reading;
+    const double read = MeanMs(20, [&] { reading = FarsiReader(db).query(clauses.EQuery); });
+    if (!reading.contains(u'_'))
+        std::printf("unexpected: the reading names no column\n");
+    Report("FarsiReader::query, 30,000 characters, dictionary read", read, 20);
     return 0;
 }

@@ -194,8 +194,8 @@ Query longProductQuery()
         codes << QStringLiteral("'P-%1'").arg(i, 4, 10, QChar(u'0'));
     const QString list = QStringLiteral("(") + codes.join(QStringLiteral(", ")) + u')';
     q.where = QStringLiteral("tblProduct.IsActive = 1 AND tblProduct.Code IN ") + list;
-    q.farsiWhere = farsiRef(QStringLiteral("tblProduct.IsActive")) + QStringLiteral(" = 1 ") + fa("و ") +
-                   farsiRef(QStringLiteral("tblProduct.Code")) + QStringLiteral(" IN ") + list;
+    q.farsiWhere = farsiRef(QStringLiteral("tblProduct.IsActive")) + fa(" مساوی 1 و ") +
+                   farsiRef(QStringLiteral("tblProduct.Code")) + fa(" از میان مقادیر ") + list;
     q.orderBy = {QStringLiteral("tblProduct.Code")};
     return q;
 }
@@ -259,7 +259,7 @@ void WriteReports(RowWriter& w)
     withParameter.query.items << col("tblEmployee.Salary", "حقوق", 1800, true);
     withParameter.query.from = list.query.from;
     withParameter.query.where = QStringLiteral("tblEmployee.DepartmentID = @DepartmentID");
-    withParameter.query.farsiWhere = farsiRef(QStringLiteral("tblEmployee.DepartmentID")) + QStringLiteral(" = @DepartmentID");
+    withParameter.query.farsiWhere = farsiRef(QStringLiteral("tblEmployee.DepartmentID")) + fa(" مساوی @DepartmentID");
     withParameter.query.orderBy = list.query.orderBy;
     const int parameterReport = writeReport(w, withParameter, created.addDays(10));
     writeParameter(w, parameterReport, 1, "DepartmentID", "int", 13, "واحد سازمانی", QStringLiteral("vwDepartmentMajor"),
@@ -286,7 +286,7 @@ void WriteReports(RowWriter& w)
     customerInvoices.query.from = join.query.from;
     customerInvoices.query.where = join.query.where + QStringLiteral(" AND tblCustomer.Name = @CustomerName");
     customerInvoices.query.farsiWhere =
-        join.query.farsiWhere + fa(" و ") + farsiRef(QStringLiteral("tblCustomer.Name")) + fa(" = @مشتری");
+        join.query.farsiWhere + fa(" و ") + farsiRef(QStringLiteral("tblCustomer.Name")) + fa(" مساوی @CustomerName");
     customerInvoices.query.orderBy = join.query.orderBy;
     const int customerInvoicesId = writeReport(w, customerInvoices, created.addDays(24));
     writeParameter(w, customerInvoicesId, 1, "CustomerName", "nvarchar", 1002, "مشتری", QVariant(), QVariant());

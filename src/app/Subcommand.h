@@ -33,6 +33,7 @@ std::unique_ptr<Subcommand> MakeInitDbCommand();
 std::unique_ptr<Subcommand> MakeSqlCommand();
 std::unique_ptr<Subcommand> MakeManagerCommand();
 std::unique_ptr<Subcommand> MakeRunCommand();
+std::unique_ptr<Subcommand> MakeTranslateCommand();
 
 // Parses a subcommand's arguments with parser (which has its options and
 // positional arguments but no help option yet). Prints the help on --help

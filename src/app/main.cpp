@@ -27,6 +27,7 @@ int main(int argc, char** argv)
     commands.push_back(MakeSqlCommand());
     commands.push_back(MakeManagerCommand());
     commands.push_back(MakeRunCommand());
+    commands.push_back(MakeTranslateCommand());
 
     QStringList given;
     for (int i = 0; i < argc; ++i)

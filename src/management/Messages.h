@@ -19,6 +19,12 @@ inline const QString kTemplateFailedMessage = QStringLiteral("اجراي قال�
 inline const QString kFormRunnerFailedMessage = QStringLiteral("اجراي فرم گزارش ممكن نيست.");
 inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
 inline const QString kOperationsMenuTitle = QStringLiteral("عمليات");
+// Writing the Persian readings that stored reports lack.
+inline const QString kFillReadingsCaption = QStringLiteral("تكميل متن فارسي گزارشها");
+inline const QString kReadingsTitle = QStringLiteral("متن فارسي گزارشها");
+inline const QString kNoReadingMissingMessage = QStringLiteral("همه گزارشها متن فارسي دارند.");
+inline const QString kReadingsWrittenMessage = QStringLiteral("متن فارسي %1 گزارش نوشته شد.");
+inline const QString kReadingsLeftMessage = QStringLiteral("متن فارسي %1 گزارش نوشته نشد:");
 inline const QString kStatusText = QStringLiteral("كاربر: %1    كارمند: %2    پست سازماني: %3");
 inline const QString kFormTypesTitle = QStringLiteral("فرمها");
 inline const QString kReportGroupsTitle = QStringLiteral("گروههاي گزارش");

@@ -2,6 +2,8 @@
 
 #include "sql/SqlDialect.h"
 
+#include <QStringList>
+
 namespace kelvo::query {
 
 QString DictionaryColumnsStatement(bool oracle)
@@ -38,6 +40,30 @@ QString DescribedTablesStatement(const sql::Dialect& dialect, bool atInit)
     return QStringLiteral("SELECT * FROM tblKelvoTable ") + (atInit ? QStringLiteral("") : QStringLiteral(" ")) +
            QStringLiteral("Where ") + dialect.length(QStringLiteral("Description")) +
            (atInit ? QStringLiteral(">0 ") : QStringLiteral(">0"));
+}
+
+QString TableWordsStatement(int names)
+{
+    QStringList marks;
+    for (int i = 0; i < names; ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("Select Name, Description From tblKelvoTable Where Name In (") +
+           marks.join(QStringLiteral(", ")) + u')';
+}
+
+QString ColumnWordsStatement(int pairs)
+{
+    QString sql = QStringLiteral("Select c.TableName, c.Name, c.Description As ColumnDesc, t.Description As "
+                                 "TableDesc From tblKelvoColumn c Inner Join tblKelvoTable t On c.TableName = t.Name "
+                                 "Where ");
+    for (int i = 0; i < pairs; ++i)
+        sql += (i ? QStringLiteral(" or ") : QString()) + QStringLiteral("(c.TableName=? and c.Name=?)");
+    return sql;
+}
+
+QString ParameterNamesStatement()
+{
+    return QStringLiteral("Select ParameterID, Name From tblKelvoReportParameter Where ReportID = ?");
 }
 
 } // namespace kelvo::query

@@ -21,4 +21,12 @@ QString ColumnReferenceStatement();
 // text InitQueryModel uses (atInit) or the one RebuildQueryModel uses.
 QString DescribedTablesStatement(const sql::Dialect& dialect, bool atInit);
 
+// The words of the Persian reading, read for many names at once: the
+// descriptions of `names` tables (bound: each name), of `pairs` columns with
+// their tables' (bound: table and column of each pair), and the names of a
+// report's parameters (bound: the report).
+QString TableWordsStatement(int names);
+QString ColumnWordsStatement(int pairs);
+QString ParameterNamesStatement();
+
 } // namespace kelvo::query

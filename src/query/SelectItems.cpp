@@ -1,6 +1,6 @@
 #include "query/SelectItems.h"
 
-#include "query/ColumnRefTranslator.h"
+#include "query/FarsiReading.h"
 #include "query/QueryModel.h"
 #include "query/StoreFullError.h"
 #include "text/TextPrimitives.h"
@@ -117,8 +117,8 @@ QList<ScannedSelectItem> ScanSelectList(const QString& q)
 }
 
 namespace {
-void AppendSelectItem(SelectItemList& list, db::Connection& db, ColumnRefTranslator& translator,
-                      const QString& expression, int captionNumber, const QString& caption);
+void AppendSelectItem(SelectItemList& list, db::Connection& db, FarsiReader& reader, const QString& expression,
+                      int captionNumber, const QString& caption);
 } // namespace
 
 void ClearSelectItems(SelectItemList& list)
@@ -130,8 +130,8 @@ void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& r
 {
     QString t = TrimBlanks(text);
     const double id = LeadingNumber(reportId);
+    int reportNumber = -1;
     if (id != -1) {
-        int reportNumber = 0;
         if (!ToInt32(id, reportNumber))
             reportNumber = 0;
         db::Recordset rs = db.openRecordset(QStringLiteral("select SQLQuery from tblKelvoReport where ID=?"),
@@ -145,25 +145,25 @@ void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& r
     for (const ScannedSelectItem& item : scanned)
         expressions << item.expression;
     // The dictionary is read for the whole list at once, not once per item.
-    ColumnRefTranslator translator(db);
-    translator.prefetch(expressions);
+    FarsiReader reader(db, reportNumber);
+    reader.prefetch(expressions);
     SelectItemList parsed;
     for (const ScannedSelectItem& item : scanned)
-        AppendSelectItem(parsed, db, translator, item.expression, item.captionNumber, item.caption);
+        AppendSelectItem(parsed, db, reader, item.expression, item.captionNumber, item.caption);
     list = std::move(parsed);
 }
 
 void AddSelectItem(SelectItemList& list, db::Connection& db, const QString& expression, int captionNumber,
                    const QString& caption)
 {
-    ColumnRefTranslator translator(db);
-    AppendSelectItem(list, db, translator, expression, captionNumber, caption);
+    FarsiReader reader(db);
+    AppendSelectItem(list, db, reader, expression, captionNumber, caption);
 }
 
 namespace {
 
-void AppendSelectItem(SelectItemList& list, db::Connection& db, ColumnRefTranslator& translator,
-                      const QString& expression, int captionNumber, const QString& caption)
+void AppendSelectItem(SelectItemList& list, db::Connection& db, FarsiReader& reader, const QString& expression,
+                      int captionNumber, const QString& caption)
 {
     if (list.count() >= SelectItemList::kCapacity)
         throw StoreFullError(QStringLiteral("select list"), SelectItemList::kCapacity);
@@ -172,7 +172,7 @@ void AppendSelectItem(SelectItemList& list, db::Connection& db, ColumnRefTransla
     if (captionNumber >= 0)
         item.Caption = repository::GetCaptionText(db, captionNumber);
     item.EnglishText = expression;
-    item.FarsiText = translator.translate(expression);
+    item.FarsiText = reader.expression(expression);
     item.CaptionNumber = -1;
     list.items.append(std::move(item));
 }

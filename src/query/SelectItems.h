@@ -49,8 +49,9 @@ QList<ScannedSelectItem> ScanSelectList(const QString& queryText);
 void ClearSelectItems(SelectItemList& list);
 
 // Fills the list from the stored query of report reportId, or from text
-// when reportId is -1. Each item's Farsi text is its column reference
-// translated through the dictionary; a "~N" alias takes caption N's text.
+// when reportId is -1. Each item's Farsi text is its Persian reading
+// (FarsiReader: column references, aggregates and subqueries in the
+// dictionary's words); a "~N" alias takes caption N's text.
 // On failure the list is left as it was.
 void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& reportId,
                       const QString& text);

@@ -14,6 +14,7 @@
 #include "design/ui/FormValues.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
+#include "query/FarsiReading.h"
 #include "query/QueryModel.h"
 
 #include <QApplication>
@@ -429,6 +430,9 @@ TEST_F(Designer, ATypicalRequestDesignedVisuallyRunsInTheViewer)
     const StoredQuery stored = LoadStoredQuery(db(), report);
     EXPECT_TRUE(stored.english.contains("SUM(tblInvoice.TotalAmount)")) << stored.english.toStdString();
     EXPECT_TRUE(stored.farsi.contains(QStringLiteral("به تفكيك"))) << stored.farsi.toStdString();
+    // What the dialogs wrote is what the English text reads as.
+    EXPECT_EQ(stored.farsi.simplified().remove(u' '),
+              query::FarsiReader(db(), report).query(stored.english).simplified().remove(u' '));
     presentation::KelvoReport control(prompter, windows);
     control.setOleConnectionString(catalogue.connectionString());
     control.setUserID(1);
@@ -442,6 +446,46 @@ TEST_F(Designer, ATypicalRequestDesignedVisuallyRunsInTheViewer)
             ASSERT_EQ(grid.TextMatrix(row, c + 1), direct.value(c).toString()) << row << "," << c;
     }
     EXPECT_GT(row, 2);
+}
+
+// A query typed in English gets its Persian reading when the Farsi boxes are
+// shown and when it is saved; a Farsi clause a dialog wrote stays as written.
+TEST_F(Designer, ATypedQueryGetsItsReadingAndDialogTextsStay)
+{
+    const qint32 report = addReport("فاكتورهاي تايپ شده");
+    FormReportQuery editor(session, prompter, windows, report, false);
+    const auto type = [&](const char* box, const QString& english) {
+        Child<QPlainTextEdit>(editor, box)->setPlainText(english);
+    };
+    type("txtESelect", "tblCustomer.Name as 'مشتري', SUM(tblInvoice.TotalAmount) as 'جمع'");
+    type("txtEFrom", "tblCustomer, tblInvoice");
+    type("txtEGroupBy", "tblCustomer.Name");
+    type("txtEOrderBy", "tblCustomer.Name DESC");
+    // The join, written by the condition builder in both languages.
+    windows.modalScripts.enqueue([](QWidget& w) {
+        Click(w, "cmdAddDeps");
+        Click(w, "cmdBack");
+        return 1;
+    });
+    Click(editor, "cmdEWhere");
+    const QString joinWritten = text(editor, "txtFWhere");
+    ASSERT_FALSE(joinWritten.isEmpty());
+
+    Child<QRadioButton>(editor, "optEnglish")->setChecked(true);
+    Child<QRadioButton>(editor, "optFarsi")->setChecked(true);
+    EXPECT_EQ(text(editor, "txtFSelect"), fa("مشتریان_نام مشتری، مجموع(فاکتورهای فروش_مبلغ کل)"));
+    EXPECT_EQ(text(editor, "txtFFrom"), fa("مشتریان، فاکتورهای فروش"));
+    EXPECT_EQ(text(editor, "txtFOrderBy"), fa("مشتریان_نام مشتری نزولی"));
+    EXPECT_EQ(text(editor, "txtFWhere"), joinWritten); // as the dialog wrote it
+
+    // Typed again after the reading was made: read again on save.
+    type("txtEGroupBy", "tblCustomer.Name, tblCustomer.ID");
+    Click(editor, "cmdFinalSave");
+    ASSERT_TRUE(editor.saved());
+    const StoredQuery stored = LoadStoredQuery(db(), report);
+    EXPECT_TRUE(stored.farsi.contains(fa("به تفکیک مشتریان_نام مشتری، مشتریان_شناسه"))) << stored.farsi.toStdString();
+    EXPECT_EQ(stored.farsi.simplified().remove(u' '),
+              query::FarsiReader(db(), report).query(stored.english).simplified().remove(u' '));
 }
 
 // Pictures of each window filled from the demo catalogue, for a reader to

@@ -7,6 +7,7 @@
 #include "design/DesignStatements.h"
 #include "management/ReportDefinitions.h"
 #include "management/ReportSearch.h"
+#include "query/StoredReadings.h"
 #include "repository/ReportAccess.h"
 #include "management/ReportStatements.h"
 #include "parameters/ParameterStatements.h"
@@ -227,6 +228,11 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
     add("DescribedTablesStatement(init)", query::DescribedTablesStatement(dialect, true));
     add("DescribedTablesStatement(rebuild)", query::DescribedTablesStatement(dialect, false));
     add("CaptionLookupStatement", repository::CaptionLookupStatement(dialect));
+    add("TableWordsStatement", query::TableWordsStatement(3));
+    add("ColumnWordsStatement", query::ColumnWordsStatement(3));
+    add("ParameterNamesStatement", query::ParameterNamesStatement());
+    add("MissingReadingsStatement", query::MissingReadingsStatement(dialect));
+    add("WriteReadingStatement", query::WriteReadingStatement(dialect));
     add("ProcedureExists", repository::statements::ProcedureExists(dialect));
     add("ProcedureParameters", repository::statements::ProcedureParameters(dialect));
     return all;

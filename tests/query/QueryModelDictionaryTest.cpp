@@ -2,7 +2,6 @@
 // dictionary.
 #include "support/QStringPrinter.h"
 #include "QueryMutations.h"
-#include "query/ColumnRefTranslator.h"
 #include "query/DictionaryStatements.h"
 #include "query/QueryModel.h"
 #include "query/StoreFullError.h"
@@ -67,15 +66,6 @@ TEST_F(DemoDictionary, TranslateColumnRef)
     };
     for (const auto& [english, farsi] : cases)
         EXPECT_EQ(TranslateColumnRef(db, english), farsi) << english;
-
-    // The batch translator reads them all at once and answers the same.
-    ColumnRefTranslator batch(db);
-    QStringList all;
-    for (const auto& c : cases)
-        all << QString::fromUtf8(c.first);
-    batch.prefetch(all);
-    for (const auto& [english, farsi] : cases)
-        EXPECT_EQ(batch.translate(english), farsi) << english;
 }
 
 TEST_F(DemoDictionary, SelectedPositionGroupedAndAggregates)
@@ -205,9 +195,9 @@ TEST_F(DemoDictionary, GroupingRegeneratesBothLanguages)
     }
     EXPECT_EQ(stores.clauses.EGroupBy, english.join(", "));
     EXPECT_EQ(stores.clauses.FGroupBy, farsi.join("، "));
-    // Items parsed from text: a bare reference is translated, an aggregate stays in English.
+    // Items parsed from text read as the dialogs write them: an aggregate in the vocabulary's word.
     EXPECT_EQ(stores.clauses.ESelect, "tblInvoice.InvoiceNo as 'شماره', SUM(tblInvoice.TotalAmount) as 'جمع'");
-    EXPECT_EQ(stores.clauses.FSelect, Ar("فاکتورهای فروش_شماره فاکتور، SUM(tblInvoice.TotalAmount)"));
+    EXPECT_EQ(stores.clauses.FSelect, Ar("فاکتورهای فروش_شماره فاکتور، مجموع(فاکتورهای فروش_مبلغ کل)"));
 }
 
 TEST_F(DemoDictionary, SplitFillsSelectItemsFromTheQuery)
@@ -225,7 +215,9 @@ TEST_F(DemoDictionary, SplitFillsSelectItemsFromTheQuery)
     EXPECT_EQ(stores.selectItems.items[0].CaptionNumber, -1);
     EXPECT_EQ(stores.selectItems.items[0].Width, 1000);
     EXPECT_EQ(stores.selectItems.items[0].Alignment, 4);
-    EXPECT_EQ(stores.selectItems.items[1].FarsiText, stores.selectItems.items[1].EnglishText);
+    EXPECT_EQ(stores.selectItems.items[1].FarsiText,
+              Ar("(انتخاب بیشترین(فاکتورهای فروش_مبلغ کل) از فاکتورهای فروش که فاکتورهای فروش_مشتری = "
+                 "مشتریان_شناسه)"));
 
     // A query without FROM leaves the items alone.
     stores.clauses.EQuery = "Select tblCustomer.Name as 'نام'";

@@ -1,4 +1,5 @@
 #include "design/ui/FormReportQuery.h"
+#include "query/FarsiReading.h"
 
 #include "controls/ui/KelvoSelector.h"
 #include "design/Messages.h"
@@ -249,6 +250,7 @@ void FormReportQuery::clearEditor()
     stores.tables.tables.clear();
     stores.expressions.items.clear();
     m_loadedQuery.clear();
+    m_readEnglish = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
     for (const Boxes* b : {&m_english, &m_farsi}) {
         for (QPlainTextEdit* box : {b->select, b->from, b->where, b->groupBy, b->orderBy})
             box->clear();
@@ -260,9 +262,49 @@ void FormReportQuery::clearEditor()
     showDistinctCaptions();
 }
 
+void FormReportQuery::refreshReadings()
+{
+    const ClauseBoxes english = boxTexts(m_english);
+    const std::pair<QString ClauseBoxes::*, QPlainTextEdit*> parts[] = {{&ClauseBoxes::select, m_farsi.select},
+                                                                        {&ClauseBoxes::from, m_farsi.from},
+                                                                        {&ClauseBoxes::where, m_farsi.where},
+                                                                        {&ClauseBoxes::groupBy, m_farsi.groupBy},
+                                                                        {&ClauseBoxes::orderBy, m_farsi.orderBy}};
+    const auto stale = [&](QString ClauseBoxes::*text) {
+        const QString& read = m_readEnglish.*text;
+        return read.isNull() || text::TrimBlanks(read) != text::TrimBlanks(english.*text);
+    };
+    if (std::none_of(std::begin(parts), std::end(parts), [&](const auto& part) { return stale(part.first); }))
+        return;
+    const ClauseBoxes reading = FarsiReader(m_session.DtEn, m_reportID).clauses(english);
+    for (const auto& [text, box] : parts) {
+        if (!stale(text))
+            continue;
+        SetText(box, reading.*text);
+        m_readEnglish.*text = (english.*text).isNull() ? QStringLiteral("") : english.*text;
+    }
+}
+
 void FormReportQuery::fillBoxes(bool select, bool from, bool where, bool groupBy, bool orderBy)
 {
     const QueryClauses& c = m_session.queries.clauses;
+    // A clause whose English text has no Farsi one (a report stored without
+    // its reading) gets its reading when it is next needed.
+    const auto filled = [](const QString& english, const QString& farsi) {
+        if (!text::TrimBlanks(english).isEmpty() && text::TrimBlanks(farsi).isEmpty())
+            return QString();
+        return english.isNull() ? QStringLiteral("") : english;
+    };
+    if (select)
+        m_readEnglish.select = filled(c.ESelect, c.FSelect);
+    if (from)
+        m_readEnglish.from = filled(c.EFrom, c.FFrom);
+    if (where)
+        m_readEnglish.where = filled(c.EWhere, c.FWhere);
+    if (groupBy)
+        m_readEnglish.groupBy = filled(c.EGroupBy, c.FGroupBy);
+    if (orderBy)
+        m_readEnglish.orderBy = filled(c.EOrderBy, c.FOrderBy);
     if (select) {
         SetText(m_english.select, c.ESelect);
         SetText(m_farsi.select, c.FSelect);
@@ -345,6 +387,7 @@ void FormReportQuery::runClause(Clause clause)
 {
     QueryStores& stores = m_session.queries;
     const bool wasDistinct = IsDistinctSelect(Text(m_english.select));
+    refreshReadings();
     prepareCycle();
     switch (clause) {
     case Clause::Select:
@@ -403,6 +446,8 @@ void FormReportQuery::showDistinctCaptions()
 void FormReportQuery::showLanguage()
 {
     const bool farsi = m_optFarsi->isChecked();
+    if (farsi)
+        m_commands.run([this] { refreshReadings(); });
     // Hidden boxes leave the tab order with their area.
     m_farsiArea->setVisible(farsi);
     m_englishArea->setVisible(!farsi);
@@ -412,6 +457,7 @@ void FormReportQuery::showLanguage()
 
 void FormReportQuery::checkQuery()
 {
+    refreshReadings();
     const QString query = StoredEnglishQuery(boxTexts(m_english));
     m_session.queries.clauses.EQuery = query;
     if (query.contains(u'@')) {
@@ -449,6 +495,7 @@ QString FormReportQuery::storedFarsiQuery() const
 void FormReportQuery::save()
 {
     QueryStores& stores = m_session.queries;
+    refreshReadings();
     // The model as the boxes now stand, for the unconstrained-table question.
     if (!m_copyingReport)
         prepareCycle();

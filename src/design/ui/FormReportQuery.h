@@ -49,6 +49,10 @@ private:
     void buildProcedureFrame(QWidget& frame);
     query::ClauseBoxes boxTexts(const Boxes& boxes) const;
     void fillBoxes(bool select, bool from, bool where, bool groupBy, bool orderBy);
+    // Gives every Farsi box whose English text changed since its reading was
+    // made (typed by hand, or loaded without a reading) the reading of the
+    // English text. A Farsi text a dialog wrote stays as it was written.
+    void refreshReadings();
     void readBoxesIntoClauses();
     void prepareCycle();
     void toggleDistinct();
@@ -84,6 +88,9 @@ private:
     QPlainTextEdit *m_callEnglish = nullptr, *m_callFarsi = nullptr;
     QRadioButton *m_optCallEnglish = nullptr, *m_optCallFarsi = nullptr;
     QString m_loadedQuery;
+    // Per clause, the English text the Farsi box reads; a null text when
+    // the box holds no reading of it.
+    query::ClauseBoxes m_readEnglish;
     bool m_saved = false;
 };
 

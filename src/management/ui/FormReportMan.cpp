@@ -8,13 +8,15 @@
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/ModeTable.h"
+#include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
 #include "management/ManagerRecords.h"
 #include "management/Messages.h"
 #include "management/ReportDefinitions.h"
-#include "repository/ReportAccess.h"
 #include "platform/os/KeyboardSwitcher.h"
 #include "query/QueryModel.h"
+#include "query/StoredReadings.h"
+#include "repository/ReportAccess.h"
 #include "text/TextPrimitives.h"
 
 #include <QCloseEvent>
@@ -158,6 +160,9 @@ void FormReportMan::setUpCommands()
     m_mnuOperation->addAction(ui->mnuSearch);
     m_mnuOperation->addAction(ui->mnuInitReport);
     m_mnuOperation->addAction(ui->mnuPmxReport);
+    QAction* fillReadings = m_mnuOperation->addAction(kFillReadingsCaption);
+    fillReadings->setObjectName(QStringLiteral("mnuFillReadings"));
+    m_commands.connect(*fillReadings, [this] { mnuFillReadings_Click(); });
     m_mnuOperation->addSeparator();
     m_mnuOperation->addAction(ui->mnuExit);
 }
@@ -557,6 +562,36 @@ void FormReportMan::cmdFormRunner_Click()
         return;
     const bool onReport = m_mode == ManagerMode::Edit || m_mode == ManagerMode::View;
     m_windows.RunFormGenerator(m_session, *formType, onReport ? std::optional<qint32>(m_reportID) : std::nullopt);
+}
+
+// Writes the Persian reading of every stored report that lacks one and the
+// position may change, on a worker, then says what it did.
+void FormReportMan::mnuFillReadings_Click()
+{
+    const qint32 position = m_session.context.CurrentPositionID;
+    const QList<query::FilledReading> filled =
+        front::OffWindowThread(*this, m_session.DtEn, [position](db::Connection& db) {
+            repository::ReportAccess access(db, position);
+            return query::FillMissingReadings(db, [&access](qint32 report) {
+                return access.mayChange(report) ? QString() : repository::NotChangeableMessage(report);
+            });
+        });
+    if (filled.isEmpty()) {
+        m_prompter.ShowMessage(kReadingsTitle, kNoReadingMissingMessage);
+        return;
+    }
+    QStringList lines;
+    int written = 0;
+    for (const query::FilledReading& r : filled) {
+        if (r.error.isEmpty())
+            ++written;
+        else
+            lines << QStringLiteral("%1 (%2): %3").arg(r.title).arg(r.reportID).arg(r.error);
+    }
+    QString message = kReadingsWrittenMessage.arg(written);
+    if (!lines.isEmpty())
+        message += u'\n' + kReadingsLeftMessage.arg(lines.size()) + u'\n' + lines.join(u'\n');
+    m_prompter.ShowMessage(kReadingsTitle, message);
 }
 
 void FormReportMan::mnuPmxReport_Click()

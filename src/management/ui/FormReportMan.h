@@ -114,6 +114,7 @@ private:
     void cmdTemplate_Click();
     void cmdFormRunner_Click();
     void mnuPmxReport_Click();
+    void mnuFillReadings_Click();
 
     std::unique_ptr<Ui::FormReportMan> ui;
     front::Session& m_session;

@@ -1,0 +1,471 @@
+#include "query/FarsiReading.h"
+
+#include "platform/db/Connection.h"
+#include "query/DictionaryStatements.h"
+#include "query/Vocabulary.h"
+#include "sql/SqlTokens.h"
+#include "text/TextPrimitives.h"
+
+#include <vector>
+
+namespace kelvo::query {
+
+using sql::SqlToken;
+using sql::SqlTokens;
+
+namespace {
+
+constexpr qsizetype kNamesPerStatement = 100;
+
+QString Folded(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+QString ColumnKey(const QString& table, const QString& column)
+{
+    return Folded(table + u'.' + column);
+}
+
+bool IsName(const SqlTokens& t, qsizetype i)
+{
+    if (i < 0)
+        return false;
+    const auto kind = t[i].kind;
+    return kind == SqlToken::Word || kind == SqlToken::BracketName || kind == SqlToken::QuotedName;
+}
+
+bool IsAnyOf(const SqlTokens& t, qsizetype i, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (t.is(i, QLatin1String(w)))
+            return true;
+    return false;
+}
+
+// A column reference "a.b" (or "s.a.b") that starts at token i: the index of
+// its last token and the qualifier and column it names; none when the
+// tokens there are no qualified name.
+struct Reference {
+    qsizetype last = -1;
+    QString table, column;
+};
+std::optional<Reference> ReferenceAt(const SqlTokens& t, qsizetype i)
+{
+    if (!IsName(t, i) || t.is(t.previous(i), QLatin1String(".")))
+        return std::nullopt;
+    std::vector<qsizetype> parts{i};
+    for (qsizetype k = i; t.is(t.next(k), QLatin1String(".")) && IsName(t, t.next(t.next(k)));)
+        parts.push_back(k = t.next(t.next(k)));
+    if (parts.size() < 2 || t.is(t.next(parts.back()), QLatin1String("(")))
+        return std::nullopt;
+    return Reference{parts.back(), sql::NameValue(t, parts[parts.size() - 2]), sql::NameValue(t, parts.back())};
+}
+
+// A comparison operator as the condition builder words it ("!=" as "<>").
+std::optional<QString> ComparisonWord(QStringView op)
+{
+    if (op == u"!=")
+        op = u"<>";
+    for (const OperatorWord& word : Operators())
+        if (QStringView(word.sql).trimmed().compare(op, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(word.farsi);
+    return std::nullopt;
+}
+
+// The items of a list, cut at the commas outside parentheses: first and
+// last significant token of each.
+std::vector<std::pair<qsizetype, qsizetype>> ListItems(const SqlTokens& t)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> items;
+    qsizetype start = t.next(-1), last = -1;
+    for (qsizetype i = start; i >= 0; i = t.next(i)) {
+        if (t.is(i, QLatin1String("("))) {
+            const qsizetype close = t.closing(i);
+            if (close < 0)
+                break;
+            i = close;
+        } else if (t.is(i, QLatin1String(","))) {
+            if (last >= 0)
+                items.emplace_back(start, last);
+            start = t.next(i);
+            last = -1;
+            continue;
+        }
+        last = i;
+    }
+    if (start >= 0 && last >= 0)
+        items.emplace_back(start, last);
+    return items;
+}
+
+// The last token of an item's expression, its alias left out: "expr as
+// 'Caption'", "expr as ~N", "expr as Name", "expr Name".
+qsizetype ExpressionEnd(const SqlTokens& t, qsizetype first, qsizetype last)
+{
+    qsizetype before = t.previous(last);
+    if (t.is(before, QLatin1String("~")) && t[last].kind == SqlToken::Number) {
+        last = before;
+        before = t.previous(last);
+        if (t.is(before, QLatin1String("as")))
+            return before > first ? t.previous(before) : last;
+        return last;
+    }
+    if (last == first || before < first)
+        return last;
+    const bool aliasToken = t[last].kind == SqlToken::String || t[last].kind == SqlToken::NString
+        || (IsName(t, last) && !IsAnyOf(t, last, {"end", "null", "asc", "desc"}));
+    if (!aliasToken || t.is(before, QLatin1String(".")))
+        return last;
+    if (t.is(before, QLatin1String("as")))
+        return before > first ? t.previous(before) : last;
+    // "expr Name": an alias when the word follows a finished operand.
+    const bool operandEnds = t.is(before, QLatin1String(")")) || IsName(t, before) || t[before].kind == SqlToken::Number
+        || t[before].kind == SqlToken::String;
+    return operandEnds && IsName(t, last) && !IsAnyOf(t, before, {"distinct", "case", "when", "then", "else"})
+        ? before
+        : last;
+}
+
+} // namespace
+
+FarsiReader::FarsiReader(db::Connection& db, qint32 reportID) : m_db(db), m_reportID(reportID) {}
+
+void FarsiReader::prefetch(const QStringList& texts)
+{
+    std::vector<SqlTokens> tokens;
+    tokens.reserve(size_t(texts.size()));
+    std::vector<const SqlTokens*> all;
+    for (const QString& text : texts)
+        all.push_back(&tokens.emplace_back(text));
+    prefetchTokens(all);
+}
+
+void FarsiReader::prefetchTokens(const SqlTokens& t)
+{
+    prefetchTokens(std::vector<const SqlTokens*>{&t});
+}
+
+void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
+{
+    // Every text's aliases first: a clause may use those another one gives.
+    QStringList tables;
+    for (const SqlTokens* t : texts) {
+        const sql::NamedTables named = sql::TablesNamed(*t);
+        m_aliases.insert(named.aliases);
+        tables << named.tables;
+    }
+    QList<std::pair<QString, QString>> columns;
+    bool numberedParameter = false;
+    for (const SqlTokens* text : texts) {
+        const SqlTokens& t = *text;
+        for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
+            if (t[i].kind == SqlToken::Variable && t.text(i).size() > 1 && t.text(i).at(1).isDigit())
+                numberedParameter = true;
+            if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
+                // The column's statement reads its table's word too.
+                columns.append({m_aliases.value(Folded(ref->table), ref->table), ref->column});
+                i = ref->last;
+            } else if (t[i].kind == SqlToken::Word && !t.is(t.next(i), QLatin1String("("))) {
+                tables << t.text(i).toString(); // a bare name may be a table
+            }
+        }
+    }
+
+    QStringList newTables;
+    for (const QString& table : tables)
+        if (!m_askedTables.contains(Folded(table))) {
+            m_askedTables.insert(Folded(table));
+            newTables << table;
+        }
+    for (qsizetype from = 0; from < newTables.size(); from += kNamesPerStatement) {
+        const QStringList chunk = newTables.mid(from, kNamesPerStatement);
+        QVariantList values;
+        for (const QString& name : chunk)
+            values << name;
+        db::Recordset rs =
+            m_db.openRecordset(TableWordsStatement(int(chunk.size())), values, db::CursorType::ForwardOnly);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString name = rs.text(QStringLiteral("Name"));
+            m_tables.insert(Folded(name),
+                            rs.isNull(QStringLiteral("Description")) ? name : rs.text(QStringLiteral("Description")));
+        }
+    }
+
+    QList<std::pair<QString, QString>> newColumns;
+    for (const auto& [table, column] : columns)
+        if (!m_askedColumns.contains(ColumnKey(table, column))) {
+            m_askedColumns.insert(ColumnKey(table, column));
+            newColumns.append({table, column});
+        }
+    for (qsizetype from = 0; from < newColumns.size(); from += kNamesPerStatement) {
+        const qsizetype to = std::min(from + kNamesPerStatement, newColumns.size());
+        QVariantList values;
+        for (qsizetype i = from; i < to; ++i)
+            values << newColumns[i].first << newColumns[i].second;
+        for (db::Recordset rs = m_db.openRecordset(ColumnWordsStatement(int(to - from)), values,
+                                                   db::CursorType::ForwardOnly);
+             !rs.eof(); rs.moveNext()) {
+            const QString table = rs.text(QStringLiteral("TableName"));
+            const QString name = rs.text(QStringLiteral("Name"));
+            m_columns.insert(ColumnKey(table, name),
+                             rs.isNull(QStringLiteral("ColumnDesc")) ? name : rs.text(QStringLiteral("ColumnDesc")));
+            m_tables.insert(Folded(table),
+                            rs.isNull(QStringLiteral("TableDesc")) ? table : rs.text(QStringLiteral("TableDesc")));
+        }
+    }
+
+    if (numberedParameter && !m_parameters) {
+        QHash<qint32, QString> names;
+        if (m_reportID > 0)
+            for (db::Recordset rs = m_db.openRecordset(ParameterNamesStatement(), {m_reportID},
+                                                       db::CursorType::ForwardOnly);
+                 !rs.eof(); rs.moveNext())
+                names.insert(rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name")));
+        m_parameters = names;
+    }
+}
+
+std::optional<QString> FarsiReader::tableWord(const QString& table) const
+{
+    const auto found = m_tables.constFind(Folded(table));
+    return found == m_tables.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<QString> FarsiReader::columnWord(const QString& table, const QString& column) const
+{
+    const auto found = m_columns.constFind(ColumnKey(table, column));
+    return found == m_columns.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Commas commas)
+{
+    QString out;
+    const auto put = [&out](const QString& text) { out += text; };
+    std::vector<bool> parens; // per open parenthesis: it opens a subquery
+    int subqueries = 0;
+    bool afterLike = false;
+    const auto isReferenceEnd = [&t](qsizetype i) { return IsName(t, i) && t.is(t.previous(i), QLatin1String(".")); };
+    const auto isReferenceStart = [&t](qsizetype i) { return ReferenceAt(t, i).has_value(); };
+    for (qsizetype i = from; i >= 0 && i <= to; ++i) {
+        const SqlToken& token = t[i];
+        const QStringView text = t.text(i);
+        if (token.kind == SqlToken::Space) {
+            if (!out.endsWith(u' '))
+                put(QStringLiteral(" "));
+            continue;
+        }
+        if (token.kind == SqlToken::Comment) {
+            put(text.toString());
+            continue;
+        }
+        const bool like = afterLike;
+        afterLike = false;
+        if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
+            const auto alias = m_aliases.constFind(Folded(ref->table));
+            const QString table = alias == m_aliases.constEnd() ? ref->table : *alias;
+            const std::optional<QString> column = columnWord(table, ref->column);
+            const std::optional<QString> tableText = tableWord(table);
+            if (column && alias != m_aliases.constEnd() && subqueries > 0)
+                put(*column); // the subquery names its table after "از"
+            else if (column && tableText)
+                put(*tableText + u'_' + *column);
+            else
+                put(t.span(i, ref->last));
+            i = ref->last;
+            continue;
+        }
+        switch (token.kind) {
+        case SqlToken::Punct:
+            if (text == u"(") {
+                const bool subquery = t.is(t.next(i), QLatin1String("select"));
+                parens.push_back(subquery);
+                subqueries += subquery;
+                put(QStringLiteral("("));
+            } else if (text == u")") {
+                if (!parens.empty()) {
+                    subqueries -= parens.back();
+                    parens.pop_back();
+                }
+                put(QStringLiteral(")"));
+            } else if (text == u",") {
+                put(commas == Commas::ListSeparator && parens.empty() ? QStringLiteral("،") : QStringLiteral(","));
+            } else if (const std::optional<QString> word = ComparisonWord(text)) {
+                // A join writes "=" between two columns; the condition builder words the rest.
+                const bool join = text == u"=" && isReferenceEnd(t.previous(i)) && isReferenceStart(t.next(i));
+                put(join ? QStringLiteral("=") : *word);
+            } else {
+                put(text.toString());
+            }
+            break;
+        case SqlToken::Variable:
+            if (m_parameters && text.size() > 1 && text.at(1).isDigit()
+                && m_parameters->contains(text.mid(1).toInt()))
+                put(u'@' + m_parameters->value(text.mid(1).toInt()));
+            else
+                put(text.toString());
+            break;
+        case SqlToken::String:
+        case SqlToken::NString:
+            // The condition builder shows a LIKE pattern's "%" as the "*" the user typed.
+            put(like ? text.toString().replace(u'%', u'*') : text.toString());
+            break;
+        case SqlToken::Word: {
+            const QString word = text.toString();
+            const qsizetype next = t.next(i);
+            const QString aggregate = t.is(next, QLatin1String("(")) ? AggregateToFarsi(word.toUpper()) : QString();
+            if (!aggregate.isEmpty()) {
+                put(aggregate);
+            } else if (t.is(i, QLatin1String("is"))) {
+                // IS [NOT] NULL as one word.
+                const bool negated = t.is(next, QLatin1String("not"));
+                const qsizetype null = negated ? t.next(next) : next;
+                if (t.is(null, QLatin1String("null")) && null <= to) {
+                    put(*ComparisonWord(negated ? u"IS NOT NULL" : u"IS NULL"));
+                    i = null;
+                } else {
+                    put(word);
+                }
+            } else if (t.is(i, QLatin1String("like")) || t.is(i, QLatin1String("in"))) {
+                put(*ComparisonWord(text));
+                afterLike = t.is(i, QLatin1String("like"));
+            } else if (const auto keyword = [&]() -> std::optional<QString> {
+                           static const std::pair<const char*, const char16_t*> words[] = {
+                               {"and", u"و"},        {"or", u"يا"},      {"not", u"غير"},
+                               {"select", u"انتخاب"}, {"from", u"از"},
+                               {"where", u"كه"},      {"distinct", u"متمايز"}, {"asc", u"صعودي"},
+                               {"desc", u"نزولي"}};
+                           for (const auto& [english, farsi] : words)
+                               if (t.is(i, QLatin1String(english)))
+                                   return QString::fromUtf16(farsi);
+                           return std::nullopt;
+                       }()) {
+                put(*keyword);
+            } else if (const std::optional<QString> table = t.is(next, QLatin1String("(")) ? std::nullopt : tableWord(word)) {
+                put(*table);
+                // Its alias is dropped: the references read through it.
+                qsizetype alias = next;
+                if (t.is(alias, QLatin1String("as")))
+                    alias = t.next(alias);
+                if (alias >= 0 && alias <= to && IsName(t, alias) && !sql::EndsTableItem(t, alias)
+                    && m_aliases.value(Folded(sql::NameValue(t, alias))).compare(word, Qt::CaseInsensitive) == 0)
+                    i = alias;
+            } else {
+                put(word);
+            }
+            break;
+        }
+        default:
+            put(text.toString());
+            break;
+        }
+    }
+    return text::TrimBlanks(out);
+}
+
+QString FarsiReader::readItems(const QString& english, bool dropAliases)
+{
+    const SqlTokens t(english);
+    prefetchTokens(t);
+    QStringList items;
+    for (const auto& [first, last] : ListItems(t))
+        items << read(t, first, dropAliases ? ExpressionEnd(t, first, last) : last, Commas::Keep);
+    return items.join(QString::fromUtf16(kFarsiListSeparator));
+}
+
+QString FarsiReader::expression(const QString& english)
+{
+    const SqlTokens t(english);
+    prefetchTokens(t);
+    return read(t, 0, t.size() - 1, Commas::Keep);
+}
+
+QString FarsiReader::select(const QString& english)
+{
+    return readItems(english, true);
+}
+
+QString FarsiReader::from(const QString& english)
+{
+    // The clause's aliases, as a FROM gives them.
+    prefetchTokens(SqlTokens(QStringLiteral("From ") + english));
+    return readItems(english, false);
+}
+
+QString FarsiReader::where(const QString& english)
+{
+    const SqlTokens t(english);
+    prefetchTokens(t);
+    return read(t, 0, t.size() - 1, Commas::Keep);
+}
+
+QString FarsiReader::groupBy(const QString& english)
+{
+    return readItems(english, false);
+}
+
+QString FarsiReader::orderBy(const QString& english)
+{
+    return readItems(english, false);
+}
+
+ClauseBoxes FarsiReader::clauses(const ClauseBoxes& english)
+{
+    // The FROM clause first: the other clauses read its aliases.
+    prefetch({QStringLiteral("From ") + english.from, english.select, english.where, english.groupBy,
+              english.orderBy});
+    return {select(english.select), from(english.from), where(english.where), groupBy(english.groupBy),
+            orderBy(english.orderBy)};
+}
+
+QString FarsiReader::query(const QString& englishQuery)
+{
+    return StoredFarsiQuery(clauses(SplitQueryClauses(englishQuery)));
+}
+
+ClauseBoxes SplitQueryClauses(const QString& englishQuery)
+{
+    const SqlTokens t(englishQuery);
+    // Where each clause's keyword stands outside parentheses, and where its text begins.
+    struct Cut {
+        qsizetype keyword = -1, text = -1;
+    } cuts[5];
+    int depth = 0;
+    for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
+        if (t.is(i, QLatin1String("(")))
+            ++depth;
+        else if (t.is(i, QLatin1String(")")))
+            --depth;
+        if (depth != 0)
+            continue;
+        const qsizetype next = t.next(i);
+        int clause = -1;
+        qsizetype textFrom = next;
+        if (t.is(i, QLatin1String("select")))
+            clause = 0;
+        else if (t.is(i, QLatin1String("from")))
+            clause = 1;
+        else if (t.is(i, QLatin1String("where")))
+            clause = 2;
+        else if (t.is(i, QLatin1String("group")) && t.is(next, QLatin1String("by")))
+            clause = 3, textFrom = t.next(next);
+        else if (t.is(i, QLatin1String("order")) && t.is(next, QLatin1String("by")))
+            clause = 4, textFrom = t.next(next);
+        if (clause >= 0 && cuts[clause].keyword < 0)
+            cuts[clause] = {i, textFrom};
+    }
+    QString texts[5];
+    for (int c = 0; c < 5; ++c) {
+        if (cuts[c].keyword < 0 || cuts[c].text < 0)
+            continue;
+        qsizetype end = t.size();
+        for (const Cut& other : cuts)
+            if (other.keyword > cuts[c].keyword && other.keyword < end)
+                end = other.keyword;
+        if (cuts[c].text < end)
+            texts[c] = text::TrimBlanks(t.span(cuts[c].text, end - 1));
+    }
+    return {texts[0], texts[1], texts[2], texts[3], texts[4]};
+}
+
+} // namespace kelvo::query

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QList>
+
+#include <functional>
+#include <QString>
+
+namespace kelvo::db {
+class Connection;
+}
+namespace kelvo::sql {
+class Dialect;
+}
+
+// The Persian readings of stored reports: read from a report's English
+// query, and written for the reports stored without one (imported from a
+// host, an older tool or a script).
+namespace kelvo::query {
+
+// The reading of report reportID's stored English query; empty when it has
+// none. Throws db::DbError.
+QString StoredReportReading(db::Connection& db, qint32 reportID);
+
+struct FilledReading {
+    qint32 reportID = 0;
+    QString title;
+    QString reading; // empty when it failed
+    QString error;   // why it failed; empty when written
+};
+// Writes the reading of every report whose English query is stored without
+// its Persian text, each report in a transaction of its own: a failure is
+// reported and leaves the others written. A reading written meanwhile by
+// someone else is kept. A report refusal refuses (the reason it gives) is
+// left as it is and reported. Throws db::DbError when the reports cannot be
+// listed.
+QList<FilledReading> FillMissingReadings(db::Connection& db,
+                                         const std::function<QString(qint32 reportID)>& refusal = {});
+
+// The statements, for the checks of their text.
+QString MissingReadingsStatement(const sql::Dialect& dialect);
+QString WriteReadingStatement(const sql::Dialect& dialect);
+
+} // namespace kelvo::query
