@@ -283,3 +283,30 @@ TEST_F(ProgramTest, TheStatementLogHasALinePerStatementWithoutValues)
     EXPECT_TRUE(lines.last().value("text").toString().contains("tblMissing"));
     EXPECT_TRUE(lines.last().value("error").toString().contains("tblMissing"));
 }
+
+// translate prints the Persian reading of a statement or of a stored report,
+// and writes the readings stored reports lack, each alone.
+TEST_F(ProgramTest, TranslateReadsQueriesAndFillsMissingReadings)
+{
+    test::TempCatalogue demo = test::TempCatalogue::demo();
+    const QString cs = demo.connectionString();
+    const QString stored = test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString();
+
+    Outcome o = RunProgram({"translate", "--connection", cs, "--report", "3"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(o.out.trimmed(), stored.trimmed());
+    o = RunProgram({"translate", "--connection", cs, "Select tblCustomer.Name as 'n' From tblCustomer Where tblCustomer.ID > 3"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QString::fromUtf8("به شرطيكه مشتريان_شناسه بزرگتر از 3"))) << o.out.toStdString();
+
+    demo.connection().execute("update tblKelvoReport set FarsiSQLQuery = NULL where ID in (1, 3)");
+    o = RunProgram({"translate", "--connection", cs, "--missing", "--store"});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("2 readings written, 0 failed.")) << o.out.toStdString();
+    EXPECT_EQ(test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString(), stored);
+    o = RunProgram({"translate", "--connection", cs, "--missing", "--store"});
+    EXPECT_TRUE(o.out.contains("0 readings written")) << o.out.toStdString();
+
+    EXPECT_EQ(RunProgram({"translate", "--connection", cs}).exitCode, 2);
+    EXPECT_EQ(RunProgram({"translate", "--connection", cs, "--missing"}).exitCode, 2);
+}

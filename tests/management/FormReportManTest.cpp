@@ -782,6 +782,20 @@ TEST_F(ManagerTest, MaintenanceMenuRefillsTheSnapshotTables)
     EXPECT_TRUE(prompter.entries().isEmpty());
 }
 
+// The operations menu writes the Persian readings stored reports lack, and
+// says how many it wrote.
+TEST_F(ManagerTest, OperationsMenuFillsMissingReadings)
+{
+    const QString stored = scalar("Select FarsiSQLQuery from tblKelvoReport where ID = 2").toString();
+    catalogue.run("Update tblKelvoReport set FarsiSQLQuery = NULL where ID = 2");
+    child<QAction>("mnuFillReadings")->trigger();
+    ASSERT_EQ(prompter.entries().size(), 1);
+    EXPECT_EQ(prompter.last().text, management::kReadingsWrittenMessage.arg(1));
+    EXPECT_EQ(scalar("Select FarsiSQLQuery from tblKelvoReport where ID = 2").toString(), stored);
+    child<QAction>("mnuFillReadings")->trigger();
+    EXPECT_EQ(prompter.last().text, management::kNoReadingMissingMessage);
+}
+
 TEST_F(ManagerTest, EnteringTheTitleAndAliasBoxesLoadsTheirKeyboards)
 {
     QFocusEvent in(QEvent::FocusIn);
