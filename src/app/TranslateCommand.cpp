@@ -5,6 +5,8 @@
 #include "query/FarsiReading.h"
 #include "query/StoredReadings.h"
 
+#include <algorithm>
+
 namespace kelvo::app {
 
 namespace {
@@ -76,14 +78,17 @@ private:
         const QList<query::FilledReading> filled = query::FillMissingReadings(db);
         int failed = 0;
         for (const query::FilledReading& r : filled) {
-            if (r.error.isEmpty()) {
+            if (r.kept) {
+                PrintOut(QStringLiteral("%1\t%2\tkept: a reading was written meanwhile\n").arg(r.reportID).arg(r.title));
+            } else if (r.error.isEmpty()) {
                 PrintOut(QStringLiteral("%1\t%2\twritten\n").arg(r.reportID).arg(r.title));
             } else {
                 ++failed;
                 PrintOut(QStringLiteral("%1\t%2\tfailed: %3\n").arg(r.reportID).arg(r.title, r.error));
             }
         }
-        PrintOut(QStringLiteral("%1 readings written, %2 failed.\n").arg(filled.size() - failed).arg(failed));
+        const qsizetype kept = std::count_if(filled.begin(), filled.end(), [](const auto& r) { return r.kept; });
+        PrintOut(QStringLiteral("%1 readings written, %2 failed.\n").arg(filled.size() - failed - kept).arg(failed));
         return failed ? 1 : 0;
     }
 };

@@ -73,17 +73,43 @@ std::optional<QString> ComparisonWord(QStringView op)
     return std::nullopt;
 }
 
-// The items of a list, cut at the commas outside parentheses: first and
-// last significant token of each.
-std::vector<std::pair<qsizetype, qsizetype>> ListItems(const SqlTokens& t)
+
+// A keyword the reading words: the connectives, the words of a subquery,
+// DISTINCT and the sort directions.
+std::optional<QString> KeywordWord(const SqlTokens& t, qsizetype i)
+{
+    static const std::pair<const char*, const char16_t*> words[] = {
+        {"and", u"و"},        {"or", u"يا"},          {"not", u"غير"},      {"select", u"انتخاب"},
+        {"from", u"از"},      {"where", u"كه"},        {"distinct", u"متمايز"}, {"asc", u"صعودي"},
+        {"desc", u"نزولي"}};
+    for (const auto& [english, farsi] : words)
+        if (t.is(i, QLatin1String(english)))
+            return QString::fromUtf16(farsi);
+    return std::nullopt;
+}
+
+// A dictionary word: the description, or the name when it has none (NULL
+// or blank), so that no name reads as nothing.
+QString WordOr(const db::Recordset& rs, const QString& field, const QString& name)
+{
+    const QString word = text::TrimBlanks(rs.text(field));
+    return word.isEmpty() ? name : word;
+}
+
+// The items of a list from token start, cut at the commas outside
+// parentheses: first and last significant token of each. A parenthesis
+// never closed (a clause being typed) runs to the end.
+std::vector<std::pair<qsizetype, qsizetype>> ListItems(const SqlTokens& t, qsizetype start)
 {
     std::vector<std::pair<qsizetype, qsizetype>> items;
-    qsizetype start = t.next(-1), last = -1;
+    qsizetype last = -1;
     for (qsizetype i = start; i >= 0; i = t.next(i)) {
         if (t.is(i, QLatin1String("("))) {
             const qsizetype close = t.closing(i);
-            if (close < 0)
+            if (close < 0) {
+                last = t.previous(t.size());
                 break;
+            }
             i = close;
         } else if (t.is(i, QLatin1String(","))) {
             if (last >= 0)
@@ -122,12 +148,116 @@ qsizetype ExpressionEnd(const SqlTokens& t, qsizetype first, qsizetype last)
     // "expr Name": an alias when the word follows a finished operand.
     const bool operandEnds = t.is(before, QLatin1String(")")) || IsName(t, before) || t[before].kind == SqlToken::Number
         || t[before].kind == SqlToken::String;
-    return operandEnds && IsName(t, last) && !IsAnyOf(t, before, {"distinct", "case", "when", "then", "else"})
+    const bool afterTop = t[before].kind == SqlToken::Number && IsAnyOf(t, t.previous(before), {"top", "("});
+    return operandEnds && IsName(t, last) && !afterTop
+            && !IsAnyOf(t, before, {"distinct", "case", "when", "then", "else", "percent", "ties", "top"})
         ? before
         : last;
 }
 
 } // namespace
+
+// The SELECT scopes of a text (the text itself, and each parenthesis that
+// opens a subquery), the aliases each one's FROM gives, and where table
+// names stand: after FROM, JOIN, UPDATE, INTO and the commas of a FROM list.
+struct TextScopes {
+    std::vector<int> scopeOf;                     // per token
+    std::vector<int> parent;                      // per scope; -1 for the text
+    std::vector<QHash<QString, QString>> aliases; // per scope: folded alias → table
+    QHash<qsizetype, qsizetype> tables;           // a table name's first token → its last
+    QHash<qsizetype, qsizetype> aliasOf;          // a table name's first token → its alias's token
+    QStringList tableNames;
+
+    // The table a qualifier names at token i: an alias of the token's scope
+    // or of a scope around it, with the scope that gives it.
+    std::optional<std::pair<QString, int>> aliasAt(qsizetype i, const QString& qualifier) const
+    {
+        const QString key = Folded(qualifier);
+        for (int scope = scopeOf[size_t(i)]; scope >= 0; scope = parent[size_t(scope)]) {
+            const auto found = aliases[size_t(scope)].constFind(key);
+            if (found != aliases[size_t(scope)].constEnd())
+                return std::pair{*found, scope};
+        }
+        return std::nullopt;
+    }
+};
+
+TextScopes ScopesOf(const SqlTokens& t)
+{
+    TextScopes s;
+    s.scopeOf.assign(size_t(t.size()), 0);
+    s.parent = {-1};
+    s.aliases.resize(1);
+    struct Level {
+        int scope;
+        bool opensScope;
+    };
+    std::vector<Level> parens;
+    std::vector<bool> inFrom{false};
+    std::vector<int> plainParens{0}; // per scope: parentheses open inside it that open no scope
+    int scope = 0;
+    bool tableFollows = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        s.scopeOf[size_t(i)] = scope;
+        if (!t.isSignificant(i))
+            continue;
+        if (t.is(i, QLatin1String("("))) {
+            const bool opens = t.is(t.next(i), QLatin1String("select"));
+            parens.push_back({scope, opens});
+            if (opens) {
+                s.parent.push_back(scope);
+                s.aliases.emplace_back();
+                inFrom.push_back(false);
+                plainParens.push_back(0);
+                scope = int(s.parent.size()) - 1;
+            } else {
+                ++plainParens[size_t(scope)];
+            }
+            tableFollows = false;
+            continue;
+        }
+        if (t.is(i, QLatin1String(")"))) {
+            if (!parens.empty()) {
+                if (parens.back().opensScope)
+                    scope = parens.back().scope;
+                else
+                    --plainParens[size_t(scope)];
+                parens.pop_back();
+            }
+            s.scopeOf[size_t(i)] = scope;
+            tableFollows = false;
+            continue;
+        }
+        if (IsAnyOf(t, i, {"where", "group", "order", "having", "on", "union", "set"}))
+            inFrom[size_t(scope)] = false;
+        if (IsAnyOf(t, i, {"from", "join", "update", "into"})
+            || (t.is(i, QLatin1String(",")) && inFrom[size_t(scope)] && plainParens[size_t(scope)] == 0)) {
+            inFrom[size_t(scope)] = inFrom[size_t(scope)] || t.is(i, QLatin1String("from"));
+            tableFollows = true;
+            continue;
+        }
+        if (tableFollows && IsName(t, i)) {
+            qsizetype last = i;
+            const QString table = sql::ObjectName(t, i, &last);
+            s.tables.insert(i, last);
+            s.tableNames << table;
+            qsizetype alias = t.next(last);
+            if (t.is(alias, QLatin1String("as")))
+                alias = t.next(alias);
+            if (IsName(t, alias) && !sql::EndsTableItem(t, alias)) {
+                s.aliases[size_t(scope)].insert(Folded(sql::NameValue(t, alias)), table);
+                s.aliasOf.insert(i, alias);
+                for (qsizetype k = i; k <= alias; ++k)
+                    s.scopeOf[size_t(k)] = scope;
+                i = alias;
+            } else {
+                i = last;
+            }
+        }
+        tableFollows = false;
+    }
+    return s;
+}
 
 FarsiReader::FarsiReader(db::Connection& db, qint32 reportID) : m_db(db), m_reportID(reportID) {}
 
@@ -148,26 +278,29 @@ void FarsiReader::prefetchTokens(const SqlTokens& t)
 
 void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
 {
-    // Every text's aliases first: a clause may use those another one gives.
+    // Every text's own aliases first: a clause may use those the FROM
+    // clause gives.
+    std::vector<TextScopes> scopes;
+    scopes.reserve(texts.size());
     QStringList tables;
     for (const SqlTokens* t : texts) {
-        const sql::NamedTables named = sql::TablesNamed(*t);
-        m_aliases.insert(named.aliases);
-        tables << named.tables;
+        scopes.push_back(ScopesOf(*t));
+        m_aliases.insert(scopes.back().aliases.front());
+        tables << scopes.back().tableNames;
     }
     QList<std::pair<QString, QString>> columns;
     bool numberedParameter = false;
-    for (const SqlTokens* text : texts) {
-        const SqlTokens& t = *text;
+    for (size_t n = 0; n < texts.size(); ++n) {
+        const SqlTokens& t = *texts[n];
         for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
             if (t[i].kind == SqlToken::Variable && t.text(i).size() > 1 && t.text(i).at(1).isDigit())
                 numberedParameter = true;
-            if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
+            if (scopes[n].tables.contains(i)) {
+                i = scopes[n].aliasOf.value(i, scopes[n].tables.value(i));
+            } else if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
                 // The column's statement reads its table's word too.
-                columns.append({m_aliases.value(Folded(ref->table), ref->table), ref->column});
+                columns.append({tableOf(scopes[n], i, ref->table).first, ref->column});
                 i = ref->last;
-            } else if (t[i].kind == SqlToken::Word && !t.is(t.next(i), QLatin1String("("))) {
-                tables << t.text(i).toString(); // a bare name may be a table
             }
         }
     }
@@ -187,8 +320,7 @@ void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
             m_db.openRecordset(TableWordsStatement(int(chunk.size())), values, db::CursorType::ForwardOnly);
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = rs.text(QStringLiteral("Name"));
-            m_tables.insert(Folded(name),
-                            rs.isNull(QStringLiteral("Description")) ? name : rs.text(QStringLiteral("Description")));
+            m_tables.insert(Folded(name), WordOr(rs, QStringLiteral("Description"), name));
         }
     }
 
@@ -208,10 +340,8 @@ void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
              !rs.eof(); rs.moveNext()) {
             const QString table = rs.text(QStringLiteral("TableName"));
             const QString name = rs.text(QStringLiteral("Name"));
-            m_columns.insert(ColumnKey(table, name),
-                             rs.isNull(QStringLiteral("ColumnDesc")) ? name : rs.text(QStringLiteral("ColumnDesc")));
-            m_tables.insert(Folded(table),
-                            rs.isNull(QStringLiteral("TableDesc")) ? table : rs.text(QStringLiteral("TableDesc")));
+            m_columns.insert(ColumnKey(table, name), WordOr(rs, QStringLiteral("ColumnDesc"), name));
+            m_tables.insert(Folded(table), WordOr(rs, QStringLiteral("TableDesc"), table));
         }
     }
 
@@ -238,12 +368,23 @@ std::optional<QString> FarsiReader::columnWord(const QString& table, const QStri
     return found == m_columns.constEnd() ? std::nullopt : std::optional<QString>(*found);
 }
 
-QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Commas commas)
+std::pair<QString, bool> FarsiReader::tableOf(const TextScopes& scopes, qsizetype i, const QString& qualifier) const
+{
+    if (const auto alias = scopes.aliasAt(i, qualifier))
+        return {alias->first, alias->second > 0};
+    return {m_aliases.value(Folded(qualifier), qualifier), false};
+}
+
+QString FarsiReader::read(const SqlTokens& t, const TextScopes& scopes, qsizetype from, qsizetype to)
 {
     QString out;
     const auto put = [&out](const QString& text) { out += text; };
-    std::vector<bool> parens; // per open parenthesis: it opens a subquery
-    int subqueries = 0;
+    // A word of the reading stands between blanks, whatever the English had.
+    const auto putWord = [&out](const QString& word) {
+        if (!out.isEmpty() && !out.endsWith(u' ') && !out.endsWith(u'(') && !out.endsWith(u'\n'))
+            out += u' ';
+        out += word + u' ';
+    };
     bool afterLike = false;
     const auto isReferenceEnd = [&t](qsizetype i) { return IsName(t, i) && t.is(t.previous(i), QLatin1String(".")); };
     const auto isReferenceStart = [&t](qsizetype i) { return ReferenceAt(t, i).has_value(); };
@@ -251,22 +392,36 @@ QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Comm
         const SqlToken& token = t[i];
         const QStringView text = t.text(i);
         if (token.kind == SqlToken::Space) {
-            if (!out.endsWith(u' '))
+            if (!out.isEmpty() && !out.endsWith(u' ') && !out.endsWith(u'\n'))
                 put(QStringLiteral(" "));
             continue;
         }
         if (token.kind == SqlToken::Comment) {
-            put(text.toString());
+            // A line comment keeps its line end, or it would swallow the rest.
+            put(text.toString() + (text.startsWith(u"--") ? QStringLiteral("\n") : QString()));
             continue;
         }
         const bool like = afterLike;
         afterLike = false;
+        if (scopes.tables.contains(i)) {
+            // A table where a FROM names one: its word, its alias dropped
+            // (the references read through it); as typed when unknown.
+            const qsizetype last = scopes.tables.value(i);
+            const qsizetype alias = scopes.aliasOf.value(i, -1);
+            if (const std::optional<QString> word = tableWord(sql::ObjectName(t, i))) {
+                put(*word);
+                i = alias >= 0 && alias <= to ? alias : last;
+            } else {
+                put(t.span(i, last));
+                i = last;
+            }
+            continue;
+        }
         if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
-            const auto alias = m_aliases.constFind(Folded(ref->table));
-            const QString table = alias == m_aliases.constEnd() ? ref->table : *alias;
+            const auto [table, inSubquery] = tableOf(scopes, i, ref->table);
             const std::optional<QString> column = columnWord(table, ref->column);
             const std::optional<QString> tableText = tableWord(table);
-            if (column && alias != m_aliases.constEnd() && subqueries > 0)
+            if (column && inSubquery)
                 put(*column); // the subquery names its table after "از"
             else if (column && tableText)
                 put(*tableText + u'_' + *column);
@@ -277,23 +432,10 @@ QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Comm
         }
         switch (token.kind) {
         case SqlToken::Punct:
-            if (text == u"(") {
-                const bool subquery = t.is(t.next(i), QLatin1String("select"));
-                parens.push_back(subquery);
-                subqueries += subquery;
-                put(QStringLiteral("("));
-            } else if (text == u")") {
-                if (!parens.empty()) {
-                    subqueries -= parens.back();
-                    parens.pop_back();
-                }
-                put(QStringLiteral(")"));
-            } else if (text == u",") {
-                put(commas == Commas::ListSeparator && parens.empty() ? QStringLiteral("،") : QStringLiteral(","));
-            } else if (const std::optional<QString> word = ComparisonWord(text)) {
+            if (const std::optional<QString> word = ComparisonWord(text)) {
                 // A join writes "=" between two columns; the condition builder words the rest.
                 const bool join = text == u"=" && isReferenceEnd(t.previous(i)) && isReferenceStart(t.next(i));
-                put(join ? QStringLiteral("=") : *word);
+                putWord(join ? QStringLiteral("=") : *word);
             } else {
                 put(text.toString());
             }
@@ -321,35 +463,16 @@ QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Comm
                 const bool negated = t.is(next, QLatin1String("not"));
                 const qsizetype null = negated ? t.next(next) : next;
                 if (t.is(null, QLatin1String("null")) && null <= to) {
-                    put(*ComparisonWord(negated ? u"IS NOT NULL" : u"IS NULL"));
+                    putWord(*ComparisonWord(negated ? u"IS NOT NULL" : u"IS NULL"));
                     i = null;
                 } else {
                     put(word);
                 }
             } else if (t.is(i, QLatin1String("like")) || t.is(i, QLatin1String("in"))) {
-                put(*ComparisonWord(text));
+                putWord(*ComparisonWord(text));
                 afterLike = t.is(i, QLatin1String("like"));
-            } else if (const auto keyword = [&]() -> std::optional<QString> {
-                           static const std::pair<const char*, const char16_t*> words[] = {
-                               {"and", u"و"},        {"or", u"يا"},      {"not", u"غير"},
-                               {"select", u"انتخاب"}, {"from", u"از"},
-                               {"where", u"كه"},      {"distinct", u"متمايز"}, {"asc", u"صعودي"},
-                               {"desc", u"نزولي"}};
-                           for (const auto& [english, farsi] : words)
-                               if (t.is(i, QLatin1String(english)))
-                                   return QString::fromUtf16(farsi);
-                           return std::nullopt;
-                       }()) {
-                put(*keyword);
-            } else if (const std::optional<QString> table = t.is(next, QLatin1String("(")) ? std::nullopt : tableWord(word)) {
-                put(*table);
-                // Its alias is dropped: the references read through it.
-                qsizetype alias = next;
-                if (t.is(alias, QLatin1String("as")))
-                    alias = t.next(alias);
-                if (alias >= 0 && alias <= to && IsName(t, alias) && !sql::EndsTableItem(t, alias)
-                    && m_aliases.value(Folded(sql::NameValue(t, alias))).compare(word, Qt::CaseInsensitive) == 0)
-                    i = alias;
+            } else if (const std::optional<QString> keyword = KeywordWord(t, i)) {
+                putWord(*keyword);
             } else {
                 put(word);
             }
@@ -363,13 +486,13 @@ QString FarsiReader::read(const SqlTokens& t, qsizetype from, qsizetype to, Comm
     return text::TrimBlanks(out);
 }
 
-QString FarsiReader::readItems(const QString& english, bool dropAliases)
+QString FarsiReader::readList(const SqlTokens& t, qsizetype start, bool dropAliases)
 {
-    const SqlTokens t(english);
     prefetchTokens(t);
+    const TextScopes scopes = ScopesOf(t);
     QStringList items;
-    for (const auto& [first, last] : ListItems(t))
-        items << read(t, first, dropAliases ? ExpressionEnd(t, first, last) : last, Commas::Keep);
+    for (const auto& [first, last] : ListItems(t, start))
+        items << read(t, scopes, first, dropAliases ? ExpressionEnd(t, first, last) : last);
     return items.join(QString::fromUtf16(kFarsiListSeparator));
 }
 
@@ -377,36 +500,36 @@ QString FarsiReader::expression(const QString& english)
 {
     const SqlTokens t(english);
     prefetchTokens(t);
-    return read(t, 0, t.size() - 1, Commas::Keep);
+    return read(t, ScopesOf(t), 0, t.size() - 1);
 }
 
 QString FarsiReader::select(const QString& english)
 {
-    return readItems(english, true);
+    const SqlTokens t(english);
+    return readList(t, t.next(-1), true);
 }
 
 QString FarsiReader::from(const QString& english)
 {
-    // The clause's aliases, as a FROM gives them.
-    prefetchTokens(SqlTokens(QStringLiteral("From ") + english));
-    return readItems(english, false);
+    // Read as a FROM list, so that its items' first names are tables.
+    const SqlTokens t(QStringLiteral("From ") + english);
+    return readList(t, t.next(t.next(-1)), false);
 }
 
 QString FarsiReader::where(const QString& english)
 {
-    const SqlTokens t(english);
-    prefetchTokens(t);
-    return read(t, 0, t.size() - 1, Commas::Keep);
+    return expression(english);
 }
 
 QString FarsiReader::groupBy(const QString& english)
 {
-    return readItems(english, false);
+    const SqlTokens t(english);
+    return readList(t, t.next(-1), false);
 }
 
 QString FarsiReader::orderBy(const QString& english)
 {
-    return readItems(english, false);
+    return groupBy(english);
 }
 
 ClauseBoxes FarsiReader::clauses(const ClauseBoxes& english)
@@ -465,6 +588,11 @@ ClauseBoxes SplitQueryClauses(const QString& englishQuery)
         if (cuts[c].text < end)
             texts[c] = text::TrimBlanks(t.span(cuts[c].text, end - 1));
     }
+    // What comes before SELECT (WITH and its common table expressions) is
+    // read with the select list, so that nothing of the query is lost.
+    const qsizetype first = t.next(-1);
+    if (cuts[0].keyword > first && first >= 0)
+        texts[0] = text::TrimBlanks(t.span(first, t.previous(cuts[0].keyword))) + u' ' + texts[0];
     return {texts[0], texts[1], texts[2], texts[3], texts[4]};
 }
 

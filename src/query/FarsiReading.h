@@ -19,6 +19,8 @@ class SqlTokens;
 
 namespace kelvo::query {
 
+struct TextScopes;
+
 // The Persian reading of English query text, written as the dialogs write it,
 // so that a query and its reading never depend on how the query was made:
 // - column references "table.column" as the table's and the column's
@@ -59,9 +61,12 @@ public:
     QString query(const QString& englishQuery);
 
 private:
-    enum class Commas { Keep, ListSeparator };
-    QString read(const sql::SqlTokens& t, qsizetype from, qsizetype to, Commas commas);
-    QString readItems(const QString& english, bool dropAliases);
+    QString read(const sql::SqlTokens& t, const TextScopes& scopes, qsizetype from, qsizetype to);
+    // The items of a list from token start, joined by "، ".
+    QString readList(const sql::SqlTokens& t, qsizetype start, bool dropAliases);
+    // The table a qualifier at token i names, and whether a subquery's own
+    // FROM gives it.
+    std::pair<QString, bool> tableOf(const TextScopes& scopes, qsizetype i, const QString& qualifier) const;
     void prefetchTokens(const sql::SqlTokens& t);
     // Reads what the texts use and was not read before: a statement for
     // many names, however many texts.
@@ -71,7 +76,7 @@ private:
 
     db::Connection& m_db;
     qint32 m_reportID;
-    QHash<QString, QString> m_aliases;  // folded alias → table, as the FROM clauses give them
+    QHash<QString, QString> m_aliases;  // folded alias → table, as the texts' outer FROMs give them
     QHash<QString, QString> m_tables;   // folded table name → word
     QHash<QString, QString> m_columns;  // folded "table.column" → the column's word
     QSet<QString> m_askedTables, m_askedColumns;

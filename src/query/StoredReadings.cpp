@@ -21,11 +21,11 @@ QString Empty(const sql::Dialect& dialect, const QString& column)
 
 } // namespace
 
-QString MissingReadingsStatement(const sql::Dialect& dialect)
+QString MissingReadingsStatement(const sql::Dialect& dialect, const QString& listCondition)
 {
     return QStringLiteral("Select ID, Title, SQLQuery, Reserved From tblKelvoReport Where Not ") +
            Empty(dialect, QStringLiteral("SQLQuery")) + QStringLiteral(" And ") +
-           Empty(dialect, QStringLiteral("FarsiSQLQuery")) + QStringLiteral(" Order By ID");
+           Empty(dialect, QStringLiteral("FarsiSQLQuery")) + listCondition + QStringLiteral(" Order By ID");
 }
 
 QString WriteReadingStatement(const sql::Dialect& dialect)
@@ -54,12 +54,14 @@ QString StoredReportReading(db::Connection& db, qint32 reportID)
     return FarsiReader(db, reportID).query(english);
 }
 
-QList<FilledReading> FillMissingReadings(db::Connection& db, const std::function<QString(qint32)>& refusal)
+QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& listCondition,
+                                         const std::function<QString(qint32)>& refusal)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
     QList<FilledReading> missing;
     QStringList queries;
-    for (db::Recordset rs = db.openRecordset(MissingReadingsStatement(dialect), {}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(MissingReadingsStatement(dialect, listCondition), {}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         missing.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Title")), {}, {}});
         queries << WholeQuery(rs);
@@ -74,9 +76,11 @@ QList<FilledReading> FillMissingReadings(db::Connection& db, const std::function
             }
             const QString reading = FarsiReader(db, report.reportID).query(queries[i]);
             db::Transaction transaction(db);
-            db.execute(WriteReadingStatement(dialect), {reading, report.reportID});
+            const qint64 written = db.execute(WriteReadingStatement(dialect), {reading, report.reportID}).rowsAffected;
             transaction.commit();
-            report.reading = reading;
+            report.kept = written == 0;
+            if (!report.kept)
+                report.reading = reading;
         } catch (const db::DbError& e) {
             report.error = e.fullText();
         }

@@ -25,19 +25,21 @@ struct FilledReading {
     qint32 reportID = 0;
     QString title;
     QString reading; // empty when it failed
-    QString error;   // why it failed; empty when written
+    QString error;   // why it failed; empty when written or kept
+    bool kept = false; // another reading was written meanwhile and stays
 };
 // Writes the reading of every report whose English query is stored without
 // its Persian text, each report in a transaction of its own: a failure is
 // reported and leaves the others written. A reading written meanwhile by
-// someone else is kept. A report refusal refuses (the reason it gives) is
-// left as it is and reported. Throws db::DbError when the reports cannot be
-// listed.
-QList<FilledReading> FillMissingReadings(db::Connection& db,
+// someone else is kept. Only the reports that pass listCondition (" and …"
+// over tblKelvoReport) are listed; one refusal refuses (the reason it
+// gives) is left as it is and reported. Throws db::DbError when the reports
+// cannot be listed.
+QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& listCondition = {},
                                          const std::function<QString(qint32 reportID)>& refusal = {});
 
 // The statements, for the checks of their text.
-QString MissingReadingsStatement(const sql::Dialect& dialect);
+QString MissingReadingsStatement(const sql::Dialect& dialect, const QString& listCondition = {});
 QString WriteReadingStatement(const sql::Dialect& dialect);
 
 } // namespace kelvo::query

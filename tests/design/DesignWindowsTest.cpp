@@ -488,6 +488,19 @@ TEST_F(Designer, ATypedQueryGetsItsReadingAndDialogTextsStay)
               query::FarsiReader(db(), report).query(stored.english).simplified().remove(u' '));
 }
 
+// DISTINCT pressed after a select list was typed makes both texts distinct,
+// the typed list read first.
+TEST_F(Designer, DistinctAfterTypingKeepsTheReadingOfTheTypedList)
+{
+    FormReportQuery editor(session, prompter, windows, 1, false); // demo report 1, stored with its reading
+    Child<QPlainTextEdit>(editor, "txtESelect")->setPlainText("tblEmployee.FirstName as 'نام', tblEmployee.ID as 'ش'");
+    Click(editor, "cmdEDistinct");
+    EXPECT_TRUE(text(editor, "txtESelect").startsWith("DISTINCT "));
+    Child<QRadioButton>(editor, "optEnglish")->setChecked(true);
+    Child<QRadioButton>(editor, "optFarsi")->setChecked(true);
+    EXPECT_EQ(text(editor, "txtFSelect"), fa("متمایز کارکنان_نام، کارکنان_شناسه"));
+}
+
 // Pictures of each window filled from the demo catalogue, for a reader to
 // look at; written only when KELVO_SHOTS_DIR names a folder.
 TEST_F(Designer, Picture)

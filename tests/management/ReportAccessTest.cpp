@@ -300,3 +300,23 @@ TEST_F(ReportAccessDoors, TheLinkPickerOffersOnlyVisibleReports)
     EXPECT_TRUE(offered(kStorekeeper).contains(storeReport));
     EXPECT_TRUE(offered(kAdministrator).contains(kSecure));
 }
+
+// The manager's command that fills missing readings lists only the reports
+// the position may see, and writes only those it may change.
+TEST_F(ReportAccessDoors, FillingReadingsKeepsToTheRule)
+{
+    db().execute("Update tblKelvoReport Set FarsiSQLQuery = NULL Where ID In (?, ?, 2)", {kSecure, storeReport});
+    const QString secureTitle = scalar(QStringLiteral("Select Title From tblKelvoReport Where ID = %1").arg(kSecure)).toString();
+    signInAs(kStorekeeper);
+    management::FormReportMan manager(session, prompter, program);
+    manager.findChild<QAction*>("mnuFillReadings")->trigger();
+    ASSERT_FALSE(prompter.entries().isEmpty());
+    const QString said = prompter.last().text;
+    EXPECT_FALSE(said.contains(secureTitle)) << said.toStdString();
+    EXPECT_TRUE(said.contains(notChangeable(storeReport))) << said.toStdString();
+    EXPECT_FALSE(scalar("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").toString().isEmpty());
+    for (qint32 untouched : {kSecure, storeReport})
+        EXPECT_TRUE(scalar(QStringLiteral("Select FarsiSQLQuery From tblKelvoReport Where ID = %1").arg(untouched))
+                        .toString()
+                        .isEmpty());
+}

@@ -99,7 +99,7 @@ TEST_F(Reading, MissingReadingsAreWrittenAndOthersKept)
     db.execute("Update tblKelvoReport Set FarsiSQLQuery = '' Where ID = 4");
     const QString kept = db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").text("FarsiSQLQuery");
     const QList<FilledReading> filled =
-        FillMissingReadings(db, [](qint32 id) { return id == 4 ? QStringLiteral("refused") : QString(); });
+        FillMissingReadings(db, {}, [](qint32 id) { return id == 4 ? QStringLiteral("refused") : QString(); });
     ASSERT_EQ(filled.size(), 3);
     EXPECT_EQ(filled[0].reportID, 1);
     EXPECT_TRUE(filled[0].error.isEmpty());
@@ -110,6 +110,66 @@ TEST_F(Reading, MissingReadingsAreWrittenAndOthersKept)
     EXPECT_TRUE(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 4").text("FarsiSQLQuery").isEmpty());
     EXPECT_EQ(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").text("FarsiSQLQuery"), kept);
     EXPECT_EQ(FillMissingReadings(db).size(), 1); // only the refused one is still missing
+
+    // A reading written meanwhile (here: as the list was read) is kept, and said to be.
+    db.execute("Update tblKelvoReport Set FarsiSQLQuery = NULL Where ID = 5 Or ID = 4");
+    db.execute("Update tblKelvoReport Set SQLQuery = 'Select 1 as ''a'' From tblEmployee' Where ID = 5");
+    const QList<FilledReading> raced = FillMissingReadings(db, {}, [this](qint32 id) {
+        if (id == 4)
+            db.execute("Update tblKelvoReport Set FarsiSQLQuery = N'دستي' Where ID = 5");
+        return QString();
+    });
+    ASSERT_EQ(raced.size(), 2);
+    EXPECT_TRUE(raced[1].kept);
+    EXPECT_EQ(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 5").text("FarsiSQLQuery"), "دستي");
+    // Only the reports the list condition passes are listed.
+    db.execute("Update tblKelvoReport Set FarsiSQLQuery = NULL Where ID = 1");
+    EXPECT_TRUE(FillMissingReadings(db, " and tblKelvoReport.ID > 1").isEmpty());
+}
+
+// The reading's own blanks: a word of it stands between blanks however the
+// English was spaced, and a line comment keeps its line end.
+TEST_F(Reading, WordsStandBetweenBlanks)
+{
+    FarsiReader reader(db);
+    EXPECT_EQ(reader.where("tblEmployee.Salary>=1000 AND(tblEmployee.ID<>2)"),
+              Ar("کارکنان_حقوق بزرگتر یا مساوی 1000 و (کارکنان_شناسه نامساوی 2)"));
+    EXPECT_EQ(reader.where("tblEmployee.ID = 1 -- the first\nOR tblEmployee.ID = 2"),
+              Ar("کارکنان_شناسه مساوی 1 -- the first\nیا کارکنان_شناسه مساوی 2"));
+}
+
+// Each subquery reads its own aliases (the builder gives every reference
+// column the alias TableAlias); tables named with brackets or a schema read
+// as tables; a column's name and a table's name are not confused; what is
+// typed half (an unclosed parenthesis) or lacks a description is kept.
+TEST_F(Reading, ScopesNamesAndUnfinishedText)
+{
+    db.execute("Update tblKelvoColumn Set Description = '  ' Where TableName = 'tblEmployee' And Name = 'Salary'");
+    FarsiReader reader(db);
+    const struct {
+        QString (FarsiReader::*clause)(const QString&);
+        const char* english;
+        QString farsi;
+    } cases[] = {
+        {&FarsiReader::select,
+         "(Select TableAlias.Name FROM tblDepartment TableAlias WHERE TableAlias.ID = tblEmployee.DepartmentID) as "
+         "'a', (Select TableAlias.Name FROM tblCustomer TableAlias WHERE TableAlias.ID = tblInvoice.CustomerID) as 'b'",
+         Ar("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)، (انتخاب نام مشتری از مشتریان که "
+            "شناسه = فاکتورهای فروش_مشتری)")},
+        {&FarsiReader::select, "Top 10 tblEmployee.FirstName, tblEmployee.Salary",
+         Ar("Top 10 کارکنان_نام، کارکنان_Salary")},
+        {&FarsiReader::select, "tblEmployee.FirstName, isnull(tblEmployee.ID, 0", Ar("کارکنان_نام، isnull(کارکنان_شناسه, 0")},
+        {&FarsiReader::from, "[tblEmployee] e, dbo.tblDepartment AS d", Ar("کارکنان، واحدهای سازمانی")},
+        {&FarsiReader::where, "e.DepartmentID = d.ID AND tblEmployee = 'x'",
+         Ar("کارکنان_واحد سازمانی = واحدهای سازمانی_شناسه و tblEmployee مساوی 'x'")},
+        {&FarsiReader::orderBy, "e.SureName", Ar("کارکنان_نام خانوادگی")},
+    };
+    // The FROM clause's aliases serve the clauses read after it.
+    for (const auto& c : cases)
+        EXPECT_EQ(Blankless((reader.*c.clause)(QString::fromUtf8(c.english))), Blankless(c.farsi)) << c.english;
+    // A WITH before the select list is read with it.
+    EXPECT_TRUE(reader.query("With x As (Select 1 As n) Select tblEmployee.ID as 'i' From tblEmployee")
+                    .contains(Ar("With x As (انتخاب 1 As n) کارکنان_شناسه")));
 }
 
 TEST(ReadingSplit, ClausesAreCutOutsideParenthesesAndLiterals)

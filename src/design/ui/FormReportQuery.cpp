@@ -429,6 +429,7 @@ void FormReportQuery::runClause(Clause clause)
 
 void FormReportQuery::toggleDistinct()
 {
+    refreshReadings(); // a typed select list gets its reading before both texts change
     QueryClauses& c = m_session.queries.clauses;
     c.ESelect = Text(m_english.select);
     c.FSelect = Text(m_farsi.select);

@@ -569,10 +569,14 @@ void FormReportMan::cmdFormRunner_Click()
 void FormReportMan::mnuFillReadings_Click()
 {
     const qint32 position = m_session.context.CurrentPositionID;
+    const QString secondary = m_session.DtEnSec.connectionString();
     const QList<query::FilledReading> filled =
-        front::OffWindowThread(*this, m_session.DtEn, [position](db::Connection& db) {
-            repository::ReportAccess access(db, position);
-            return query::FillMissingReadings(db, [&access](qint32 report) {
+        front::OffWindowThread(*this, m_session.DtEn, [position, secondary](db::Connection& db) {
+            // The access rows are read on a secondary connection of the worker's own.
+            db::Connection rights(secondary);
+            repository::ReportAccess access(rights, position);
+            // A report the position may not see is not even listed.
+            return query::FillMissingReadings(db, access.searchCondition(), [&access](qint32 report) {
                 return access.mayChange(report) ? QString() : repository::NotChangeableMessage(report);
             });
         });
@@ -583,6 +587,8 @@ void FormReportMan::mnuFillReadings_Click()
     QStringList lines;
     int written = 0;
     for (const query::FilledReading& r : filled) {
+        if (r.kept)
+            continue;
         if (r.error.isEmpty())
             ++written;
         else
