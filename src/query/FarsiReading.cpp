@@ -27,22 +27,6 @@ QString ColumnKey(const QString& table, const QString& column)
     return Folded(table + u'.' + column);
 }
 
-bool IsName(const SqlTokens& t, qsizetype i)
-{
-    if (i < 0)
-        return false;
-    const auto kind = t[i].kind;
-    return kind == SqlToken::Word || kind == SqlToken::BracketName || kind == SqlToken::QuotedName;
-}
-
-bool IsAnyOf(const SqlTokens& t, qsizetype i, std::initializer_list<const char*> words)
-{
-    for (const char* w : words)
-        if (t.is(i, QLatin1String(w)))
-            return true;
-    return false;
-}
-
 // A column reference "a.b" (or "s.a.b") that starts at token i: the index of
 // its last token and the qualifier and column it names; none when the
 // tokens there are no qualified name.
@@ -52,10 +36,10 @@ struct Reference {
 };
 std::optional<Reference> ReferenceAt(const SqlTokens& t, qsizetype i)
 {
-    if (!IsName(t, i) || t.is(t.previous(i), QLatin1String(".")))
+    if (!sql::IsNameToken(t, i) || t.is(t.previous(i), QLatin1String(".")))
         return std::nullopt;
     std::vector<qsizetype> parts{i};
-    for (qsizetype k = i; t.is(t.next(k), QLatin1String(".")) && IsName(t, t.next(t.next(k)));)
+    for (qsizetype k = i; t.is(t.next(k), QLatin1String(".")) && sql::IsNameToken(t, t.next(t.next(k)));)
         parts.push_back(k = t.next(t.next(k)));
     if (parts.size() < 2 || t.is(t.next(parts.back()), QLatin1String("(")))
         return std::nullopt;
@@ -140,17 +124,17 @@ qsizetype ExpressionEnd(const SqlTokens& t, qsizetype first, qsizetype last)
     if (last == first || before < first)
         return last;
     const bool aliasToken = t[last].kind == SqlToken::String || t[last].kind == SqlToken::NString
-        || (IsName(t, last) && !IsAnyOf(t, last, {"end", "null", "asc", "desc"}));
+        || (sql::IsNameToken(t, last) && !sql::IsAnyWord(t, last, {"end", "null", "asc", "desc"}));
     if (!aliasToken || t.is(before, QLatin1String(".")))
         return last;
     if (t.is(before, QLatin1String("as")))
         return before > first ? t.previous(before) : last;
     // "expr Name": an alias when the word follows a finished operand.
-    const bool operandEnds = t.is(before, QLatin1String(")")) || IsName(t, before) || t[before].kind == SqlToken::Number
+    const bool operandEnds = t.is(before, QLatin1String(")")) || sql::IsNameToken(t, before) || t[before].kind == SqlToken::Number
         || t[before].kind == SqlToken::String;
-    const bool afterTop = t[before].kind == SqlToken::Number && IsAnyOf(t, t.previous(before), {"top", "("});
-    return operandEnds && IsName(t, last) && !afterTop
-            && !IsAnyOf(t, before, {"distinct", "case", "when", "then", "else", "percent", "ties", "top"})
+    const bool afterTop = t[before].kind == SqlToken::Number && sql::IsAnyWord(t, t.previous(before), {"top", "("});
+    return operandEnds && sql::IsNameToken(t, last) && !afterTop
+            && !sql::IsAnyWord(t, before, {"distinct", "case", "when", "then", "else", "percent", "ties", "top"})
         ? before
         : last;
 }
@@ -228,15 +212,15 @@ TextScopes ScopesOf(const SqlTokens& t)
             tableFollows = false;
             continue;
         }
-        if (IsAnyOf(t, i, {"where", "group", "order", "having", "on", "union", "set"}))
+        if (sql::IsAnyWord(t, i, {"where", "group", "order", "having", "on", "union", "set"}))
             inFrom[size_t(scope)] = false;
-        if (IsAnyOf(t, i, {"from", "join", "update", "into"})
+        if (sql::IsAnyWord(t, i, {"from", "join", "update", "into"})
             || (t.is(i, QLatin1String(",")) && inFrom[size_t(scope)] && plainParens[size_t(scope)] == 0)) {
             inFrom[size_t(scope)] = inFrom[size_t(scope)] || t.is(i, QLatin1String("from"));
             tableFollows = true;
             continue;
         }
-        if (tableFollows && IsName(t, i)) {
+        if (tableFollows && sql::IsNameToken(t, i)) {
             qsizetype last = i;
             const QString table = sql::ObjectName(t, i, &last);
             s.tables.insert(i, last);
@@ -244,7 +228,7 @@ TextScopes ScopesOf(const SqlTokens& t)
             qsizetype alias = t.next(last);
             if (t.is(alias, QLatin1String("as")))
                 alias = t.next(alias);
-            if (IsName(t, alias) && !sql::EndsTableItem(t, alias)) {
+            if (sql::IsNameToken(t, alias) && !sql::EndsTableItem(t, alias)) {
                 s.aliases[size_t(scope)].insert(Folded(sql::NameValue(t, alias)), table);
                 s.aliasOf.insert(i, alias);
                 for (qsizetype k = i; k <= alias; ++k)
@@ -386,7 +370,7 @@ QString FarsiReader::read(const SqlTokens& t, const TextScopes& scopes, qsizetyp
         out += word + u' ';
     };
     bool afterLike = false;
-    const auto isReferenceEnd = [&t](qsizetype i) { return IsName(t, i) && t.is(t.previous(i), QLatin1String(".")); };
+    const auto isReferenceEnd = [&t](qsizetype i) { return sql::IsNameToken(t, i) && t.is(t.previous(i), QLatin1String(".")); };
     const auto isReferenceStart = [&t](qsizetype i) { return ReferenceAt(t, i).has_value(); };
     for (qsizetype i = from; i >= 0 && i <= to; ++i) {
         const SqlToken& token = t[i];

@@ -248,8 +248,6 @@ QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last)
     return name;
 }
 
-namespace {
-
 bool IsNameToken(const SqlTokens& t, qsizetype i)
 {
     if (i < 0)
@@ -265,8 +263,6 @@ bool IsAnyWord(const SqlTokens& t, qsizetype i, std::initializer_list<const char
             return true;
     return false;
 }
-
-} // namespace
 
 bool EndsTableItem(const SqlTokens& t, qsizetype i)
 {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <initializer_list>
+
 #include <vector>
 
 namespace kelvo::sql {
@@ -70,6 +72,11 @@ QString NameValue(const SqlTokens& tokens, qsizetype i);
 // starting at token i: the value of its last part. last receives the index
 // of the last token of the name.
 QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last = nullptr);
+
+// Whether token i is a name: a word, a [bracketed] or a "quoted" name.
+bool IsNameToken(const SqlTokens& tokens, qsizetype i);
+// Whether token i is one of the words, without regard to case.
+bool IsAnyWord(const SqlTokens& tokens, qsizetype i, std::initializer_list<const char*> words);
 
 // Whether token i ends a table's place in a FROM clause, so that it is no
 // alias: punctuation, the end, or a word such as WHERE, JOIN or ON.

@@ -2,6 +2,7 @@
 
 #include "front/HostContext.h"
 #include "front/ScriptedPrompter.h"
+#include "support/DemoText.h"
 #include "support/SignedInSession.h"
 #include "support/TempCatalogue.h"
 
@@ -22,12 +23,7 @@ struct ManagementFixture : ::testing::Test {
     db::Connection& db() { return catalogue.connection(); }
 
     // A text as the demo catalogue stores Persian: with the Arabic kaf and yeh.
-    static QString fa(const QString& text)
-    {
-        QString out = text;
-        out.replace(QChar(0x06A9), QChar(0x0643)).replace(QChar(0x06CC), QChar(0x064A));
-        return out;
-    }
+    static QString fa(const QString& text) { return DemoText(text); }
 
     QVariant scalar(const QString& sql) { return db().openRecordset(sql).value(0); }
     int count(const QString& sql) { return scalar("select count(*) from " + sql).toInt(); }

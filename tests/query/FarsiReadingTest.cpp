@@ -4,6 +4,7 @@
 #include "support/QStringPrinter.h"
 #include "query/FarsiReading.h"
 #include "query/StoredReadings.h"
+#include "support/DemoText.h"
 #include "support/TempCatalogue.h"
 
 #include <QRegularExpression>
@@ -14,14 +15,7 @@ using namespace kelvo::query;
 
 namespace {
 
-// The demo dictionary writes Persian with the Arabic Yeh and Kaf.
-QString Ar(const char* utf8)
-{
-    QString s = QString::fromUtf8(utf8);
-    s.replace(QChar(0x06CC), QChar(0x064A));
-    s.replace(QChar(0x06A9), QChar(0x0643));
-    return s;
-}
+using test::DemoText;
 
 // Two readings are the same when they differ in blanks only.
 QString Blankless(QString text)
@@ -47,32 +41,32 @@ TEST_F(Reading, EachClauseReadsAsItsDialogWritesIt)
     } cases[] = {
         // The select list: references, aggregates, DISTINCT, the aliases left out.
         {&FarsiReader::select, "tblEmployee.FirstName as 'نام', COUNT(tblEmployee.ID) as ~3, sum(tblEmployee.Salary) Total",
-         Ar("کارکنان_نام، تعداد(کارکنان_شناسه)، مجموع(کارکنان_حقوق)")},
-        {&FarsiReader::select, "DISTINCT tblDepartment.Name AS 'واحد'", Ar("متمایز واحدهای سازمانی_نام واحد")},
+         DemoText("کارکنان_نام، تعداد(کارکنان_شناسه)، مجموع(کارکنان_حقوق)")},
+        {&FarsiReader::select, "DISTINCT tblDepartment.Name AS 'واحد'", DemoText("متمایز واحدهای سازمانی_نام واحد")},
         // What the dictionary does not know stays as typed; nothing is lost.
         {&FarsiReader::select, "tblEmployee.NoSuch + isnull(tblEmployee.Salary, 0) * 2 as 'x', getdate()",
-         Ar("tblEmployee.NoSuch + isnull(کارکنان_حقوق, 0) * 2، getdate()")},
+         DemoText("tblEmployee.NoSuch + isnull(کارکنان_حقوق, 0) * 2، getdate()")},
         // The builder's reference column: its subquery names the table after "از".
         {&FarsiReader::select,
          "(Select TableAlias.Name FROM tblDepartment TableAlias WHERE TableAlias.ID = tblEmployee.DepartmentID) as 'و'",
-         Ar("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)")},
-        {&FarsiReader::from, "tblEmployee, tblDepartment d, tblNoSuch", Ar("کارکنان، واحدهای سازمانی، tblNoSuch")},
+         DemoText("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)")},
+        {&FarsiReader::from, "tblEmployee, tblDepartment d, tblNoSuch", DemoText("کارکنان، واحدهای سازمانی، tblNoSuch")},
         // The condition builder's words, a join's "=", parentheses where they stand.
         {&FarsiReader::where,
          "tblDepartment.ID = tblEmployee.DepartmentID AND (tblEmployee.Salary  >=  1000) OR NOT (tblEmployee.FirstName  "
          "IS NULL ) AND (tblEmployee.SureName IS NOT NULL)",
-         Ar("واحدهای سازمانی_شناسه = کارکنان_واحد سازمانی و (کارکنان_حقوق بزرگتر یا مساوی 1000) یا غیر (کارکنان_نام "
+         DemoText("واحدهای سازمانی_شناسه = کارکنان_واحد سازمانی و (کارکنان_حقوق بزرگتر یا مساوی 1000) یا غیر (کارکنان_نام "
             "بیمقدار ) و (کارکنان_نام خانوادگی مقداردار)")},
         {&FarsiReader::where, "(tblEmployee.DepartmentID  =  @1) and tblEmployee.ID <> @DepartmentID",
-         Ar("(کارکنان_واحد سازمانی مساوی @DepartmentID) و کارکنان_شناسه نامساوی @DepartmentID")},
+         DemoText("(کارکنان_واحد سازمانی مساوی @DepartmentID) و کارکنان_شناسه نامساوی @DepartmentID")},
         // Literals as typed (a LIKE pattern's "%" as the builder's "*"), keywords inside them untouched.
         {&FarsiReader::where,
          "tblEmployee.FirstName Like 'ع%' and tblEmployee.SureName IN ('and', 'O''Neil') and tblEmployee.ID < 5",
-         Ar("کارکنان_نام مشابه 'ع*' و کارکنان_نام خانوادگی از میان مقادیر ('and', 'O''Neil') و کارکنان_شناسه کوچکتر "
+         DemoText("کارکنان_نام مشابه 'ع*' و کارکنان_نام خانوادگی از میان مقادیر ('and', 'O''Neil') و کارکنان_شناسه کوچکتر "
             "از 5")},
-        {&FarsiReader::groupBy, "tblDepartment.Name, tblEmployee.FirstName", Ar("واحدهای سازمانی_نام واحد، کارکنان_نام")},
+        {&FarsiReader::groupBy, "tblDepartment.Name, tblEmployee.FirstName", DemoText("واحدهای سازمانی_نام واحد، کارکنان_نام")},
         {&FarsiReader::orderBy, " SUM(tblEmployee.Salary) DESC , tblEmployee.SureName ASC , tblEmployee.ID",
-         Ar("مجموع(کارکنان_حقوق) نزولی، کارکنان_نام خانوادگی صعودی، کارکنان_شناسه")},
+         DemoText("مجموع(کارکنان_حقوق) نزولی، کارکنان_نام خانوادگی صعودی، کارکنان_شناسه")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Blankless((reader.*c.clause)(QString::fromUtf8(c.english))), Blankless(c.farsi)) << c.english;
@@ -133,9 +127,9 @@ TEST_F(Reading, WordsStandBetweenBlanks)
 {
     FarsiReader reader(db);
     EXPECT_EQ(reader.where("tblEmployee.Salary>=1000 AND(tblEmployee.ID<>2)"),
-              Ar("کارکنان_حقوق بزرگتر یا مساوی 1000 و (کارکنان_شناسه نامساوی 2)"));
+              DemoText("کارکنان_حقوق بزرگتر یا مساوی 1000 و (کارکنان_شناسه نامساوی 2)"));
     EXPECT_EQ(reader.where("tblEmployee.ID = 1 -- the first\nOR tblEmployee.ID = 2"),
-              Ar("کارکنان_شناسه مساوی 1 -- the first\nیا کارکنان_شناسه مساوی 2"));
+              DemoText("کارکنان_شناسه مساوی 1 -- the first\nیا کارکنان_شناسه مساوی 2"));
 }
 
 // Each subquery reads its own aliases (the builder gives every reference
@@ -154,22 +148,22 @@ TEST_F(Reading, ScopesNamesAndUnfinishedText)
         {&FarsiReader::select,
          "(Select TableAlias.Name FROM tblDepartment TableAlias WHERE TableAlias.ID = tblEmployee.DepartmentID) as "
          "'a', (Select TableAlias.Name FROM tblCustomer TableAlias WHERE TableAlias.ID = tblInvoice.CustomerID) as 'b'",
-         Ar("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)، (انتخاب نام مشتری از مشتریان که "
+         DemoText("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)، (انتخاب نام مشتری از مشتریان که "
             "شناسه = فاکتورهای فروش_مشتری)")},
         {&FarsiReader::select, "Top 10 tblEmployee.FirstName, tblEmployee.Salary",
-         Ar("Top 10 کارکنان_نام، کارکنان_Salary")},
-        {&FarsiReader::select, "tblEmployee.FirstName, isnull(tblEmployee.ID, 0", Ar("کارکنان_نام، isnull(کارکنان_شناسه, 0")},
-        {&FarsiReader::from, "[tblEmployee] e, dbo.tblDepartment AS d", Ar("کارکنان، واحدهای سازمانی")},
+         DemoText("Top 10 کارکنان_نام، کارکنان_Salary")},
+        {&FarsiReader::select, "tblEmployee.FirstName, isnull(tblEmployee.ID, 0", DemoText("کارکنان_نام، isnull(کارکنان_شناسه, 0")},
+        {&FarsiReader::from, "[tblEmployee] e, dbo.tblDepartment AS d", DemoText("کارکنان، واحدهای سازمانی")},
         {&FarsiReader::where, "e.DepartmentID = d.ID AND tblEmployee = 'x'",
-         Ar("کارکنان_واحد سازمانی = واحدهای سازمانی_شناسه و tblEmployee مساوی 'x'")},
-        {&FarsiReader::orderBy, "e.SureName", Ar("کارکنان_نام خانوادگی")},
+         DemoText("کارکنان_واحد سازمانی = واحدهای سازمانی_شناسه و tblEmployee مساوی 'x'")},
+        {&FarsiReader::orderBy, "e.SureName", DemoText("کارکنان_نام خانوادگی")},
     };
     // The FROM clause's aliases serve the clauses read after it.
     for (const auto& c : cases)
         EXPECT_EQ(Blankless((reader.*c.clause)(QString::fromUtf8(c.english))), Blankless(c.farsi)) << c.english;
     // A WITH before the select list is read with it.
     EXPECT_TRUE(reader.query("With x As (Select 1 As n) Select tblEmployee.ID as 'i' From tblEmployee")
-                    .contains(Ar("With x As (انتخاب 1 As n) کارکنان_شناسه")));
+                    .contains(DemoText("With x As (انتخاب 1 As n) کارکنان_شناسه")));
 }
 
 TEST(ReadingSplit, ClausesAreCutOutsideParenthesesAndLiterals)

@@ -7,6 +7,7 @@
 #include "query/StoreFullError.h"
 #include "repository/Captions.h"
 #include "sql/SqlDialect.h"
+#include "support/DemoText.h"
 #include "support/TempCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@ using namespace kelvo::query;
 
 namespace {
 
-// The demo dictionary writes Persian with the Arabic Yeh and Kaf.
-QString Ar(const char* utf8)
-{
-    QString s = QString::fromUtf8(utf8);
-    s.replace(QChar(0x06CC), QChar(0x064A));
-    s.replace(QChar(0x06A9), QChar(0x0643));
-    return s;
-}
+using test::DemoText;
 
 struct DemoDictionary : ::testing::Test {
     test::TempCatalogue catalogue = test::TempCatalogue::demo();
@@ -49,14 +43,14 @@ struct DemoDictionary : ::testing::Test {
 
 TEST_F(DemoDictionary, TranslateColumnRef)
 {
-    const QString amount = Ar("فاکتورهای فروش_مبلغ کل");
+    const QString amount = DemoText("فاکتورهای فروش_مبلغ کل");
     const std::pair<const char*, QString> cases[] = {
         {"tblInvoice.TotalAmount", amount},
         {"TBLINVOICE.totalamount", amount},          // like ignores case
         {" tblInvoice . TotalAmount ", amount},      // both names trimmed
         {"tblInvoice.TotalAmoun_", "tblInvoice.TotalAmoun_"}, // "_" is no wildcard in a name
         {"tblInvoice.Total%", "tblInvoice.Total%"},
-        {"tblCustomer.Name", Ar("مشتریان_نام مشتری")},
+        {"tblCustomer.Name", DemoText("مشتریان_نام مشتری")},
         {"SUM(tblInvoice.TotalAmount)", "SUM(tblInvoice.TotalAmount)"},
         {"tblInvoice.TotalAmount + 1", "tblInvoice.TotalAmount + 1"},
         {"tblInvoice.NoSuchColumn", "tblInvoice.NoSuchColumn"},
@@ -128,13 +122,13 @@ TEST_F(DemoDictionary, RebuildReadsTablesAndColumnsInOrder)
     QueryStores stores;
     stores.clauses.EFrom = " tblInvoice ,tblNoSuchTable, tblCustomer AS c, tblCustomer";
     stores.clauses.ESelect = "tblInvoice.TotalAmount + tblInvoice.TotalAmount as 'دو برابر'";
-    stores.clauses.FSelect = Ar("فاکتورهای فروش_مبلغ کل + فاکتورهای فروش_مبلغ کل");
+    stores.clauses.FSelect = DemoText("فاکتورهای فروش_مبلغ کل + فاکتورهای فروش_مبلغ کل");
     RebuildQueryModel(stores, db);
 
     ASSERT_EQ(stores.tables.count(), 2);
     const QueryTable& invoice = stores.tables.tables[0];
     EXPECT_EQ(invoice.Name, "tblInvoice");
-    EXPECT_EQ(invoice.Description, Ar("فاکتورهای فروش"));
+    EXPECT_EQ(invoice.Description, DemoText("فاکتورهای فروش"));
     ASSERT_EQ(invoice.ColumnCount(), 9);
     EXPECT_EQ(stores.tables.tables[1].Name, "tblCustomer");
     db::Recordset described = db.openRecordset("select count(*) as n from tblKelvoTable where length(Description)>0");
@@ -166,7 +160,7 @@ TEST_F(DemoDictionary, RebuildReadsTablesAndColumnsInOrder)
     // Tables the dictionary lacks disappear from the regenerated FROM clause.
     RegenerateClauses(stores);
     EXPECT_EQ(stores.clauses.EFrom, "tblInvoice, tblCustomer");
-    EXPECT_EQ(stores.clauses.FFrom, Ar("فاکتورهای فروش، مشتریان"));
+    EXPECT_EQ(stores.clauses.FFrom, DemoText("فاکتورهای فروش، مشتریان"));
 
     EXPECT_FALSE(AllTablesConstrained(stores.tables, "tblInvoice.TotalAmount > 0"));
     EXPECT_TRUE(AllTablesConstrained(stores.tables, "TBLINVOICE.CustomerID = tblCustomer.ID"));
@@ -187,17 +181,17 @@ TEST_F(DemoDictionary, GroupingRegeneratesBothLanguages)
     for (const QueryColumn& c : stores.tables.tables[0].Columns) {
         if (c.Name == "InvoiceNo") {
             english << "tblInvoice.InvoiceNo";
-            farsi << Ar("فاکتورهای فروش_شماره فاکتور");
+            farsi << DemoText("فاکتورهای فروش_شماره فاکتور");
         } else if (c.Name == "CustomerID") {
             english << "tblInvoice.CustomerID";
-            farsi << Ar("فاکتورهای فروش_مشتری");
+            farsi << DemoText("فاکتورهای فروش_مشتری");
         }
     }
     EXPECT_EQ(stores.clauses.EGroupBy, english.join(", "));
     EXPECT_EQ(stores.clauses.FGroupBy, farsi.join("، "));
     // Items parsed from text read as the dialogs write them: an aggregate in the vocabulary's word.
     EXPECT_EQ(stores.clauses.ESelect, "tblInvoice.InvoiceNo as 'شماره', SUM(tblInvoice.TotalAmount) as 'جمع'");
-    EXPECT_EQ(stores.clauses.FSelect, Ar("فاکتورهای فروش_شماره فاکتور، مجموع(فاکتورهای فروش_مبلغ کل)"));
+    EXPECT_EQ(stores.clauses.FSelect, DemoText("فاکتورهای فروش_شماره فاکتور، مجموع(فاکتورهای فروش_مبلغ کل)"));
 }
 
 TEST_F(DemoDictionary, SplitFillsSelectItemsFromTheQuery)
@@ -210,13 +204,13 @@ TEST_F(DemoDictionary, SplitFillsSelectItemsFromTheQuery)
     EXPECT_EQ(stores.clauses.EFrom, "tblCustomer");
     ASSERT_EQ(stores.selectItems.count(), 2);
     EXPECT_EQ(stores.selectItems.items[0].EnglishText, "tblCustomer.Name");
-    EXPECT_EQ(stores.selectItems.items[0].FarsiText, Ar("مشتریان_نام مشتری"));
+    EXPECT_EQ(stores.selectItems.items[0].FarsiText, DemoText("مشتریان_نام مشتری"));
     EXPECT_EQ(stores.selectItems.items[0].Caption, "نام");
     EXPECT_EQ(stores.selectItems.items[0].CaptionNumber, -1);
     EXPECT_EQ(stores.selectItems.items[0].Width, 1000);
     EXPECT_EQ(stores.selectItems.items[0].Alignment, 4);
     EXPECT_EQ(stores.selectItems.items[1].FarsiText,
-              Ar("(انتخاب بیشترین(فاکتورهای فروش_مبلغ کل) از فاکتورهای فروش که فاکتورهای فروش_مشتری = "
+              DemoText("(انتخاب بیشترین(فاکتورهای فروش_مبلغ کل) از فاکتورهای فروش که فاکتورهای فروش_مشتری = "
                  "مشتریان_شناسه)"));
 
     // A query without FROM leaves the items alone.
@@ -239,7 +233,7 @@ TEST_F(DemoDictionary, ParseSelectItemsFromTextOrStoredReport)
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.items[0].Caption, "مبلغ فاکتور"); // the caption's Persian text
     EXPECT_EQ(list.items[0].CaptionNumber, -1);
-    EXPECT_EQ(list.items[0].FarsiText, Ar("فاکتورهای فروش_مبلغ کل"));
+    EXPECT_EQ(list.items[0].FarsiText, DemoText("فاکتورهای فروش_مبلغ کل"));
     EXPECT_EQ(MakeSelectDisplayText(list, "a as ~3"), "a as ''");
 
     // A stored report's query is read by its identifier.

@@ -2,6 +2,7 @@
 
 #include "front/HostContext.h"
 #include "front/ScriptedPrompter.h"
+#include "support/DemoText.h"
 #include "support/SignedInSession.h"
 #include "support/TempCatalogue.h"
 #include "support/WindowFixture.h"
@@ -26,11 +27,7 @@ struct DesignFixture : ::testing::Test {
     db::Connection& db() { return catalogue.connection(); }
 
     // The demo stores Persian with the Arabic kaf and yeh.
-    static QString fa(const char* utf8)
-    {
-        QString s = QString::fromUtf8(utf8);
-        return s.replace(QChar(0x06A9), QChar(0x0643)).replace(QChar(0x06CC), QChar(0x064A));
-    }
+    static QString fa(const char* utf8) { return DemoText(utf8); }
 
     qint32 addReport(const QString& title, const QVariant& query = {})
     {
