@@ -255,35 +255,37 @@ void FarsiReader::prefetch(const QStringList& texts)
     prefetchTokens(all);
 }
 
-void FarsiReader::prefetchTokens(const SqlTokens& t)
+void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
 {
-    prefetchTokens(std::vector<const SqlTokens*>{&t});
+    std::vector<TextScopes> scopes;
+    scopes.reserve(texts.size());
+    std::vector<std::pair<const SqlTokens*, const TextScopes*>> scoped;
+    for (const SqlTokens* t : texts)
+        scoped.emplace_back(t, &scopes.emplace_back(ScopesOf(*t)));
+    prefetchScoped(scoped);
 }
 
-void FarsiReader::prefetchTokens(const std::vector<const SqlTokens*>& texts)
+void FarsiReader::prefetchScoped(const std::vector<std::pair<const SqlTokens*, const TextScopes*>>& texts)
 {
     // Every text's own aliases first: a clause may use those the FROM
     // clause gives.
-    std::vector<TextScopes> scopes;
-    scopes.reserve(texts.size());
     QStringList tables;
-    for (const SqlTokens* t : texts) {
-        scopes.push_back(ScopesOf(*t));
-        m_aliases.insert(scopes.back().aliases.front());
-        tables << scopes.back().tableNames;
+    for (const auto& [t, scopes] : texts) {
+        m_aliases.insert(scopes->aliases.front());
+        tables << scopes->tableNames;
     }
     QList<std::pair<QString, QString>> columns;
     bool numberedParameter = false;
-    for (size_t n = 0; n < texts.size(); ++n) {
-        const SqlTokens& t = *texts[n];
+    for (const auto& [text, scopes] : texts) {
+        const SqlTokens& t = *text;
         for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
             if (t[i].kind == SqlToken::Variable && t.text(i).size() > 1 && t.text(i).at(1).isDigit())
                 numberedParameter = true;
-            if (scopes[n].tables.contains(i)) {
-                i = scopes[n].aliasOf.value(i, scopes[n].tables.value(i));
+            if (scopes->tables.contains(i)) {
+                i = scopes->aliasOf.value(i, scopes->tables.value(i));
             } else if (const std::optional<Reference> ref = ReferenceAt(t, i)) {
                 // The column's statement reads its table's word too.
-                columns.append({tableOf(scopes[n], i, ref->table).first, ref->column});
+                columns.append({tableOf(*scopes, i, ref->table).first, ref->column});
                 i = ref->last;
             }
         }
@@ -472,8 +474,8 @@ QString FarsiReader::read(const SqlTokens& t, const TextScopes& scopes, qsizetyp
 
 QString FarsiReader::readList(const SqlTokens& t, qsizetype start, bool dropAliases)
 {
-    prefetchTokens(t);
     const TextScopes scopes = ScopesOf(t);
+    prefetchScoped({{&t, &scopes}});
     QStringList items;
     for (const auto& [first, last] : ListItems(t, start))
         items << read(t, scopes, first, dropAliases ? ExpressionEnd(t, first, last) : last);
@@ -483,8 +485,9 @@ QString FarsiReader::readList(const SqlTokens& t, qsizetype start, bool dropAlia
 QString FarsiReader::expression(const QString& english)
 {
     const SqlTokens t(english);
-    prefetchTokens(t);
-    return read(t, ScopesOf(t), 0, t.size() - 1);
+    const TextScopes scopes = ScopesOf(t);
+    prefetchScoped({{&t, &scopes}});
+    return read(t, scopes, 0, t.size() - 1);
 }
 
 QString FarsiReader::select(const QString& english)

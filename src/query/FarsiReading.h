@@ -67,10 +67,10 @@ private:
     // The table a qualifier at token i names, and whether a subquery's own
     // FROM gives it.
     std::pair<QString, bool> tableOf(const TextScopes& scopes, qsizetype i, const QString& qualifier) const;
-    void prefetchTokens(const sql::SqlTokens& t);
     // Reads what the texts use and was not read before: a statement for
     // many names, however many texts.
     void prefetchTokens(const std::vector<const sql::SqlTokens*>& texts);
+    void prefetchScoped(const std::vector<std::pair<const sql::SqlTokens*, const TextScopes*>>& texts);
     std::optional<QString> tableWord(const QString& table) const;
     std::optional<QString> columnWord(const QString& table, const QString& column) const;
 
