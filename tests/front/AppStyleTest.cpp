@@ -9,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -117,4 +119,34 @@ TEST(AppStyle, QtsOwnTextsArePersianInAPreparedApplication)
     EXPECT_NE(cancel.remove(u'&'), "Cancel");
     EXPECT_TRUE(cancel.contains(QRegularExpression(QStringLiteral("[\\x{0600}-\\x{06FF}]")))) << cancel.toStdString();
     EXPECT_NE(save, "&Save");
+}
+
+// A window opens centred on the screen the first time, and where the user
+// left it (size and position) the next time.
+TEST(WindowPlacement, CentredFirstThenWhereTheUserLeftIt)
+{
+    ScriptedWindowRunner runner;
+    QRect left;
+    {
+        QWidget window;
+        window.setObjectName("PlacementProbe");
+        window.resize(400, 300);
+        ShowWindow(window, false, runner);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((window.frameGeometry().center() - screen.center()).manhattanLength(), 16); // the frame aside
+        window.setGeometry(30, 40, 500, 320);
+        left = window.geometry();
+        window.close();
+    }
+    QWidget again;
+    again.setObjectName("PlacementProbe");
+    again.resize(100, 100);
+    ShowWindow(again, false, runner);
+    EXPECT_EQ(again.geometry(), left);
+    // A window of another name keeps its own place.
+    QWidget other;
+    other.setObjectName("PlacementOther");
+    other.resize(200, 100);
+    ShowWindow(other, false, runner);
+    EXPECT_NE(other.geometry().topLeft(), left.topLeft());
 }

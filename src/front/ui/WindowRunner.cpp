@@ -1,5 +1,7 @@
 #include "front/ui/WindowRunner.h"
 
+#include "front/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -49,6 +51,7 @@ int ModalLoopRunner::runModal(QWidget& window)
 
 int ShowWindow(QWidget& window, bool modal, WindowRunner& runner)
 {
+    PlaceWindow(window);
     if (modal)
         return runner.runModal(window);
     window.show();

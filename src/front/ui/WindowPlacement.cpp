@@ -1,0 +1,63 @@
+#include "front/ui/WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+namespace kelvo::front {
+
+namespace {
+
+// The settings of the component, whatever the host calls itself.
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Kelvo"), QStringLiteral("kelvo-report"));
+}
+
+QString GeometryKey(const QWidget& window)
+{
+    return QStringLiteral("windows/") + window.objectName() + QStringLiteral("/geometry");
+}
+
+// Keeps the window's size and position when it closes or hides.
+class GeometryKeeper final : public QObject {
+public:
+    explicit GeometryKeeper(QWidget& window) : QObject(&window), m_window(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide)
+            && m_window.isVisible())
+            Settings().setValue(GeometryKey(m_window), m_window.saveGeometry());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_window;
+};
+
+} // namespace
+
+void PlaceWindow(QWidget& window)
+{
+    if (window.objectName().isEmpty() || window.findChild<GeometryKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    window.installEventFilter(new GeometryKeeper(window));
+    const QByteArray kept = Settings().value(GeometryKey(window)).toByteArray();
+    if (!kept.isEmpty() && window.restoreGeometry(kept))
+        return;
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(area.center());
+    window.move(frame.topLeft());
+}
+
+} // namespace kelvo::front
