@@ -18,6 +18,8 @@
 #include "repository/ReportAccess.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QStyle>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,7 +36,7 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_toolbar->setObjectName(QStringLiteral("tlbCommands"));
     m_toolbar->setMovable(false);
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
     setCentralWidget(m_report);
 
@@ -131,10 +133,46 @@ QStringList FormReportBuilder::shownHeadings() const
     return headings;
 }
 
+namespace {
+
+// A command's icon (from the desktop theme, else one of the style's own)
+// and the Persian tooltip that says what it does.
+struct CommandLook {
+    const char* key;
+    const char* themeIcon;
+    QStyle::StandardPixmap fallback;
+    const char16_t* tip;
+};
+
+const CommandLook kCommandLooks[] = {
+    {"Run", "media-playback-start", QStyle::SP_MediaPlay, u"اجراي گزارش با پرسيدن پارامترها"},
+    {"Refresh", "view-refresh", QStyle::SP_BrowserReload, u"اجراي دوباره گزارش با همان مقادير"},
+    {"Merge", "format-justify-fill", QStyle::SP_FileDialogListView, u"ادغام سطرهايي كه ستونهاي انتخابي آنها يكسان است"},
+    {"InColumns", "view-list-details", QStyle::SP_FileDialogDetailedView, u"توزيع مقادير يك ستون در ستونهاي جداگانه"},
+    {"RowColors", "format-fill-color", QStyle::SP_DesktopIcon, u"رنگ سطرها بر اساس مقدار يك ستون"},
+    {"Format", "format-text-direction-rtl", QStyle::SP_FileDialogInfoView, u"قالب نمايش، عرض و جمع ستونها"},
+    {"AddExpr", "accessories-calculator", QStyle::SP_ComputerIcon, u"ستونهاي محاسبه شده از ستونهاي هر سطر"},
+    {"ShowDiagram", "x-office-presentation", QStyle::SP_FileDialogContentsView, u"نمودار گزارش"},
+    {"RelReport", "go-jump", QStyle::SP_ArrowBack, u"گزارشهايي كه از سطرهاي اين گزارش باز ميشوند"},
+    {"Buttons", "system-run", QStyle::SP_CommandLink, u"دكمههايي كه روال ذخيره شده را روي سطر جاري اجرا ميكنند"},
+    {"ShowSQL", "accessories-text-editor", QStyle::SP_FileIcon, u"ويرايش پرس و جوي گزارش"},
+    {"Schedule", "appointment-new", QStyle::SP_FileDialogStart, u"زمانبندي اجراي گزارش"},
+    {"AddTemplate", "document-new", QStyle::SP_FileDialogNewFolder, u"قالب گزارش"},
+    {"ToExcel", "x-office-spreadsheet", QStyle::SP_DialogSaveButton, u"ذخيره سطرهاي نمايش داده شده در فايل اكسل"},
+};
+
+} // namespace
+
 QAction* FormReportBuilder::addCommand(const char* key, const QString& caption, const QString& notRunMessage,
                                        std::function<void()> handler)
 {
     QAction* action = m_toolbar->addAction(caption);
+    for (const CommandLook& look : kCommandLooks) {
+        if (qstrcmp(look.key, key) != 0)
+            continue;
+        action->setIcon(QIcon::fromTheme(QLatin1String(look.themeIcon), style()->standardIcon(look.fallback)));
+        action->setToolTip(QString::fromUtf16(look.tip));
+    }
     action->setObjectName(QLatin1String(key));
     action->setData(QLatin1String(key));
     m_commands.connect(*action, [this, notRunMessage, handler = std::move(handler)] {
