@@ -55,6 +55,11 @@ QString GrantedCondition(const QString& reportColumn, const QList<qint32>& posit
 
 } // namespace
 
+QString AnySecureStatement()
+{
+    return QStringLiteral("Select count(*) As N From tblKelvoReport Where MakeSecure = 1");
+}
+
 QString SecureFlagStatement()
 {
     return QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = ?");
@@ -125,8 +130,7 @@ ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
 {
     Rights rights;
     {
-        db::Recordset rs =
-            m_secondary.openRecordset(SecureFlagStatement(), {reportID});
+        db::Recordset rs = m_secondary.openRecordset(SecureFlagStatement(), {reportID});
         if (rs.eof())
             return rights;
         rights.exists = true;
@@ -158,6 +162,10 @@ void ReportAccess::requireChange(qint32 reportID)
 
 QString ReportAccess::searchCondition()
 {
+    // While no report is secure there is nothing to keep out, and the
+    // host's position tables need not be read.
+    if (m_secondary.openRecordset(AnySecureStatement()).value(QStringLiteral("N")).toInt() == 0)
+        return {};
     return SearchCondition(positions());
 }
 

@@ -76,6 +76,7 @@ bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 report
 // The rule's statements. The positions are numbers read from the database,
 // written into the text as numbers; a report's number and the position's
 // own are bound.
+QString AnySecureStatement();                                       // N: how many reports are secure
 QString SecureFlagStatement();                                      // ? = report
 QStringList SharedPositionStatements(const QList<qint32>& frontier); // each gives column P
 QString RightsStatement(const QList<qint32>& positions);           // ? = position, ? = report

@@ -108,6 +108,7 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         every.accessCondition = repository::SearchCondition(positions);
         add("BuildSearchStatement(access)", management::BuildSearchStatement(every, dialect));
         add("SecureFlagStatement", repository::SecureFlagStatement());
+        add("AnySecureStatement", repository::AnySecureStatement());
         addAll("SharedPositionStatements", repository::SharedPositionStatements(positions));
         add("RightsStatement", repository::RightsStatement({14}));
     }

@@ -320,3 +320,15 @@ TEST_F(ReportAccessDoors, FillingReadingsKeepsToTheRule)
                         .toString()
                         .isEmpty());
 }
+
+// While no report is secure, the search needs none of the host's position
+// tables.
+TEST(ReportAccessOpen, TheSearchNeedsNoPositionTablesWhileNoReportIsSecure)
+{
+    test::TempCatalogue catalogue = test::TempCatalogue::demo();
+    catalogue.connection().execute("Drop Table tblPositionChilds");
+    management::SearchFilters filters;
+    filters.accessCondition = repository::ReportAccess(catalogue.connection(), kStorekeeper).searchCondition();
+    EXPECT_TRUE(filters.accessCondition.isEmpty());
+    EXPECT_EQ(management::SearchReports(catalogue.connection(), filters).size(), 7);
+}
