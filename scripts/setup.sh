@@ -13,6 +13,8 @@ PACKAGES=(
   unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
   xvfb xauth fonts-farsiweb fonts-dejavu-core libgl-dev sqlite3 unzip poppler-utils
   postgresql-15 odbc-postgresql
+  # The Debian package's library dependencies are found with these.
+  file dpkg-dev
 )
 # Node.js and npm run the statement grammar check; a machine that has them
 # from elsewhere (npm bundled with another Node.js) keeps its own.
