@@ -48,8 +48,8 @@ bool endsOperandRun(QStringView word)
 class SqliteRewriter {
 public:
     SqliteRewriter(const QString& sql, ColumnTypes* types)
-        : m_tokens(sql), m_types(types), m_replaced(size_t(m_tokens.size()), false), m_consumed(size_t(m_tokens.size()), false),
-          m_text(size_t(m_tokens.size())),
+        : m_tokens(sql), m_types(types), m_replaced(size_t(m_tokens.size()), false),
+          m_consumed(size_t(m_tokens.size()), false), m_text(size_t(m_tokens.size())),
           m_after(size_t(m_tokens.size())), m_partner(size_t(m_tokens.size()), -1)
     {
         matchParentheses();
