@@ -6,7 +6,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -149,4 +156,46 @@ TEST(WindowPlacement, CentredFirstThenWhereTheUserLeftIt)
     other.resize(200, 100);
     ShowWindow(other, false, runner);
     EXPECT_NE(other.geometry().topLeft(), left.topLeft());
+}
+
+// Pictures of Qt's own dialogs in a prepared application (file, colour,
+// print, message box, a text box's menu), for a reader to look at; written
+// only when KELVO_SHOTS_DIR names a folder.
+TEST(AppStyle, Picture)
+{
+    const QString folder = qEnvironmentVariable("KELVO_SHOTS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QFont font = application->font();
+    PrepareApplication(*application);
+    const auto shoot = [&](QWidget& w, const char* name) {
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png")) << name;
+        w.close();
+    };
+    QFileDialog files(nullptr, QString(), QDir::tempPath());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    shoot(files, "QtFileDialog");
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    shoot(colours, "QtColorDialog");
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    shoot(print, "QtPrintDialog");
+    QMessageBox question(QMessageBox::Question, QStringLiteral("پرسش"), QStringLiteral("آيا مطمئن هستيد؟"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    shoot(question, "QtMessageBox");
+    QLineEdit box;
+    std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    shoot(*menu, "QtTextBoxMenu");
+    for (QTranslator* t : application->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    application->setLayoutDirection(Qt::LeftToRight);
+    application->setFont(font);
 }
