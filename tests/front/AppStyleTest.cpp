@@ -2,6 +2,7 @@
 #include "front/HostContext.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/HostApplication.h"
+#include "front/ui/LeftToRightText.h"
 #include "front/ui/WindowRunner.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -198,4 +201,25 @@ TEST(AppStyle, Picture)
     }
     application->setLayoutDirection(Qt::LeftToRight);
     application->setFont(font);
+}
+
+// An SQL expression in a right-to-left cell keeps its parentheses where they
+// are: the cell shows it isolated as left-to-right text, its data unchanged.
+TEST(AppStyle, LeftToRightCellsAreIsolated)
+{
+    EXPECT_EQ(LeftToRightText("COUNT(t.ID)"), QString(QChar(0x2066)) + "COUNT(t.ID)" + QChar(0x2069));
+    EXPECT_EQ(LeftToRightText(QString()), QString());
+    QStandardItemModel model(1, 1);
+    model.setItem(0, 0, new QStandardItem("COUNT(t.ID)"));
+    QTableView view;
+    view.setLayoutDirection(Qt::RightToLeft);
+    view.setModel(&model);
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    struct Probe : LeftToRightDelegate {
+        using LeftToRightDelegate::initStyleOption;
+    } probe;
+    probe.initStyleOption(&option, model.index(0, 0));
+    EXPECT_EQ(option.text, LeftToRightText("COUNT(t.ID)"));
+    EXPECT_EQ(model.index(0, 0).data().toString(), "COUNT(t.ID)");
 }

@@ -8,6 +8,7 @@
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/LeftToRightText.h"
 #include "front/ui/OffWindowThread.h"
 #include "front/ui/WaitCursor.h"
 #include "front/ui/Windows.h"
@@ -92,6 +93,8 @@ FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompte
     m_tableFinder->setRightToLeft(true);
     m_grid->setObjectName(QStringLiteral("flxSelColumns"));
     m_grid->setModel(m_rows);
+    // The English expressions read left to right inside the right-to-left grid.
+    m_grid->setItemDelegateForColumn(ColEnglish, new front::LeftToRightDelegate(m_grid));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,17 @@
+#include "front/ui/LeftToRightText.h"
+
+namespace kelvo::front {
+
+QString LeftToRightText(const QString& text)
+{
+    // LEFT-TO-RIGHT ISOLATE … POP DIRECTIONAL ISOLATE.
+    return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+}
+
+void LeftToRightDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = LeftToRightText(option->text);
+}
+
+} // namespace kelvo::front
