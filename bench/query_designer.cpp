@@ -11,7 +11,7 @@
 #include "design/ui/FormBuildQuery.h"
 #include "design/ui/FormValues.h"
 #include "front/HostContext.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QComboBox>

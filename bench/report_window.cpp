@@ -9,7 +9,7 @@
 //   report_window [FOLDER]   (FOLDER keeps the large demo catalogue; the
 //                             report_run benchmark makes the same one)
 #include "BenchSupport.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/sqlite/SqliteBackend.h"

@@ -1,4 +1,5 @@
 // How every window is dressed, and how it is shown modal or modeless.
+#include "support/ScriptedWindowRunner.h"
 #include "front/HostContext.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/HostApplication.h"

@@ -1,5 +1,6 @@
 // The three message dialogs as real windows (offscreen), driven through the
 // dialog prompter and a scripted window runner.
+#include "support/ScriptedWindowRunner.h"
 #include "front/ui/DialogPrompter.h"
 #include "front/ui/MessageDialogs.h"
 #include "front/ui/WindowRunner.h"

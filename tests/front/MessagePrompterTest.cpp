@@ -1,7 +1,7 @@
 // The rules of AskYesNo and DisplayError, checked through the scripted
 // prompter that window tests use.
 #include "front/Prompter.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The report manager as a real window (offscreen) over a copy of the demo
 // catalogue, with a scripted prompter; the windows and components it opens
 // are recorded, not built.
+#include "support/ScriptedWindowRunner.h"
 #include "component/ui/ComponentLibrary.h"
 #include "component/ui/ProgramWindows.h"
 #include "controls/ui/KelvoDate.h"
@@ -8,7 +9,7 @@
 #include "front/HostContext.h"
 #include "front/KelvoReportGenCls.h"
 #include "front/PublicClasses.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "front/ui/WindowRunner.h"
 #include "management/HostComponents.h"
 #include "management/Messages.h"

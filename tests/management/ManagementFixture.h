@@ -1,7 +1,7 @@
 #pragma once
 
 #include "front/HostContext.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/DemoText.h"
 #include "support/SignedInSession.h"
 #include "support/TempCatalogue.h"

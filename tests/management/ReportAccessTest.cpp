@@ -3,6 +3,7 @@
 // viewers the program opens, the command line, and the windows that change a
 // report's definition. The demo's administrator (position 1) holds the
 // grants; the storekeeper (position 14) holds none that is active.
+#include "support/ScriptedWindowRunner.h"
 #include "ManagementFixture.h"
 #include "component/ui/ProgramWindows.h"
 #include "front/KelvoReportGenCls.h"

@@ -1,5 +1,6 @@
 // Drill-down links and action buttons: their dialogs, and what the display
 // control does with them while a report is shown.
+#include "support/ScriptedWindowRunner.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
 

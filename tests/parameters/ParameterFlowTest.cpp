@@ -1,5 +1,6 @@
 // Parameters defined from the SQL editor through the program's windows, then
 // asked on the parameter form at the next run of the report.
+#include "support/ScriptedWindowRunner.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
 

@@ -1,7 +1,7 @@
 // The report display control as a real widget (offscreen) over a copy of
 // the demo catalogue: runs, parameters, cancel, failures and exports.
 #include "controls/ui/KelvoSelector.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultModel.h"
 #include "presentation/ui/KelvoReport.h"

@@ -2,7 +2,7 @@
 // shapes its rows as they stream exactly as the steps shape a whole table,
 // the command line writes the CSV the viewer exports, the viewer writes what
 // it shows, and a distribution past its limit is refused at both doors.
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "presentation/CsvSink.h"

@@ -1,7 +1,7 @@
 // The windows that shape a shown report's result, offscreen on a fresh demo
 // catalogue: row merge and row colours.
 #include "front/HostContext.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultModel.h"
 #include "presentation/ShapingDefinitions.h"

@@ -1,10 +1,11 @@
 // The viewer windows over a copy of the demo catalogue, offscreen: the
 // design-and-run window's commands and the parameterless viewer the public
 // class opens.
+#include "support/ScriptedWindowRunner.h"
 #include "component/ui/ProgramWindows.h"
 #include "front/HostContext.h"
 #include "front/KelvoReportGenCls.h"
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "front/ui/WindowRunner.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentRegistry.h"

@@ -2,7 +2,7 @@
 
 // Waiting for a run of the report display control and finding the viewers
 // it opens, for the tests of windows that run reports.
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
 #include "support/TempCatalogue.h"

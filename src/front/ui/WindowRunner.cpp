@@ -58,27 +58,4 @@ int ShowWindow(QWidget& window, bool modal, WindowRunner& runner)
     return 0;
 }
 
-int ScriptedWindowRunner::runModal(QWidget& window)
-{
-    QPointer<QWidget> guard(&window);
-    m_opened.append(window.objectName());
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
-    if (m_scripts.isEmpty()) {
-        ++m_unexpected;
-    } else {
-        Script script = m_scripts.dequeue();
-        script(window);
-    }
-    QApplication::processEvents();
-    if (guard && guard->isVisible())
-        guard->close();
-    if (!guard)
-        return 0;
-    if (auto* dialog = qobject_cast<QDialog*>(guard.data()))
-        return dialog->result();
-    return 0;
-}
-
 } // namespace kelvo::front

@@ -1,4 +1,4 @@
-#include "front/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 namespace kelvo::front {
 
