@@ -248,6 +248,11 @@ QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last)
     return name;
 }
 
+QString DoubleQuoted(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 bool IsNameToken(const SqlTokens& t, qsizetype i)
 {
     if (i < 0)

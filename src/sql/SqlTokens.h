@@ -73,6 +73,10 @@ QString NameValue(const SqlTokens& tokens, qsizetype i);
 // of the last token of the name.
 QString ObjectName(const SqlTokens& tokens, qsizetype i, qsizetype* last = nullptr);
 
+// A name as SQLite and standard SQL quote it: in double quotes, a double
+// quote inside doubled.
+QString DoubleQuoted(const QString& name);
+
 // Whether token i is a name: a word, a [bracketed] or a "quoted" name.
 bool IsNameToken(const SqlTokens& tokens, qsizetype i);
 // Whether token i is one of the words, without regard to case.

@@ -125,7 +125,7 @@ private:
     {
         for (qsizetype i = 0; i < m_tokens.size(); ++i)
             if (m_tokens[i].kind == SqlToken::BracketName)
-                replace(i, u'"' + NameValue(m_tokens, i).replace(u'"', QStringLiteral("\"\"")) + u'"');
+                replace(i, sql::DoubleQuoted(NameValue(m_tokens, i)));
     }
 
     QString textOf(qsizetype i) const

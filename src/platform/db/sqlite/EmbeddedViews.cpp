@@ -16,11 +16,6 @@ using sql::SqlTokens;
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 // One item of a view's select list: the view's column name, and the table
 // column it shows (empty for an expression, which cannot be changed; its
 // text is kept to find the row by).
@@ -190,41 +185,41 @@ QString rowCondition(const SimpleView& v, const QString& q)
     for (const QString& key : v.keyColumns)
         for (const ViewColumn& c : v.columns)
             if (c.tableColumn.compare(key, Qt::CaseInsensitive) == 0) {
-                byKey << QStringLiteral("%1.%2 IS OLD.%3").arg(q, quoted(c.tableColumn), quoted(c.name));
+                byKey << QStringLiteral("%1.%2 IS OLD.%3").arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name));
                 break;
             }
     if (!v.keyColumns.isEmpty() && byKey.size() == v.keyColumns.size())
         return (match + byKey).join(QStringLiteral(" AND "));
     for (const ViewColumn& c : v.columns)
-        match << (c.tableColumn.isEmpty() ? QStringLiteral("(%1) IS OLD.%2").arg(c.expression, quoted(c.name))
-                                          : QStringLiteral("%1.%2 IS OLD.%3").arg(q, quoted(c.tableColumn), quoted(c.name)));
+        match << (c.tableColumn.isEmpty() ? QStringLiteral("(%1) IS OLD.%2").arg(c.expression, sql::DoubleQuoted(c.name))
+                                          : QStringLiteral("%1.%2 IS OLD.%3").arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name)));
     return match.isEmpty() ? QStringLiteral("1") : match.join(QStringLiteral(" AND "));
 }
 
 QString triggersFor(const QString& view, const SimpleView& v)
 {
-    const QString q = quoted(v.qualifier);
+    const QString q = sql::DoubleQuoted(v.qualifier);
     QStringList set, refusals;
     for (const ViewColumn& c : v.columns) {
         if (c.tableColumn.isEmpty()) {
             refusals << QStringLiteral("SELECT RAISE(ABORT, 'Update or insert of view or function ''%1'' failed "
                                        "because it contains a derived or constant field.') WHERE NEW.%2 IS NOT OLD.%2;")
-                            .arg(QString(view).replace(u'\'', QStringLiteral("''")), quoted(c.name));
+                            .arg(QString(view).replace(u'\'', QStringLiteral("''")), sql::DoubleQuoted(c.name));
             continue;
         }
-        set << QStringLiteral("%1 = NEW.%2").arg(quoted(c.tableColumn), quoted(c.name));
+        set << QStringLiteral("%1 = NEW.%2").arg(sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name));
     }
     const QString rows =
-        QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)").arg(q, quoted(v.table), rowCondition(v, q));
+        QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)").arg(q, sql::DoubleQuoted(v.table), rowCondition(v, q));
     const QString prefix = QStringLiteral("kv_view_") + view;
     QString sql = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 INSTEAD OF DELETE ON main.%2 BEGIN DELETE FROM "
                                  "%3 WHERE %4; END;")
-                      .arg(quoted(prefix + QStringLiteral("_delete")), quoted(view), quoted(v.table), rows);
+                      .arg(sql::DoubleQuoted(prefix + QStringLiteral("_delete")), sql::DoubleQuoted(view), sql::DoubleQuoted(v.table), rows);
     if (!set.isEmpty())
         sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 INSTEAD OF UPDATE ON main.%2 BEGIN %3 UPDATE %4 "
                               "SET %5 WHERE %6; END;")
-                   .arg(quoted(prefix + QStringLiteral("_update")), quoted(view), refusals.join(u' '),
-                        quoted(v.table), set.join(QStringLiteral(", ")), rows);
+                   .arg(sql::DoubleQuoted(prefix + QStringLiteral("_update")), sql::DoubleQuoted(view), refusals.join(u' '),
+                        sql::DoubleQuoted(v.table), set.join(QStringLiteral(", ")), rows);
     return sql;
 }
 
