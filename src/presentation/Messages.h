@@ -157,4 +157,12 @@ inline const QString kOtherResultSetsNote = QStringLiteral("روال %1 مجمو
 inline const QString kCutTextsNote =
     QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");
 
+// A hierarchical report's rows that could not hang where their MotherID says.
+inline const QString kTreeMarkedTip = QStringLiteral(
+    "اين سطر در درخت جاي نگرفت (شناسه تكراري يا دور در سلسله مراتب) و در ريشه آمده است.");
+inline const QString kTreeMarkedNote =
+    QStringLiteral("%1 سطر به سبب شناسه تكراري يا دور در سلسله مراتب در ريشه درخت آمد");
+inline const QString kExpandAllCaption = QStringLiteral("باز كردن همه");
+inline const QString kCollapseAllCaption = QStringLiteral("بستن همه");
+
 } // namespace kelvo::presentation

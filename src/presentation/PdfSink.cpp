@@ -59,29 +59,37 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
     m_top = line * 1.5;
     m_bottom = m_device->height() - metrics.height() * 1.5;
     const int columns = int(m_presentation.columns.size());
-    std::vector<double> wanted;
-    for (int c = 0; c < columns; ++c) {
+    // Only the drawn columns take room; a tree's first one its deepest indent too.
+    const std::vector<int> drawn = m_presentation.drawnColumns();
+    std::vector<double> wanted(size_t(columns), 0);
+    for (const int c : drawn) {
         double w = boldMetrics.horizontalAdvance(m_presentation.columns[c].heading);
         if (sample && c < sample->columnCount())
             for (qsizetype r = 0; r < std::min(sample->rowCount(), kSampleRows); ++r)
-                w = std::max(w, metrics.horizontalAdvance(sample->text(r, c)));
-        wanted.push_back(std::min(w, kWidestColumn) + 2 * kCellPadding);
+                w = std::max(w, metrics.horizontalAdvance(sample->text(r, c)) +
+                                    (c == drawn.front() ? indentOf(m_presentation.levelOf(*sample, r)) : 0));
+        wanted[size_t(c)] = std::min(w, kWidestColumn) + 2 * kCellPadding;
     }
+    const auto widthOf = [&](auto begin, auto end) {
+        return std::accumulate(begin, end, 0.0, [&](double sum, int c) { return sum + wanted[size_t(c)]; });
+    };
     // Bands of columns as wide as a page, each after the key columns; keys
     // that would take more than half a page are not repeated.
     const double page = m_device->width();
-    int keys = std::clamp(m_presentation.keyColumns, 0, columns);
-    while (keys > 0 && std::accumulate(wanted.begin(), wanted.begin() + keys, 0.0) > page / 2)
+    const int drawnKeys =
+        int(std::count_if(drawn.begin(), drawn.end(), [&](int c) { return c < m_presentation.keyColumns; }));
+    auto keys = drawn.begin() + drawnKeys;
+    while (keys != drawn.begin() && widthOf(drawn.begin(), keys) > page / 2)
         --keys;
-    const double keyWidth = std::accumulate(wanted.begin(), wanted.begin() + keys, 0.0);
+    const double keyWidth = widthOf(drawn.begin(), keys);
     m_bands.clear();
-    if (std::accumulate(wanted.begin(), wanted.end(), 0.0) <= page) {
-        m_bands.emplace_back(columns);
-        std::iota(m_bands.back().begin(), m_bands.back().end(), 0);
+    if (widthOf(drawn.begin(), drawn.end()) <= page) {
+        m_bands.push_back(drawn);
     } else {
         std::vector<int> band;
         double used = keyWidth;
-        for (int c = keys; c < columns; ++c) {
+        for (auto it = keys; it != drawn.end(); ++it) {
+            const int c = *it;
             if (!band.empty() && used + wanted[size_t(c)] > page) {
                 m_bands.push_back(band);
                 band.clear();
@@ -93,9 +101,9 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
         if (!band.empty() || m_bands.empty())
             m_bands.push_back(band);
         for (std::vector<int>& b : m_bands)
-            for (int k = keys - 1; k >= 0; --k)
-                b.insert(b.begin(), k);
+            b.insert(b.begin(), drawn.begin(), keys);
     }
+    m_indented = drawn.empty() ? -1 : drawn.front();
     // Within a band the widths are scaled to the page's width; a column
     // narrower than it wants (one wider than a page) is elided.
     m_widths.assign(size_t(columns), 0);
@@ -134,8 +142,13 @@ void PageWriter::startPage(const std::vector<int>& band)
     drawCells(band, m_presentation.headings(), true, Qt::black, kHeadingFill);
 }
 
+double PageWriter::indentOf(int level) const
+{
+    return level * QFontMetricsF(m_font, m_device).height();
+}
+
 void PageWriter::drawCells(const std::vector<int>& band, const QStringList& cells, bool bold, const QColor& text,
-                           const QColor& fill)
+                           const QColor& fill, int level)
 {
     QPainter& p = *m_painter;
     p.setFont(bold ? m_bold : m_font);
@@ -150,8 +163,11 @@ void PageWriter::drawCells(const std::vector<int>& band, const QStringList& cell
         p.setPen(Qt::black);
         p.drawRect(cell);
         p.setPen(text);
-        p.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
-                   metrics.elidedText(cells.value(c), Qt::ElideLeft, cell.width() - 2 * kCellPadding));
+        // A tree's level indents its first column from the right edge.
+        const double indent = c == m_indented ? std::min(indentOf(level), cell.width() / 2) : 0;
+        const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding - indent, 0);
+        p.drawText(inner, Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter,
+                   metrics.elidedText(cells.value(c), Qt::ElideLeft, inner.width()));
         right -= width;
     }
     m_y += m_rowHeight;
@@ -176,7 +192,8 @@ void PageWriter::flushPage(bool withTotals)
                 cells << m_held.text(r, c);
             const std::optional<RowColours> colours = m_presentation.coloursOf(m_held, r);
             drawCells(band, cells, false, colours && colours->text ? front::OleColor(*colours->text) : QColor(Qt::black),
-                      colours && colours->background ? front::OleColor(*colours->background) : QColor());
+                      colours && colours->background ? front::OleColor(*colours->background) : QColor(),
+                      m_presentation.levelOf(m_held, r));
         }
         if (withTotals)
             drawCells(band, totals, true, Qt::black, kHeadingFill);

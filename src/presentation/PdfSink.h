@@ -22,7 +22,9 @@ namespace kelvo::presentation {
 // than a page continues on further pages: each page of rows is drawn once
 // for every band of columns, each band repeating the key columns. The pages
 // are a PDF file's (PdfWriter) or a printer's. Needs the application object
-// of a GUI (for fonts); without a screen, the offscreen platform.
+// of a GUI (for fonts); without a screen, the offscreen platform. The
+// columns a presentation hides are not drawn; a tree's first column is
+// indented by the row's level.
 class PageWriter : public RowSink {
 public:
     // Throws std::runtime_error when the device cannot be drawn on.
@@ -42,7 +44,9 @@ private:
     void layoutColumns(const db::RowBatch* sample);
     void startPage(const std::vector<int>& band);
     void drawCells(const std::vector<int>& band, const QStringList& cells, bool bold, const QColor& text,
-                   const QColor& fill);
+                   const QColor& fill, int level = 0);
+    // How far a tree's level indents its first column.
+    double indentOf(int level) const;
     // Draws the rows held for one page, once for each band.
     void flushPage(bool withTotals);
     qsizetype rowsPerPage() const;
@@ -55,6 +59,7 @@ private:
     Presentation m_presentation;
     std::vector<double> m_widths; // of each column, in device units, scaled within its band
     std::vector<std::vector<int>> m_bands;
+    int m_indented = -1; // the column a tree's level indents
     double m_rowHeight = 0, m_top = 0, m_bottom = 0;
     double m_y = 0;
     int m_page = 0;

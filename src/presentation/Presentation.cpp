@@ -1,5 +1,7 @@
 #include "presentation/Presentation.h"
 
+#include "presentation/RowTree.h"
+
 namespace kelvo::presentation {
 
 QStringList Presentation::headings() const
@@ -18,7 +20,7 @@ bool Presentation::hasTotals() const
 int Presentation::totalsLabelColumn() const
 {
     for (int c = 0; c < columns.size(); ++c)
-        if (!columns[c].summed)
+        if (!columns[c].summed && !columns[c].hidden)
             return c;
     return -1;
 }
@@ -29,6 +31,27 @@ std::optional<RowColours> Presentation::coloursOf(const db::RowBatch& batch, qsi
     if (column < 0 || column >= batch.columnCount())
         return std::nullopt;
     return ColoursOfValue(colours, CellNumber(batch, row, column));
+}
+
+int Presentation::levelOf(const db::RowBatch& batch, qsizetype row) const
+{
+    if (levelColumn < 0 || levelColumn >= batch.columnCount() || batch.kind(row, levelColumn) != db::CellKind::Integer)
+        return 0;
+    return int(std::max<qint64>(0, batch.integer(row, levelColumn)));
+}
+
+bool Presentation::isMarked(const db::RowBatch& batch, qsizetype row) const
+{
+    return markColumn >= 0 && markColumn < batch.columnCount() && batch.kind(row, markColumn) != db::CellKind::Null;
+}
+
+std::vector<int> Presentation::drawnColumns() const
+{
+    std::vector<int> drawn;
+    for (int c = 0; c < columns.size(); ++c)
+        if (!columns[c].hidden)
+            drawn.push_back(c);
+    return drawn;
 }
 
 Presentation Presentation::Plain(const QStringList& headings, const QString& title)
@@ -58,6 +81,26 @@ Presentation PresentationOf(const ReportDefinition& definition, const QStringLis
         column.hiddenInText = distributed && l.invisibleInTextFile;
     }
     return p;
+}
+
+void PresentAsTree(Presentation& presentation, const QStringList& headings)
+{
+    const std::optional<TreeKeys> keys = FindTreeKeys(headings);
+    if (!keys)
+        return;
+    for (const int c : {keys->id, keys->mother})
+        if (c < presentation.columns.size()) {
+            presentation.columns[c].hidden = true;
+            presentation.columns[c].hiddenInText = true;
+        }
+    const int n = int(headings.size());
+    if (n < 2 || headings[n - 2] != kLevelHeading || headings[n - 1] != kMarkHeading || presentation.columns.size() != n)
+        return;
+    presentation.levelColumn = n - 2;
+    presentation.markColumn = n - 1;
+    presentation.columns[n - 2].hidden = true;
+    presentation.columns[n - 1].hidden = true;
+    presentation.columns[n - 1].hiddenInText = true;
 }
 
 TotalsAccumulator::TotalsAccumulator(const Presentation& presentation) : m_columns(int(presentation.columns.size()))

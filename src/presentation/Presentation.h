@@ -22,6 +22,7 @@ struct PresentedColumn {
     int width = 1000;          // twips (15 to a pixel)
     bool summed = false;       // the totals row sums it
     bool hiddenInText = false; // left out of text files
+    bool hidden = false;       // drawn nowhere: a tree's own columns, which shape the rows
 };
 
 // The label of the totals row.
@@ -34,11 +35,21 @@ struct Presentation {
     // Leading columns that name a row (the keys of a distribution, else the
     // first column): a report wider than a page repeats them on each page.
     int keyColumns = 1;
+    // A tree's rows: the column of each row's level and the one of the mark
+    // of a row put at the root; -1 for rows that are no tree.
+    int levelColumn = -1;
+    int markColumn = -1;
 
     QStringList headings() const;
+    bool isTree() const { return levelColumn >= 0; }
+    // A row's level in the tree; 0 for rows that are no tree.
+    int levelOf(const db::RowBatch& batch, qsizetype row) const;
+    bool isMarked(const db::RowBatch& batch, qsizetype row) const;
+    // The columns drawn, in order; the first is the one a tree indents.
+    std::vector<int> drawnColumns() const;
     bool hasTotals() const;
-    // The column whose totals cell carries the label: the first that is not
-    // summed; -1 when every column is.
+    // The column whose totals cell carries the label: the first drawn one
+    // that is not summed; -1 when there is none.
     int totalsLabelColumn() const;
     // The colours of a row of rows under this presentation.
     std::optional<RowColours> coloursOf(const db::RowBatch& batch, qsizetype row) const;
@@ -52,6 +63,11 @@ struct Presentation {
 // distribution's layout.
 Presentation PresentationOf(const ReportDefinition& definition, const QStringList& headings, bool distributed = false,
                             int keyColumns = 1);
+
+// Shows rows as a tree: the ID and MotherID columns are drawn nowhere, and
+// when the rows carry the level and mark columns (after their own), they
+// are the tree's; the level is written to text files only.
+void PresentAsTree(Presentation& presentation, const QStringList& headings);
 
 // The totals row of a presentation, summed as rows pass: the sum of each
 // summed column's numbers (cells that are no number count as nothing).

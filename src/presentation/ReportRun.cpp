@@ -7,6 +7,37 @@
 
 namespace kelvo::presentation {
 
+namespace {
+
+// The rows' keys of a hierarchical report; none for any other.
+std::optional<TreeKeys> TreeKeysOf(const ReportDefinition& definition, const QStringList& columns)
+{
+    return definition.isTree ? FindTreeKeys(columns) : std::nullopt;
+}
+
+Presentation ShownAs(const ReportDefinition& definition, const QStringList& headings, bool tree,
+                     bool distributed = false, int keyColumns = 1)
+{
+    Presentation p = PresentationOf(definition, headings, distributed, keyColumns);
+    if (tree)
+        PresentAsTree(p, headings);
+    return p;
+}
+
+// Writes a whole table under a presentation, with its totals row.
+void WriteTable(RowSink& sink, const ResultTable& table, const Presentation& presentation)
+{
+    sink.begin(presentation);
+    TotalsAccumulator totals(presentation);
+    for (const Batch& batch : table.batches()) {
+        totals.add(*batch);
+        sink.writeBatch(*batch);
+    }
+    sink.writeTotals(totals.totals());
+}
+
+} // namespace
+
 struct ReportShaper::Steps {
     RowExpressionStep expressions;
     MergeStep merge;
@@ -19,6 +50,7 @@ ReportShaper::ReportShaper(const ReportDefinition& d, const QStringList& columns
     m_types.resize(columns.size(), db::ColumnType::Unknown);
     m_types.resize(m_columns.size(), db::ColumnType::Real);
     const int width = int(m_columns.size());
+    m_changesRows = !d.expressions.isEmpty() || (d.isMerged && !d.mergeTypes().isEmpty());
     m_steps = std::make_unique<Steps>(Steps{RowExpressionStep(int(columns.size()), d.expressions),
                                             MergeStep(width, d.isMerged ? d.mergeTypes() : QList<MergeType>()),
                                             std::nullopt});
@@ -54,7 +86,32 @@ void ReportShaper::distribute(const Batch& shaped)
 
 ResultTable ReportShaper::distributed() const
 {
-    return m_steps->distribution ? m_steps->distribution->finish() : ResultTable();
+    if (!m_steps->distribution)
+        return ResultTable();
+    ResultTable table = m_steps->distribution->finish();
+    if (const std::optional<TreeKeys> keys = m_tree ? FindTreeKeys(table.columns()) : std::nullopt)
+        return TreeTable(table, OrderAsTree(table, *keys));
+    return table;
+}
+
+ResultTable ReportShaper::shapeTree(const ResultTable& fetched, TreeKeys keys, qsizetype& markedRows)
+{
+    m_tree = true;
+    // Rows shaped one by one need the tree order first; the shaped rows'
+    // own ID and MotherID then give the tree (a merged row keeps its first
+    // row's).
+    const ResultTable input = m_changesRows ? Reordered(fetched, OrderAsTree(fetched, keys).rows) : fetched;
+    ResultTable shaped(m_columns, m_types);
+    const auto take = [&](const Batch& batch) {
+        shaped.append(batch);
+        distribute(batch);
+    };
+    for (const Batch& batch : input.batches())
+        take(add(batch));
+    take(finish());
+    const TreeOrder order = OrderAsTree(shaped, keys);
+    markedRows = order.markedRows;
+    return TreeTable(shaped, order);
 }
 
 int ReportShaper::keyColumns() const
@@ -73,8 +130,11 @@ void ReportRun::begin(const QStringList& columns, const QList<db::ColumnType>& t
 {
     m_fetched = ResultTable(columns, types);
     m_shaper = std::make_unique<ReportShaper>(m_definition, columns, types);
-    m_shaped = ResultTable(m_shaper->columns(), m_shaper->types());
-    m_shapedPresentation = PresentationOf(m_definition, m_shaper->columns());
+    m_tree = TreeKeysOf(m_definition, columns);
+    m_treeMarkedRows = 0;
+    // A tree's rows are passed on as fetched until every row came.
+    m_shaped = m_tree ? ResultTable(columns, types) : ResultTable(m_shaper->columns(), m_shaper->types());
+    m_shapedPresentation = ShownAs(m_definition, m_shaped.columns(), m_tree.has_value());
     m_distributed.reset();
     m_shapingMessage.clear();
 }
@@ -82,6 +142,8 @@ void ReportRun::begin(const QStringList& columns, const QList<db::ColumnType>& t
 Batch ReportRun::shape(const Batch& fetched)
 {
     m_fetched.append(fetched);
+    if (m_tree)
+        return fetched;
     const Batch shaped = m_shaper->add(fetched);
     m_shaped.append(shaped);
     // The distribution takes the rows as they come, so that its end costs
@@ -102,6 +164,13 @@ Batch ReportRun::complete()
 {
     if (!m_shaper)
         return {};
+    if (m_tree) {
+        m_shaped = m_shaper->shapeTree(m_fetched, *m_tree, m_treeMarkedRows);
+        m_shapedPresentation = ShownAs(m_definition, m_shaped.columns(), true);
+        if (m_shaper->distributes())
+            distribute();
+        return {};
+    }
     const Batch last = m_shaper->finish();
     m_shaped.append(last);
     m_shaper->distribute(last);
@@ -115,7 +184,7 @@ void ReportRun::distribute()
     try {
         m_distributed = m_shaper->distributed();
         m_distributedPresentation =
-            PresentationOf(m_definition, m_distributed->columns(), true, m_shaper->keyColumns());
+            ShownAs(m_definition, m_distributed->columns(), m_tree.has_value(), true, m_shaper->keyColumns());
     } catch (const TooManyColumns& e) {
         m_shapingMessage = e.message();
     }
@@ -170,45 +239,54 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
     while (reader.columns().isEmpty() && reader.nextResultSet()) {
     }
     ReportShaper shaper(m_definition, reader.columns(), reader.columnTypes());
+    const std::optional<TreeKeys> tree = TreeKeysOf(m_definition, reader.columns());
     const bool distributes = shaper.distributes();
-    const Presentation shaped = PresentationOf(m_definition, shaper.columns());
+    // A tree, like a distribution, needs every row before its first is
+    // written; other rows are written as they are shaped.
+    const bool streams = !distributes && !tree;
+    const Presentation shaped = ShownAs(m_definition, shaper.columns(), false);
     TotalsAccumulator totals(shaped);
-    if (!distributes)
+    if (streams)
         sink.begin(shaped);
     const auto pass = [&](const Batch& batch) {
         if (!batch || batch->rowCount() == 0)
             return;
-        if (distributes) {
+        if (!streams) {
             shaper.distribute(batch);
             return;
         }
         totals.add(*batch);
         sink.writeBatch(*batch);
     };
+    ResultTable held(reader.columns(), reader.columnTypes());
     for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch); batch = std::make_shared<db::RowBatch>()) {
-        pass(shaper.add(batch));
+        if (tree)
+            held.append(batch);
+        else
+            pass(shaper.add(batch));
         if (progress)
             progress(reader.rowsRead());
     }
-    pass(shaper.finish());
+    ResultTable treeRows;
+    if (tree)
+        treeRows = shaper.shapeTree(held, *tree, m_treeMarkedRows);
+    else
+        pass(shaper.finish());
     const qint64 rows = reader.rowsRead();
     m_otherResultSets = 0;
     while (reader.nextResultSet())
         if (!reader.columns().isEmpty())
             ++m_otherResultSets;
-    if (!distributes) {
+    if (streams) {
         sink.writeTotals(totals.totals());
         return rows;
     }
-    const ResultTable table = shaper.distributed();
-    const Presentation presentation = PresentationOf(m_definition, table.columns(), true, shaper.keyColumns());
-    sink.begin(presentation);
-    TotalsAccumulator distributedTotals(presentation);
-    for (const Batch& batch : table.batches()) {
-        distributedTotals.add(*batch);
-        sink.writeBatch(*batch);
+    if (!distributes) {
+        WriteTable(sink, treeRows, ShownAs(m_definition, treeRows.columns(), true));
+        return rows;
     }
-    sink.writeTotals(distributedTotals.totals());
+    const ResultTable table = shaper.distributed();
+    WriteTable(sink, table, ShownAs(m_definition, table.columns(), tree.has_value(), true, shaper.keyColumns()));
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "presentation/Presentation.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/RowSink.h"
+#include "presentation/RowTree.h"
 #include "presentation/RunStatement.h"
 
 #include <QObject>
@@ -37,13 +38,22 @@ public:
     bool distributes() const;
     // Feeds shaped rows to the distribution.
     void distribute(const Batch& shaped);
-    // The distributed table; throws TooManyColumns.
+    // The distributed table (in tree order when its keys hold a tree's
+    // columns); throws TooManyColumns.
     ResultTable distributed() const;
+    // A hierarchical report's rows, once every row came: shaped in tree
+    // order, so that the expressions and the merge meet parents before
+    // children, then given in tree order with the level and mark columns
+    // after their own (TreeTable). The distribution takes the shaped rows.
+    // markedRows counts the rows put at the root.
+    ResultTable shapeTree(const ResultTable& fetched, TreeKeys keys, qsizetype& markedRows);
     int keyColumns() const;
 
 private:
     struct Steps;
     std::unique_ptr<Steps> m_steps;
+    bool m_changesRows = false; // expressions or a merge: their result depends on the rows' order
+    bool m_tree = false;        // the rows are shaped as a tree
     QStringList m_columns;
     QList<db::ColumnType> m_types;
 };
@@ -51,7 +61,9 @@ private:
 // One run of a report, from its definition to what a reader sees: the run
 // statement with its values, the rows fetched, the rows shaped by the
 // stored steps in their order, and the presentation of the rows shown (the
-// distributed ones when the report distributes). The grid runs it on a
+// distributed ones when the report distributes). A hierarchical report
+// whose rows carry ID and MotherID is shaped as a tree once every row came:
+// until then its rows are passed on as they were fetched. The grid runs it on a
 // worker and keeps the rows; the command line runs it on its own thread
 // and writes into a sink without keeping them.
 class ReportRun final : public QObject {
@@ -87,6 +99,10 @@ public:
     const Presentation& distributedPresentation() const { return m_distributedPresentation; }
     const QString& shapingMessage() const { return m_shapingMessage; }
     bool hasRows() const { return m_fetched.columnCount() > 0; }
+    // The rows are shaped as a tree; treeMarkedRows counts those put at the
+    // root for a repeated ID or a cycle.
+    bool isTree() const { return m_tree.has_value(); }
+    qsizetype treeMarkedRows() const { return m_treeMarkedRows; }
     // Result sets with columns the procedure gave after the one shown.
     int otherResultSets() const { return m_otherResultSets; }
 
@@ -126,6 +142,8 @@ private:
     Presentation m_shapedPresentation, m_distributedPresentation;
     std::optional<ResultTable> m_distributed;
     QString m_shapingMessage;
+    std::optional<TreeKeys> m_tree;
+    qsizetype m_treeMarkedRows = 0;
     int m_resultSet = -1;   // the result set whose rows are taken
     int m_otherResultSets = 0;
     bool m_taking = false;  // the current result set's rows are taken

@@ -1,5 +1,6 @@
 #include "presentation/ResultModel.h"
 
+#include "presentation/Messages.h"
 #include "text/PersianText.h"
 
 #include <QLocale>
@@ -34,6 +35,9 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
     m_sortColumn = -1;
     m_filter.clear();
     m_foldedFilter.clear();
+    m_tree.reset();
+    m_collapsed.clear();
+    m_kept.clear();
     endResetModel();
 }
 
@@ -121,6 +125,18 @@ void ResultModel::placePending()
 void ResultModel::finish()
 {
     placePending();
+    if (m_presentation.isTree() && !m_tree) {
+        std::vector<int> levels;
+        levels.reserve(size_t(m_table.rowCount()));
+        for (const Batch& batch : m_table.batches())
+            for (qsizetype r = 0; r < batch->rowCount(); ++r)
+                levels.push_back(m_presentation.levelOf(*batch, r));
+        beginResetModel();
+        m_tree.emplace(std::move(levels));
+        m_collapsed.assign(size_t(m_table.rowCount()), false);
+        rebuildOrder();
+        endResetModel();
+    }
     m_finished = true;
     const QList<std::optional<double>> totals = shownTotals();
     if (totals.isEmpty() || hasTotals())
@@ -133,6 +149,18 @@ void ResultModel::finish()
 
 QList<std::optional<double>> ResultModel::shownTotals() const
 {
+    if (m_tree) {
+        // Every row the filter keeps counts once, shown or under a collapsed one.
+        if (m_kept.empty())
+            return ColumnTotals(m_table, m_presentation);
+        TotalsAccumulator totals(m_presentation);
+        qsizetype row = 0;
+        for (const Batch& batch : m_table.batches())
+            for (qsizetype r = 0; r < batch->rowCount(); ++r, ++row)
+                if (m_kept[size_t(row)])
+                    totals.add(*batch, r);
+        return totals.totals();
+    }
     if (!m_ordered)
         return ColumnTotals(m_table, m_presentation);
     TotalsAccumulator totals(m_presentation);
@@ -201,7 +229,29 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
         return m_table.text(row, column);
     if (role == Qt::EditRole)
         return m_table.value(row, column);
-    return {};
+    return treeData(row, column, role);
+}
+
+QVariant ResultModel::treeData(qsizetype row, int column, int role) const
+{
+    if (!m_tree)
+        return {};
+    const auto [batch, at] = m_table.locate(row);
+    switch (role) {
+    case TreeLevelRole:
+        return m_tree->level(row);
+    case TreeBranchRole:
+        return !m_tree->hasChildren(row) ? 0 : m_collapsed[size_t(row)] ? 1 : 2;
+    case TreeMarkedRole:
+        return m_presentation.isMarked(*batch, at);
+    case Qt::ToolTipRole:
+        if (m_presentation.isMarked(*batch, at) && !m_presentation.drawnColumns().empty() &&
+            column == m_presentation.drawnColumns().front())
+            return kTreeMarkedTip;
+        return {};
+    default:
+        return {};
+    }
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -216,13 +266,18 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const
 {
     for (int c = 0; c < batch.columnCount(); ++c)
-        if (text::FoldPersian(batch.text(row, c)).contains(m_foldedFilter, Qt::CaseInsensitive))
+        if ((c >= m_presentation.columns.size() || !m_presentation.columns[c].hidden) &&
+            text::FoldPersian(batch.text(row, c)).contains(m_foldedFilter, Qt::CaseInsensitive))
             return true;
     return false;
 }
 
 void ResultModel::rebuildOrder()
 {
+    if (m_tree) {
+        rebuildTreeOrder();
+        return;
+    }
     m_ordered = sorting() || !m_foldedFilter.isEmpty();
     m_order.clear();
     m_pending.clear();
@@ -245,11 +300,85 @@ void ResultModel::rebuildOrder()
         std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
 }
 
+void ResultModel::rebuildTreeOrder()
+{
+    m_ordered = true;
+    m_pending.clear();
+    m_keys.clear();
+    std::vector<bool> matches;
+    const bool filtered = !m_foldedFilter.isEmpty();
+    if (sorting())
+        m_keys.reserve(size_t(m_table.rowCount()));
+    if (filtered)
+        matches.reserve(size_t(m_table.rowCount()));
+    for (const Batch& batch : m_table.batches())
+        for (qsizetype r = 0; r < batch->rowCount(); ++r) {
+            if (sorting())
+                m_keys.push_back(keyOf(*batch, r));
+            if (filtered)
+                matches.push_back(matchesFilter(*batch, r));
+        }
+    if (sorting())
+        m_tree->sortSiblings([this](qsizetype a, qsizetype b) { return before(a, b); });
+    else
+        m_tree->restoreOrder();
+    m_kept = filtered ? m_tree->withAncestors(std::move(matches)) : std::vector<bool>();
+    m_order = m_tree->walk(m_kept, m_collapsed);
+}
+
+void ResultModel::setExpanded(int row, bool expanded)
+{
+    const qsizetype r = sourceRow(row);
+    if (!m_tree || r < 0 || !m_tree->hasChildren(r) || m_collapsed[size_t(r)] == !expanded)
+        return;
+    m_collapsed[size_t(r)] = !expanded;
+    const auto first = m_order.begin() + row + 1;
+    if (expanded) {
+        const std::vector<qsizetype> shown = m_tree->walk(m_kept, m_collapsed, r);
+        if (shown.empty())
+            return;
+        beginInsertRows({}, row + 1, row + int(shown.size()));
+        m_order.insert(first, shown.begin(), shown.end());
+        endInsertRows();
+        return;
+    }
+    // The descendants shown follow the row: the result rows after it up to its subtree's end.
+    const qsizetype end = m_tree->subtreeEnd(r);
+    const auto last = std::find_if(first, m_order.end(), [&](qsizetype s) { return s <= r || s >= end; });
+    if (last == first)
+        return;
+    beginRemoveRows({}, row + 1, row + int(last - first));
+    m_order.erase(first, last);
+    endRemoveRows();
+}
+
+void ResultModel::setAllExpanded(bool expanded)
+{
+    if (!m_tree)
+        return;
+    beginResetModel();
+    m_collapsed.assign(size_t(m_table.rowCount()), !expanded);
+    m_order = m_tree->walk(m_kept, m_collapsed);
+    endResetModel();
+}
+
+std::optional<std::vector<qsizetype>> ResultModel::writtenOrder() const
+{
+    if (m_tree)
+        return m_tree->walk(m_kept, {});
+    if (m_ordered)
+        return m_order;
+    return std::nullopt;
+}
+
 void ResultModel::setFilterText(const QString& text)
 {
     beginResetModel();
     m_filter = text;
     m_foldedFilter = text::FoldPersian(text.trimmed());
+    // A tree opens to show what the filter finds.
+    if (m_tree)
+        m_collapsed.assign(m_collapsed.size(), false);
     rebuildOrder();
     // The totals row sums the rows the filter shows.
     if (m_finished && hasTotals())

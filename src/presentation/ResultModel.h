@@ -2,6 +2,7 @@
 
 #include "presentation/Presentation.h"
 #include "presentation/ResultTable.h"
+#include "presentation/RowTree.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -21,9 +22,22 @@ namespace kelvo::presentation {
 // while it is sorted are sorted among themselves and merged into the order
 // once they are a quarter of the rows shown (or a second has passed), so
 // that a stream costs n log n in all.
+//
+// Rows under a tree's presentation show as a tree once the last came: each
+// row after its parent, indented by its level, with its descendants hidden
+// while it is collapsed. Sorting orders siblings; the filter shows the
+// matching rows with their ancestors, opened; the totals count every row
+// the filter keeps once, collapsed or not.
 class ResultModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // What a cell of a tree's row tells its view.
+    enum TreeRole {
+        TreeLevelRole = Qt::UserRole + 1, // int: 0 for a root
+        TreeBranchRole,                   // int: 0 no children, 1 collapsed, 2 expanded
+        TreeMarkedRole,                   // bool: put at the root for a repeated ID or a cycle
+    };
+
     explicit ResultModel(QObject* parent = nullptr);
 
     // A new result: its presentation and column types, no rows yet.
@@ -42,6 +56,15 @@ public:
     // The result rows shown, in order; none while every row is shown in its
     // own order.
     const std::vector<qsizetype>* shownOrder() const { return m_ordered ? &m_order : nullptr; }
+    // The result rows a file gets, in order: those shown, and in a tree the
+    // rows under collapsed ones too; none while every row is shown in its
+    // own order.
+    std::optional<std::vector<qsizetype>> writtenOrder() const;
+
+    bool isTree() const { return m_tree.has_value(); }
+    // Shows or hides the descendants of a shown row of a tree.
+    void setExpanded(int row, bool expanded);
+    void setAllExpanded(bool expanded);
 
     // Shows only the rows where some cell holds text (the Arabic and Persian
     // forms of a letter and the three kinds of digits count as one, case is
@@ -75,7 +98,9 @@ private:
     bool matchesFilter(const db::RowBatch& batch, qsizetype row) const;
     bool sorting() const { return m_sortColumn >= 0 && m_sortColumn < m_table.columnCount(); }
     void rebuildOrder();
+    void rebuildTreeOrder();
     void placePending();
+    QVariant treeData(qsizetype row, int column, int role) const;
 
     ResultTable m_table;
     Presentation m_presentation;
@@ -90,6 +115,10 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;
     QString m_foldedFilter;
+    // A tree's rows, once every row came.
+    std::optional<TreeRows> m_tree;
+    std::vector<bool> m_collapsed; // by result row
+    std::vector<bool> m_kept;      // by result row, while filtered: matches and their ancestors
 };
 
 } // namespace kelvo::presentation

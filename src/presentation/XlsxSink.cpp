@@ -18,6 +18,9 @@ constexpr qsizetype kSheetNameCharacters = 31;
 const QString kCutMark = QStringLiteral("…");
 // Twips in the width of one character of a column: about seven pixels.
 constexpr double kTwipsPerCharacter = 105;
+// Excel's deepest row outline, and the indents a tree's first column takes.
+constexpr int kOutlineLevels = 7;
+constexpr int kMostIndent = 15;
 
 // A sheet name without the characters Excel refuses in one.
 QString SheetName(QString title, int number)
@@ -67,6 +70,8 @@ void XlsxWriter::addSheet()
     if (!m_sheet)
         throw front::OutputError("The Excel file cannot take another sheet.");
     worksheet_right_to_left(m_sheet);
+    // A tree's parents stand above their children.
+    worksheet_outline_settings(m_sheet, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     m_row = 0;
     if (!m_presentation.columns.isEmpty())
         writeHeadings();
@@ -75,30 +80,32 @@ void XlsxWriter::addSheet()
 void XlsxWriter::begin(const Presentation& presentation)
 {
     m_presentation = presentation;
+    m_drawn = presentation.drawnColumns();
     writeHeadings();
 }
 
 void XlsxWriter::writeHeadings()
 {
     const QList<PresentedColumn>& columns = m_presentation.columns;
-    for (int c = 0; c < columns.size(); ++c) {
-        check(worksheet_write_string(m_sheet, m_row, lxw_col_t(c), columns[c].heading.toUtf8().constData(), m_heading),
+    for (size_t i = 0; i < m_drawn.size(); ++i) {
+        const PresentedColumn& column = columns[m_drawn[i]];
+        check(worksheet_write_string(m_sheet, m_row, lxw_col_t(i), column.heading.toUtf8().constData(), m_heading),
               "heading");
         // Column widths must be set before the rows: the layout's, in
         // characters of about seven pixels.
-        worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), std::max(4.0, columns[c].width / kTwipsPerCharacter),
+        worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), std::max(4.0, column.width / kTwipsPerCharacter),
                              nullptr);
     }
     worksheet_freeze_panes(m_sheet, 1, 0);
     ++m_row;
 }
 
-lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>& colours, bool bold)
+lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>& colours, bool bold, int indent)
 {
-    if (kind == CellFormat::Text && !colours && !bold)
+    if (kind == CellFormat::Text && !colours && !bold && indent == 0)
         return nullptr;
     QByteArray key;
-    key.append(char(kind)).append(bold ? 'b' : '-');
+    key.append(char(kind)).append(bold ? 'b' : '-').append(char(indent));
     if (colours) {
         key.append(QByteArray::number(colours->text.value_or(0xFFFFFFFF))).append(':');
         key.append(QByteArray::number(colours->background.value_or(0xFFFFFFFF)));
@@ -110,6 +117,8 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
         format_set_num_format(f, kind == CellFormat::Integer ? "#,##0" : "#,##0.00");
     if (bold)
         format_set_bold(f);
+    if (indent > 0)
+        format_set_indent(f, uint8_t(indent));
     // OLE colours are 0x00BBGGRR; Excel's are 0xRRGGBB.
     const auto rgb = [](quint32 ole) { return lxw_color_t((ole & 0xFF) << 16 | (ole & 0xFF00) | (ole >> 16 & 0xFF)); };
     if (colours && colours->text)
@@ -122,39 +131,53 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
     return f;
 }
 
-void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold)
+void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold,
+                             int indent)
 {
     // Excel refuses a file that holds infinity or NaN: such a cell is left empty.
     if (!std::isfinite(value)) {
         if (colours && colours->background)
-            check(worksheet_write_blank(m_sheet, m_row, lxw_col_t(column), format(CellFormat::Text, colours, false)),
+            check(worksheet_write_blank(m_sheet, m_row, lxw_col_t(column),
+                                        format(CellFormat::Text, colours, false, indent)),
                   "blank");
         return;
     }
     const CellFormat kind = value == double(qint64(value)) ? CellFormat::Integer : CellFormat::Decimal;
-    check(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format(kind, colours, bold)), "number");
+    check(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format(kind, colours, bold, indent)),
+          "number");
 }
 
 void XlsxWriter::writeBatch(const db::RowBatch& batch)
 {
     QByteArray text;
-    const int columns = std::min(batch.columnCount(), int(m_presentation.columns.size()));
     for (qsizetype r = 0; r < batch.rowCount(); ++r) {
         if (m_row >= LXW_ROW_MAX)
             addSheet();
         const std::optional<RowColours> colours = m_presentation.coloursOf(batch, r);
-        for (int c = 0; c < columns; ++c) {
-            const lxw_col_t col = lxw_col_t(c);
+        // A tree's row: an outline level (Excel groups up to seven) and its
+        // first column indented.
+        const int level = m_presentation.levelOf(batch, r);
+        if (level > 0) {
+            lxw_row_col_options outline{0, uint8_t(std::min(level, kOutlineLevels)), 0};
+            check(worksheet_set_row_opt(m_sheet, m_row, LXW_DEF_ROW_HEIGHT, nullptr, &outline), "outline");
+        }
+        for (size_t i = 0; i < m_drawn.size(); ++i) {
+            const int c = m_drawn[i];
+            if (c >= batch.columnCount())
+                continue;
+            const lxw_col_t col = lxw_col_t(i);
+            const int indent = i == 0 ? std::min(level, kMostIndent) : 0;
             switch (batch.kind(r, c)) {
             case db::CellKind::Null:
-                if (colours && colours->background)
-                    check(worksheet_write_blank(m_sheet, m_row, col, format(CellFormat::Text, colours, false)), "blank");
+                if ((colours && colours->background) || indent > 0)
+                    check(worksheet_write_blank(m_sheet, m_row, col, format(CellFormat::Text, colours, false, indent)),
+                          "blank");
                 break;
             case db::CellKind::Integer:
-                writeNumber(c, double(batch.integer(r, c)), colours, false);
+                writeNumber(int(i), double(batch.integer(r, c)), colours, false, indent);
                 break;
             case db::CellKind::Real:
-                writeNumber(c, batch.real(r, c), colours, false);
+                writeNumber(int(i), batch.real(r, c), colours, false, indent);
                 break;
             case db::CellKind::Text: {
                 const QByteArrayView bytes = batch.bytes(r, c);
@@ -170,13 +193,15 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
                         ++m_cutTexts;
                     }
                 }
-                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format(CellFormat::Text, colours, false)),
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(),
+                                             format(CellFormat::Text, colours, false, indent)),
                       "text");
                 break;
             }
             case db::CellKind::Blob:
                 text = QStringLiteral("(binary, %1 bytes)").arg(batch.bytes(r, c).size()).toUtf8();
-                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format(CellFormat::Text, colours, false)),
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(),
+                                             format(CellFormat::Text, colours, false, indent)),
                       "binary");
                 break;
             }
@@ -192,12 +217,13 @@ void XlsxWriter::writeTotals(const QList<std::optional<double>>& totals)
     if (m_row >= LXW_ROW_MAX)
         addSheet();
     const int label = m_presentation.totalsLabelColumn();
-    for (int c = 0; c < totals.size() && c < m_presentation.columns.size(); ++c) {
+    for (size_t i = 0; i < m_drawn.size(); ++i) {
+        const int c = m_drawn[i];
         if (c == label)
-            check(worksheet_write_string(m_sheet, m_row, lxw_col_t(c), kTotalsHeading.toUtf8().constData(), m_heading),
+            check(worksheet_write_string(m_sheet, m_row, lxw_col_t(i), kTotalsHeading.toUtf8().constData(), m_heading),
                   "totals");
-        else if (totals[c])
-            writeNumber(c, *totals[c], std::nullopt, true);
+        else if (c < totals.size() && totals[c])
+            writeNumber(int(i), *totals[c], std::nullopt, true, 0);
     }
     ++m_row;
 }

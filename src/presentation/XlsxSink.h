@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <vector>
+
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -20,7 +22,9 @@ namespace kelvo::presentation {
 // a note saying so), a binary value as "(binary, N bytes)", infinity and
 // NaN as empty cells; the columns as wide as the layout says, the rows in their colours
 // (fill and font), the totals row in bold. Rows past a sheet's last row
-// continue on a new sheet that repeats the headings.
+// continue on a new sheet that repeats the headings. A tree's rows are
+// grouped by outline level under their parents, their first column
+// indented; its own columns are not written.
 class XlsxWriter final : public RowSink {
 public:
     // Throws std::runtime_error when the file cannot be created.
@@ -43,8 +47,8 @@ private:
     // The format of a cell: a number (integral or not) or a text, in the
     // row's colours, bold or not; made once for each combination.
     enum class CellFormat { Text, Integer, Decimal };
-    lxw_format* format(CellFormat kind, const std::optional<RowColours>& colours, bool bold);
-    void writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold);
+    lxw_format* format(CellFormat kind, const std::optional<RowColours>& colours, bool bold, int indent);
+    void writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold, int indent);
 
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
@@ -52,6 +56,7 @@ private:
     QHash<QByteArray, lxw_format*> m_formats;
     QString m_title;
     Presentation m_presentation;
+    std::vector<int> m_drawn; // the columns written, one a sheet column
     int m_sheets = 0;
     quint32 m_row = 0;
     qint64 m_cutTexts = 0;

@@ -88,8 +88,11 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     new QHBoxLayout(m_buttonBar);
     m_buttonBar->layout()->setContentsMargins(0, 0, 0, 0);
     m_buttonBar->hide();
-    m_resultGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_resultGrid, &QWidget::customContextMenuRequested, this, &KelvoReport::showRowMenu);
+    for (ReportGrid* grid : {m_resultGrid, m_alternateGrid}) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [this, grid](const QPoint& at) { showRowMenu(*grid, at); });
+    }
     connect(m_resultGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!m_definition)
             return;
@@ -97,7 +100,7 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
         if (called.size() == 1)
             openCalledReport(called.first(), index.row());
         else if (called.size() > 1)
-            showRowMenu(m_resultGrid->viewport()->mapFromGlobal(QCursor::pos()));
+            showRowMenu(*m_resultGrid, m_resultGrid->viewport()->mapFromGlobal(QCursor::pos()));
     });
     connect(m_resultGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &KelvoReport::updateButtons);
     connect(m_model, &QAbstractItemModel::modelReset, this, &KelvoReport::updateButtons);
@@ -233,10 +236,16 @@ void KelvoReport::startRun(const RunStatement& statement)
     connect(run, &ReportRun::rowsShaped, m_model, &ResultModel::appendBatch);
     connect(run, &ReportRun::progressed, this, &KelvoReport::showProgress);
     connect(run, &ReportRun::finished, this, [this, run](qint64 rows) {
-        showCompleted();
+        // A tree's rows came as fetched; they show anew, shaped as a tree.
+        if (run->isTree())
+            showShaped();
+        else
+            showCompleted();
         QString status = kDoneText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1);
         if (run->otherResultSets() > 0)
             status += QStringLiteral("؛ ") + kOtherResultSetsNote.arg(run->otherResultSets());
+        if (run->treeMarkedRows() > 0)
+            status += QStringLiteral("؛ ") + kTreeMarkedNote.arg(run->treeMarkedRows());
         ended(status);
     });
     connect(run, &ReportRun::cancelled, this, [this](qint64) {
@@ -378,9 +387,10 @@ void KelvoReport::cancel()
 void KelvoReport::exportTo(ExportFormat format, const QString& path)
 {
     const ResultModel& shown = shownModel();
+    const std::optional<std::vector<qsizetype>> order = shown.writtenOrder();
     const QStringList notes =
         WriteFile(FileSinkFactory(format, m_definition ? m_definition->title : QString()), path, [&](RowSink& sink) {
-            WriteShownRows(sink, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
+            WriteShownRows(sink, shown.presentation(), shown.table(), order ? &*order : nullptr, shown.totals());
         });
     if (!notes.isEmpty())
         m_prompter.ShowMessage(kExportCaption, notes.join(u'\n'));
@@ -390,7 +400,8 @@ void KelvoReport::printTo(QPagedPaintDevice& device)
 {
     const ResultModel& shown = shownModel();
     PageWriter pages(device, m_definition ? m_definition->title : QString());
-    WriteShownRows(pages, shown.presentation(), shown.table(), shown.shownOrder(), shown.totals());
+    const std::optional<std::vector<qsizetype>> order = shown.writtenOrder();
+    WriteShownRows(pages, shown.presentation(), shown.table(), order ? &*order : nullptr, shown.totals());
     pages.finish();
 }
 

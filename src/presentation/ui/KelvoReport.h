@@ -115,7 +115,9 @@ private:
     void dropRun();
     void buildButtonBar();
     void updateButtons();
-    void showRowMenu(const QPoint& at);
+    // The row menu of a grid: the reports a row opens, and for a tree,
+    // opening and closing every row.
+    void showRowMenu(ReportGrid& grid, const QPoint& at);
     QVariantList rowValues(int gridRow) const;
     void applyLayout();
     // Shows the run's shaped rows anew (after a reshape), then what the end

@@ -70,13 +70,15 @@ QVariantList KelvoReport::rowValues(int gridRow) const
     return values;
 }
 
-void KelvoReport::showRowMenu(const QPoint& at)
+void KelvoReport::showRowMenu(ReportGrid& grid, const QPoint& at)
 {
-    const QModelIndex index = m_resultGrid->indexAt(at);
-    if (!m_definition || !index.isValid() || m_model->sourceRow(index.row()) < 0)
+    if (!m_definition)
         return;
-    const QList<CalledReport> called = CalledReports(*m_definition);
-    if (called.isEmpty())
+    ResultModel* model = grid.resultModel();
+    const QModelIndex index = grid.indexAt(at);
+    const bool onRow = &grid == m_resultGrid && index.isValid() && m_model->sourceRow(index.row()) >= 0;
+    const QList<CalledReport> called = onRow ? CalledReports(*m_definition) : QList<CalledReport>();
+    if (called.isEmpty() && !model->isTree())
         return;
     // One menu, filled for the row; it is not modal, its choice opens the report.
     auto* menu = findChild<QMenu*>(QStringLiteral("mnuRow"));
@@ -91,7 +93,17 @@ void KelvoReport::showRowMenu(const QPoint& at)
         open->setObjectName(QStringLiteral("mnuOpenReport%1").arg(report.id));
         connect(open, &QAction::triggered, this, [this, report, row = index.row()] { openCalledReport(report, row); });
     }
-    menu->popup(m_resultGrid->viewport()->mapToGlobal(at));
+    if (model->isTree()) {
+        if (!called.isEmpty())
+            menu->addSeparator();
+        QAction* expand = menu->addAction(kExpandAllCaption);
+        expand->setObjectName(QStringLiteral("mnuExpandAll"));
+        connect(expand, &QAction::triggered, model, [model] { model->setAllExpanded(true); });
+        QAction* collapse = menu->addAction(kCollapseAllCaption);
+        collapse->setObjectName(QStringLiteral("mnuCollapseAll"));
+        connect(collapse, &QAction::triggered, model, [model] { model->setAllExpanded(false); });
+    }
+    menu->popup(grid.viewport()->mapToGlobal(at));
 }
 
 void KelvoReport::openCalledReport(const CalledReport& called, int gridRow)

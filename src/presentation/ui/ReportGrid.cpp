@@ -3,7 +3,11 @@
 #include "front/ui/AppStyle.h"
 #include "presentation/ResultModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace kelvo::presentation {
@@ -13,7 +17,7 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 
 // Paints the text and background colours the grid's rule gives a row.
-class RowColourDelegate final : public QStyledItemDelegate {
+class RowColourDelegate : public QStyledItemDelegate {
 public:
     explicit RowColourDelegate(ReportGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
@@ -32,8 +36,85 @@ protected:
             option->backgroundBrush = front::OleColor(*colours->background);
     }
 
-private:
     ReportGrid& m_grid;
+};
+
+// The first drawn column of a tree's rows: indented by the row's level,
+// after a branch arrow that opens and closes the row's descendants, with a
+// warning sign on a row put at the root.
+class TreeCellDelegate final : public RowColourDelegate {
+public:
+    using RowColourDelegate::RowColourDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        // The background over the whole cell, then the text beside the indent.
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, opt.widget);
+        const QRect arrow = arrowRect(option, index);
+        const int branch = index.data(ResultModel::TreeBranchRole).toInt();
+        if (branch != 0) {
+            QStyleOption arrowOption = opt;
+            arrowOption.rect = arrow.adjusted(3, 3, -3, -3);
+            const QStyle::PrimitiveElement closed =
+                opt.direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight;
+            style->drawPrimitive(branch == 2 ? QStyle::PE_IndicatorArrowDown : closed, &arrowOption, painter, opt.widget);
+        }
+        QRect content = contentRect(option, index);
+        if (index.data(ResultModel::TreeMarkedRole).toBool()) {
+            const int side = std::min(content.height() - 4, 14);
+            const QRect sign = QStyle::alignedRect(opt.direction, Qt::AlignLeading | Qt::AlignVCenter, QSize(side, side),
+                                                   content);
+            style->standardIcon(QStyle::SP_MessageBoxWarning, &opt, opt.widget).paint(painter, sign);
+            content = QStyle::visualRect(opt.direction, content,
+                                         QStyle::visualRect(opt.direction, content, content).adjusted(side + 2, 0, 0, 0));
+        }
+        opt.rect = content;
+        opt.showDecorationSelected = false;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = RowColourDelegate::sizeHint(option, index);
+        size.rwidth() += indent(index);
+        return size;
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const int branch = index.data(ResultModel::TreeBranchRole).toInt();
+        if (branch == 0 || !arrowRect(option, index).contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
+        if (ResultModel* model = m_grid.resultModel())
+            model->setExpanded(index.row(), branch == 1);
+        return true;
+    }
+
+private:
+    static constexpr int kIndent = 16;
+
+    static int indent(const QModelIndex& index)
+    {
+        return (index.data(ResultModel::TreeLevelRole).toInt() + 1) * kIndent;
+    }
+    // Rectangles laid out from the cell's leading edge (the right one, right to left).
+    static QRect arrowRect(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        const QRect& r = option.rect;
+        const QRect logical(r.left() + indent(index) - kIndent, r.top(), kIndent, r.height());
+        return QStyle::visualRect(option.direction, r, logical);
+    }
+    static QRect contentRect(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        const QRect& r = option.rect;
+        return QStyle::visualRect(option.direction, r, r.adjusted(std::min(indent(index), r.width()), 0, 0, 0));
+    }
 };
 
 } // namespace
@@ -48,6 +129,47 @@ ReportGrid::ReportGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setItemDelegate(new RowColourDelegate(*this));
+    m_treeDelegate = new TreeCellDelegate(*this);
+}
+
+void ReportGrid::showPresentation()
+{
+    // A tree's own columns are drawn nowhere; its first drawn column is indented.
+    if (m_treeColumn >= 0)
+        setItemDelegateForColumn(m_treeColumn, nullptr);
+    m_treeColumn = -1;
+    if (!m_model)
+        return;
+    const Presentation& p = m_model->presentation();
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnHidden(c, c < p.columns.size() && p.columns[c].hidden);
+    const std::vector<int> drawn = p.drawnColumns();
+    if (m_model->isTree() && !drawn.empty()) {
+        m_treeColumn = drawn.front();
+        setItemDelegateForColumn(m_treeColumn, m_treeDelegate);
+    }
+}
+
+void ReportGrid::keyPressEvent(QKeyEvent* event)
+{
+    // + and - open and close the current row of a tree; * opens everything.
+    if (m_model && m_model->isTree() && currentIndex().isValid()) {
+        const int row = currentIndex().row();
+        switch (event->key()) {
+        case Qt::Key_Plus:
+            m_model->setExpanded(row, true);
+            return;
+        case Qt::Key_Minus:
+            m_model->setExpanded(row, false);
+            return;
+        case Qt::Key_Asterisk:
+            m_model->setAllExpanded(true);
+            return;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void ReportGrid::setRowColours(const RowColourRule& rule)
@@ -67,6 +189,9 @@ void ReportGrid::setResultModel(ResultModel* model)
 {
     m_model = model;
     setModel(model);
+    if (model)
+        connect(model, &QAbstractItemModel::modelReset, this, &ReportGrid::showPresentation);
+    showPresentation();
 }
 
 QString ReportGrid::TextMatrix(int row, int column) const

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTableView>
 
+class QStyledItemDelegate;
+
 namespace kelvo::presentation {
 
 class ResultModel;
@@ -12,7 +14,8 @@ class ResultModel;
 // A result grid as callers read it: row 0 holds the headings and column 0
 // the row numbers, so cell (r, c) of the result is TextMatrix(r + 1, c + 1).
 // It stays the same object between commands; its rows are those the model
-// shows.
+// shows. A tree's rows show indented under their parents, with a branch
+// arrow (and the keys + and -) to open and close them.
 class ReportGrid final : public QTableView {
     Q_OBJECT
 public:
@@ -35,9 +38,17 @@ public:
     // The colours of a model row; none when the rule does not colour it.
     std::optional<RowColours> coloursOf(int row) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    // Hides the columns the presentation does not draw and indents a tree's first column.
+    void showPresentation();
+
     ResultModel* m_model = nullptr;
     RowColourRule m_colours;
+    QStyledItemDelegate* m_treeDelegate;
+    int m_treeColumn = -1; // the column the tree delegate paints
 };
 
 } // namespace kelvo::presentation
