@@ -123,6 +123,7 @@ struct Report {
     Query query;
     QString sp, farsiSp;
     QList<Item> spColumns; // result columns of a procedure report, for its layout
+    int makeTree = 0;      // rows shown as a tree by their ID and MotherID columns
 };
 
 int writeReport(RowWriter& w, const Report& r, const QDate& created)
@@ -142,7 +143,7 @@ int writeReport(RowWriter& w, const Report& r, const QDate& created)
     const QVariant id = w.insert(
         QStringLiteral("tblKelvoReport"), cols,
         {fa(r.title), QString::fromLatin1(r.alias), fa(r.notes), r.system, r.group, 1, IsoDate(created),
-         JalaliDate(created), r.isGeneral, 0, 0, 0, 1, english.isEmpty() ? QVariant() : QVariant(english.left(kQueryChunk)),
+         JalaliDate(created), r.isGeneral, 0, 0, r.makeTree, 1, english.isEmpty() ? QVariant() : QVariant(english.left(kQueryChunk)),
          farsi.isEmpty() ? QVariant() : QVariant(farsi),
          english.size() > kQueryChunk ? QVariant(english.mid(kQueryChunk)) : QVariant(), r.sp.isEmpty() ? 0 : 1,
          r.sp.isEmpty() ? QVariant() : QVariant(r.sp), r.farsiSp.isEmpty() ? QVariant() : QVariant(r.farsiSp), 0, 0, 2,
@@ -294,6 +295,25 @@ void WriteReports(RowWriter& w)
              {QStringLiteral("CallerReportID"), QStringLiteral("CalledReportID"), QStringLiteral("CalledParameterID"),
               QStringLiteral("CallerReportColumn"), QStringLiteral("CallerParameterID"), QStringLiteral("isSecondary")},
              {groupedId, customerInvoicesId, 1, fa("مشتری"), QVariant(), 0});
+
+    // The organisation chart: each position under the one above it, read as
+    // a tree from the columns named ID and MotherID. The rows come in name
+    // order, so that many a position comes before the one above it.
+    Report chart{"چارت سازمانی", "OrgChart", "پستهای سازمانی زیر پست بالاتر، با واحد و متصدی هر پست", 1, 2, 0,
+                 {}, {}, {}, {}, 1};
+    chart.query.items = {{QStringLiteral("tblPosition.ID"), QStringLiteral("ID"), 4, 600, false},
+                         {QStringLiteral("tblPosition.ParentID"), QStringLiteral("MotherID"), 4, 600, false},
+                         col("tblPosition.Name", "عنوان پست", 3600), col("tblDepartment.Name", "واحد سازمانی", 2400),
+                         col("tblEmployee.SureName", "متصدی", 2000), col("tblEmployee.Salary", "حقوق", 1800, true)};
+    chart.query.from = {QStringLiteral("tblPosition"), QStringLiteral("tblDepartment"), QStringLiteral("tblEmployee")};
+    chart.query.where = QStringLiteral(
+        "tblDepartment.ID = tblPosition.DepartmentID AND tblEmployee.ID = tblPosition.EmployeeID");
+    chart.query.farsiWhere = farsiRef(QStringLiteral("tblDepartment.ID")) + QStringLiteral(" = ") +
+                             farsiRef(QStringLiteral("tblPosition.DepartmentID")) + fa(" و ") +
+                             farsiRef(QStringLiteral("tblEmployee.ID")) + QStringLiteral(" = ") +
+                             farsiRef(QStringLiteral("tblPosition.EmployeeID"));
+    chart.query.orderBy = {QStringLiteral("tblPosition.Name")};
+    writeReport(w, chart, created.addDays(28));
 }
 
 } // namespace kelvo::schema::demo
