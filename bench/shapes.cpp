@@ -11,10 +11,19 @@
 //                   < 1.5 GB)
 //   unique cells    4,000 rows with unique keys, 1,000 unique values: the
 //                   widest distribution allowed, sparse
+//   tree 6 levels   1,000,000 rows of a 6-level tree arriving children
+//                   before parents: the first screen (the first batch in the
+//                   grid's model), then the tree built and shown from the
+//                   last row (target < 1 s)
+//   tree wide       1,000,000 children of one root, sorted by a text column
+//   tree deep       a chain of 1,000,000 rows, each under the one before
 //
-//   shapes [ROWS_SCALE]   (a factor on every row count, 1 by default)
+//   shapes [ROWS_SCALE [NAME]]   (a factor on every row count, 1 by default;
+//                                 only the shapes whose name begins NAME)
+#include "presentation/ReportRun.h"
 #include "presentation/ResultModel.h"
 #include "presentation/RowShaping.h"
+#include "presentation/RowTree.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,8 +58,12 @@ void ResetPeak()
         clear.write("5");
 }
 
+QByteArray g_only; // the shapes measured: those whose name begins so
+
 void Measure(const char* name, const char* target, const std::function<QString()>& step)
 {
+    if (!QByteArray(name).startsWith(g_only))
+        return;
     ResetPeak();
     const qint64 before = StatusKib("VmRSS:");
     QElapsedTimer timer;
@@ -81,12 +94,87 @@ QByteArray Name(qsizetype row, qsizetype count)
     return "مشتری " + QByteArray::number((row * 7919) % count);
 }
 
+// A tree of rows streamed as a hierarchical report's, then built and shown
+// as the viewer does once the last row came. mother(k) gives node k's
+// mother (-1 for a root); the rows arrive in a scrambled order.
+QString TreeRun(qsizetype rows, const std::function<qsizetype(qsizetype)>& mother, bool sorted)
+{
+    const QStringList columns{"ID", "MotherID", "Name", "Amount"};
+    ReportDefinition d;
+    d.isTree = true;
+    ColumnLayout amount;
+    amount.columnNumber = 4;
+    amount.makeSum = true;
+    d.layout = {amount};
+    QElapsedTimer clock;
+    clock.start();
+    ResultTable fetched(columns, {});
+    ResultModel model;
+    Presentation preview = PresentationOf(d, columns);
+    PresentAsTree(preview, {0, 1}, nullptr);
+    model.reset(preview);
+    double firstScreen = -1;
+    // A bijection that scatters the nodes over the arrival order.
+    const auto node = [rows](qsizetype r) { return qsizetype((quint64(r) * 2654435761ULL + 12345) % quint64(rows)); };
+    Stream(
+        rows, 4,
+        [&](qsizetype r, db::RowBatch& b) {
+            const qsizetype k = rows > 1 ? node(r) : r;
+            const qsizetype m = mother(k);
+            const QByteArray name = Name(k, 50000);
+            b.appendInteger(k);
+            if (m < 0)
+                b.appendNull();
+            else
+                b.appendInteger(m);
+            b.appendText(name.constData(), name.size());
+            b.appendInteger(k % 100);
+        },
+        [&](const Batch& batch) {
+            fetched.append(batch);
+            model.appendBatch(batch);
+            if (firstScreen < 0)
+                firstScreen = double(clock.nsecsElapsed()) / 1e6;
+        });
+    const double arrived = double(clock.nsecsElapsed()) / 1e6;
+    QElapsedTimer step;
+    step.start();
+    ReportShaper shaper(d, columns, fetched.types());
+    const ResultTable shaped = shaper.shapeTree(fetched, {0, 1});
+    const auto tree = std::make_shared<const TreeOrder>(OrderAsTree(shaped, {0, 1}));
+    const double ordered = double(step.nsecsElapsed()) / 1e6;
+    step.start();
+    Presentation shown = PresentationOf(d, shaped.columns());
+    PresentAsTree(shown, {0, 1}, tree);
+    model.reset(shown, shaped.types());
+    for (const Batch& batch : shaped.batches())
+        model.appendBatch(batch);
+    model.finish();
+    if (sorted)
+        model.sort(2, Qt::AscendingOrder);
+    const double grid = double(step.nsecsElapsed()) / 1e6;
+    const int deepest = *std::max_element(tree->levels.begin(), tree->levels.end());
+    const qsizetype marked = tree->markedRows;
+    return QStringLiteral("first screen after %1 ms, last row after %2 ms; tree %3 ms (order and shaping %4 ms, "
+                          "grid%5 %6 ms); %7 rows, %8 levels, %9 marked")
+        .arg(firstScreen, 0, 'f', 0)
+        .arg(arrived, 0, 'f', 0)
+        .arg(ordered + grid, 0, 'f', 0)
+        .arg(ordered, 0, 'f', 0)
+        .arg(sorted ? QStringLiteral(" sorted") : QString())
+        .arg(grid, 0, 'f', 0)
+        .arg(model.rowCount() - 1)
+        .arg(deepest + 1)
+        .arg(marked);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const double scale = argc > 1 ? std::max(0.001, std::atof(argv[1])) : 1.0;
+    g_only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
     const auto rows = [scale](qsizetype n) { return std::max<qsizetype>(1, qsizetype(double(n) * scale)); };
 
     Measure("sorted stream", "target < 2000 ms in the model", [&] {
@@ -167,6 +255,31 @@ int main(int argc, char** argv)
             [&](const Batch& batch) { step.add(batch); });
         const ResultTable table = step.finish();
         return QStringLiteral("%1 rows x %2 columns").arg(table.rowCount()).arg(table.columnCount());
+    });
+
+    // Six levels: 10 roots, then each level ten times the one above, the
+    // rest on the sixth; a node's mother is scattered over the level above.
+    const qsizetype treeRows = rows(1000000);
+    std::vector<qsizetype> levelStart{0};
+    for (qsizetype size = 10; levelStart.size() < 6; size *= 10)
+        levelStart.push_back(std::min(treeRows, levelStart.back() + size));
+    levelStart.push_back(treeRows);
+    Measure("tree 6 levels", "target < 1000 ms from the last row", [&] {
+        return TreeRun(treeRows, [&](qsizetype k) -> qsizetype {
+            int level = 0;
+            while (level + 1 < int(levelStart.size()) - 1 && k >= levelStart[size_t(level) + 1])
+                ++level;
+            if (level == 0)
+                return -1;
+            const qsizetype first = levelStart[size_t(level) - 1], size = levelStart[size_t(level)] - first;
+            return size > 0 ? first + (k * 7919) % size : -1;
+        }, false);
+    });
+    Measure("tree wide", "one sibling list, sorted", [&] {
+        return TreeRun(treeRows, [](qsizetype k) -> qsizetype { return k == 0 ? -1 : 0; }, true);
+    });
+    Measure("tree deep", "a chain", [&] {
+        return TreeRun(treeRows, [](qsizetype k) -> qsizetype { return k - 1; }, false);
     });
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "presentation/Presentation.h"
 
-#include "presentation/RowTree.h"
-
 namespace kelvo::presentation {
 
 QStringList Presentation::headings() const
@@ -40,9 +38,21 @@ int Presentation::levelOf(const db::RowBatch& batch, qsizetype row) const
     return int(std::max<qint64>(0, batch.integer(row, levelColumn)));
 }
 
-bool Presentation::isMarked(const db::RowBatch& batch, qsizetype row) const
+Presentation Presentation::written() const
 {
-    return markColumn >= 0 && markColumn < batch.columnCount() && batch.kind(row, markColumn) != db::CellKind::Null;
+    if (!tree)
+        return *this;
+    Presentation p = *this;
+    p.tree.reset();
+    p.levelColumn = int(p.columns.size());
+    p.markColumn = p.levelColumn + 1;
+    PresentedColumn level{kLevelHeading};
+    level.hidden = true;
+    PresentedColumn mark{kMarkHeading};
+    mark.hidden = true;
+    mark.hiddenInText = true;
+    p.columns << level << mark;
+    return p;
 }
 
 std::vector<int> Presentation::drawnColumns() const
@@ -83,24 +93,14 @@ Presentation PresentationOf(const ReportDefinition& definition, const QStringLis
     return p;
 }
 
-void PresentAsTree(Presentation& presentation, const QStringList& headings)
+void PresentAsTree(Presentation& presentation, const TreeKeys& keys, std::shared_ptr<const TreeOrder> order)
 {
-    const std::optional<TreeKeys> keys = FindTreeKeys(headings);
-    if (!keys)
-        return;
-    for (const int c : {keys->id, keys->mother})
+    for (const int c : {keys.id, keys.mother})
         if (c < presentation.columns.size()) {
             presentation.columns[c].hidden = true;
             presentation.columns[c].hiddenInText = true;
         }
-    const int n = int(headings.size());
-    if (n < 2 || headings[n - 2] != kLevelHeading || headings[n - 1] != kMarkHeading || presentation.columns.size() != n)
-        return;
-    presentation.levelColumn = n - 2;
-    presentation.markColumn = n - 1;
-    presentation.columns[n - 2].hidden = true;
-    presentation.columns[n - 1].hidden = true;
-    presentation.columns[n - 1].hiddenInText = true;
+    presentation.tree = std::move(order);
 }
 
 TotalsAccumulator::TotalsAccumulator(const Presentation& presentation) : m_columns(int(presentation.columns.size()))

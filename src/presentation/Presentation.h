@@ -2,11 +2,13 @@
 
 #include "presentation/ReportDefinition.h"
 #include "presentation/ResultTable.h"
+#include "presentation/RowTree.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,16 +37,20 @@ struct Presentation {
     // Leading columns that name a row (the keys of a distribution, else the
     // first column): a report wider than a page repeats them on each page.
     int keyColumns = 1;
-    // A tree's rows: the column of each row's level and the one of the mark
-    // of a row put at the root; -1 for rows that are no tree.
+    // A tree's rows as the grid shows them: their order, levels and marks,
+    // by row of the table shown.
+    std::shared_ptr<const TreeOrder> tree;
+    // A tree's rows as a file gets them carry their level and the mark of a
+    // row put at the root in these columns, after their own; -1 otherwise.
     int levelColumn = -1;
     int markColumn = -1;
 
     QStringList headings() const;
-    bool isTree() const { return levelColumn >= 0; }
-    // A row's level in the tree; 0 for rows that are no tree.
+    // The presentation of the rows a file gets: a tree's with the level and
+    // mark columns after its own (the level written to text files only).
+    Presentation written() const;
+    // A written row's level in the tree; 0 for rows that are no tree.
     int levelOf(const db::RowBatch& batch, qsizetype row) const;
-    bool isMarked(const db::RowBatch& batch, qsizetype row) const;
     // The columns drawn, in order; the first is the one a tree indents.
     std::vector<int> drawnColumns() const;
     bool hasTotals() const;
@@ -64,10 +70,14 @@ struct Presentation {
 Presentation PresentationOf(const ReportDefinition& definition, const QStringList& headings, bool distributed = false,
                             int keyColumns = 1);
 
-// Shows rows as a tree: the ID and MotherID columns are drawn nowhere, and
-// when the rows carry the level and mark columns (after their own), they
-// are the tree's; the level is written to text files only.
-void PresentAsTree(Presentation& presentation, const QStringList& headings);
+// Headings of the two columns a tree's written rows carry after their own:
+// the level (0 for a root) and the mark of a row put at the root (1, else NULL).
+inline const QString kLevelHeading = QStringLiteral("سطح");
+inline const QString kMarkHeading = QStringLiteral("نشان درخت");
+
+// Shows rows as a tree in this order: the ID and MotherID columns are drawn
+// nowhere and written to no file.
+void PresentAsTree(Presentation& presentation, const TreeKeys& keys, std::shared_ptr<const TreeOrder> order);
 
 // The totals row of a presentation, summed as rows pass: the sum of each
 // summed column's numbers (cells that are no number count as nothing).

@@ -157,19 +157,32 @@ QStringList WriteFile(const SinkFactory& factory, const QString& path, const std
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
                     const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals)
 {
-    sink.begin(presentation);
+    // A tree's rows go in its order, each with its level and mark.
+    const TreeOrder* tree = presentation.tree.get();
+    if (tree && !order)
+        order = &tree->rows;
+    const Presentation written = presentation.written();
+    sink.begin(written);
     if (!order) {
         for (const Batch& batch : table.batches())
             sink.writeBatch(*batch);
     } else {
-        db::RowBatch rows(table.columnCount());
+        const int width = table.columnCount();
+        db::RowBatch rows(int(written.columns.size()));
         for (const qsizetype row : *order) {
             const auto [batch, at] = table.locate(row);
-            for (int c = 0; c < table.columnCount(); ++c)
+            for (int c = 0; c < width; ++c)
                 rows.appendCell(*batch, at, c);
+            if (tree) {
+                rows.appendInteger(tree->levels[size_t(row)]);
+                if (tree->marked[size_t(row)])
+                    rows.appendInteger(1);
+                else
+                    rows.appendNull();
+            }
             if (rows.rowCount() >= kOrderedBatchRows) {
                 sink.writeBatch(rows);
-                rows.reset(table.columnCount());
+                rows.reset(rows.columnCount());
             }
         }
         sink.writeBatch(rows);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
+#include "presentation/ReportExport.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
 
@@ -15,25 +16,22 @@ std::optional<TreeKeys> TreeKeysOf(const ReportDefinition& definition, const QSt
     return definition.isTree ? FindTreeKeys(columns) : std::nullopt;
 }
 
-Presentation ShownAs(const ReportDefinition& definition, const QStringList& headings, bool tree,
+// The presentation of a table of a report's rows: a tree's when the report
+// is hierarchical and the rows carry ID and MotherID, in tree order once
+// they are all in (ordered).
+Presentation ShownAs(const ReportDefinition& definition, const ResultTable& table, bool ordered,
                      bool distributed = false, int keyColumns = 1)
 {
-    Presentation p = PresentationOf(definition, headings, distributed, keyColumns);
-    if (tree)
-        PresentAsTree(p, headings);
+    Presentation p = PresentationOf(definition, table.columns(), distributed, keyColumns);
+    if (const std::optional<TreeKeys> keys = TreeKeysOf(definition, table.columns()))
+        PresentAsTree(p, *keys, ordered ? std::make_shared<const TreeOrder>(OrderAsTree(table, *keys)) : nullptr);
     return p;
 }
 
 // Writes a whole table under a presentation, with its totals row.
 void WriteTable(RowSink& sink, const ResultTable& table, const Presentation& presentation)
 {
-    sink.begin(presentation);
-    TotalsAccumulator totals(presentation);
-    for (const Batch& batch : table.batches()) {
-        totals.add(*batch);
-        sink.writeBatch(*batch);
-    }
-    sink.writeTotals(totals.totals());
+    WriteShownRows(sink, presentation, table, nullptr, ColumnTotals(table, presentation));
 }
 
 } // namespace
@@ -86,20 +84,14 @@ void ReportShaper::distribute(const Batch& shaped)
 
 ResultTable ReportShaper::distributed() const
 {
-    if (!m_steps->distribution)
-        return ResultTable();
-    ResultTable table = m_steps->distribution->finish();
-    if (const std::optional<TreeKeys> keys = m_tree ? FindTreeKeys(table.columns()) : std::nullopt)
-        return TreeTable(table, OrderAsTree(table, *keys));
-    return table;
+    return m_steps->distribution ? m_steps->distribution->finish() : ResultTable();
 }
 
-ResultTable ReportShaper::shapeTree(const ResultTable& fetched, TreeKeys keys, qsizetype& markedRows)
+ResultTable ReportShaper::shapeTree(const ResultTable& fetched, const TreeKeys& keys)
 {
-    m_tree = true;
-    // Rows shaped one by one need the tree order first; the shaped rows'
-    // own ID and MotherID then give the tree (a merged row keeps its first
-    // row's).
+    // Steps that read the row before need the tree order first; the shaped
+    // rows' own ID and MotherID then give their tree (a merged row keeps
+    // its first row's).
     const ResultTable input = m_changesRows ? Reordered(fetched, OrderAsTree(fetched, keys).rows) : fetched;
     ResultTable shaped(m_columns, m_types);
     const auto take = [&](const Batch& batch) {
@@ -109,9 +101,7 @@ ResultTable ReportShaper::shapeTree(const ResultTable& fetched, TreeKeys keys, q
     for (const Batch& batch : input.batches())
         take(add(batch));
     take(finish());
-    const TreeOrder order = OrderAsTree(shaped, keys);
-    markedRows = order.markedRows;
-    return TreeTable(shaped, order);
+    return shaped;
 }
 
 int ReportShaper::keyColumns() const
@@ -134,7 +124,7 @@ void ReportRun::begin(const QStringList& columns, const QList<db::ColumnType>& t
     m_treeMarkedRows = 0;
     // A tree's rows are passed on as fetched until every row came.
     m_shaped = m_tree ? ResultTable(columns, types) : ResultTable(m_shaper->columns(), m_shaper->types());
-    m_shapedPresentation = ShownAs(m_definition, m_shaped.columns(), m_tree.has_value());
+    m_shapedPresentation = ShownAs(m_definition, m_shaped, false);
     m_distributed.reset();
     m_shapingMessage.clear();
 }
@@ -165,8 +155,9 @@ Batch ReportRun::complete()
     if (!m_shaper)
         return {};
     if (m_tree) {
-        m_shaped = m_shaper->shapeTree(m_fetched, *m_tree, m_treeMarkedRows);
-        m_shapedPresentation = ShownAs(m_definition, m_shaped.columns(), true);
+        m_shaped = m_shaper->shapeTree(m_fetched, *m_tree);
+        m_shapedPresentation = ShownAs(m_definition, m_shaped, true);
+        m_treeMarkedRows = m_shapedPresentation.tree ? m_shapedPresentation.tree->markedRows : 0;
         if (m_shaper->distributes())
             distribute();
         return {};
@@ -183,8 +174,7 @@ void ReportRun::distribute()
 {
     try {
         m_distributed = m_shaper->distributed();
-        m_distributedPresentation =
-            ShownAs(m_definition, m_distributed->columns(), m_tree.has_value(), true, m_shaper->keyColumns());
+        m_distributedPresentation = ShownAs(m_definition, *m_distributed, true, true, m_shaper->keyColumns());
     } catch (const TooManyColumns& e) {
         m_shapingMessage = e.message();
     }
@@ -244,7 +234,7 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
     // A tree, like a distribution, needs every row before its first is
     // written; other rows are written as they are shaped.
     const bool streams = !distributes && !tree;
-    const Presentation shaped = ShownAs(m_definition, shaper.columns(), false);
+    const Presentation shaped = PresentationOf(m_definition, shaper.columns());
     TotalsAccumulator totals(shaped);
     if (streams)
         sink.begin(shaped);
@@ -269,7 +259,7 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
     }
     ResultTable treeRows;
     if (tree)
-        treeRows = shaper.shapeTree(held, *tree, m_treeMarkedRows);
+        treeRows = shaper.shapeTree(held, *tree);
     else
         pass(shaper.finish());
     const qint64 rows = reader.rowsRead();
@@ -282,11 +272,13 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
         return rows;
     }
     if (!distributes) {
-        WriteTable(sink, treeRows, ShownAs(m_definition, treeRows.columns(), true));
+        const Presentation presentation = ShownAs(m_definition, treeRows, true);
+        m_treeMarkedRows = presentation.tree ? presentation.tree->markedRows : 0;
+        WriteTable(sink, treeRows, presentation);
         return rows;
     }
     const ResultTable table = shaper.distributed();
-    WriteTable(sink, table, ShownAs(m_definition, table.columns(), tree.has_value(), true, shaper.keyColumns()));
+    WriteTable(sink, table, ShownAs(m_definition, table, true, true, shaper.keyColumns()));
     return rows;
 }
 

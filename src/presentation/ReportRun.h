@@ -38,22 +38,18 @@ public:
     bool distributes() const;
     // Feeds shaped rows to the distribution.
     void distribute(const Batch& shaped);
-    // The distributed table (in tree order when its keys hold a tree's
-    // columns); throws TooManyColumns.
+    // The distributed table; throws TooManyColumns.
     ResultTable distributed() const;
-    // A hierarchical report's rows, once every row came: shaped in tree
-    // order, so that the expressions and the merge meet parents before
-    // children, then given in tree order with the level and mark columns
-    // after their own (TreeTable). The distribution takes the shaped rows.
-    // markedRows counts the rows put at the root.
-    ResultTable shapeTree(const ResultTable& fetched, TreeKeys keys, qsizetype& markedRows);
+    // A hierarchical report's rows shaped once every row came: in tree
+    // order when the expressions or the merge read the row before, so that
+    // they meet parents before children; the distribution takes them.
+    ResultTable shapeTree(const ResultTable& fetched, const TreeKeys& keys);
     int keyColumns() const;
 
 private:
     struct Steps;
     std::unique_ptr<Steps> m_steps;
     bool m_changesRows = false; // expressions or a merge: their result depends on the rows' order
-    bool m_tree = false;        // the rows are shaped as a tree
     QStringList m_columns;
     QList<db::ColumnType> m_types;
 };

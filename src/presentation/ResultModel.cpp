@@ -125,14 +125,10 @@ void ResultModel::placePending()
 void ResultModel::finish()
 {
     placePending();
-    if (m_presentation.isTree() && !m_tree) {
-        std::vector<int> levels;
-        levels.reserve(size_t(m_table.rowCount()));
-        for (const Batch& batch : m_table.batches())
-            for (qsizetype r = 0; r < batch->rowCount(); ++r)
-                levels.push_back(m_presentation.levelOf(*batch, r));
+    const TreeOrder* tree = m_presentation.tree.get();
+    if (tree && !m_tree && qsizetype(tree->rows.size()) == m_table.rowCount()) {
         beginResetModel();
-        m_tree.emplace(std::move(levels));
+        m_tree.emplace(*tree);
         m_collapsed.assign(size_t(m_table.rowCount()), false);
         rebuildOrder();
         endResetModel();
@@ -236,17 +232,16 @@ QVariant ResultModel::treeData(qsizetype row, int column, int role) const
 {
     if (!m_tree)
         return {};
-    const auto [batch, at] = m_table.locate(row);
+    const bool marked = m_presentation.tree->marked[size_t(row)];
     switch (role) {
     case TreeLevelRole:
         return m_tree->level(row);
     case TreeBranchRole:
         return !m_tree->hasChildren(row) ? 0 : m_collapsed[size_t(row)] ? 1 : 2;
     case TreeMarkedRole:
-        return m_presentation.isMarked(*batch, at);
+        return marked;
     case Qt::ToolTipRole:
-        if (m_presentation.isMarked(*batch, at) && !m_presentation.drawnColumns().empty() &&
-            column == m_presentation.drawnColumns().front())
+        if (marked && column == m_presentation.drawnColumns().front())
             return kTreeMarkedTip;
         return {};
     default:
@@ -342,9 +337,8 @@ void ResultModel::setExpanded(int row, bool expanded)
         endInsertRows();
         return;
     }
-    // The descendants shown follow the row: the result rows after it up to its subtree's end.
-    const qsizetype end = m_tree->subtreeEnd(r);
-    const auto last = std::find_if(first, m_order.end(), [&](qsizetype s) { return s <= r || s >= end; });
+    // The descendants shown follow the row.
+    const auto last = std::find_if(first, m_order.end(), [&](qsizetype s) { return !m_tree->isUnder(s, r); });
     if (last == first)
         return;
     beginRemoveRows({}, row + 1, row + int(last - first));

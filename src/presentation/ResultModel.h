@@ -23,8 +23,8 @@ namespace kelvo::presentation {
 // once they are a quarter of the rows shown (or a second has passed), so
 // that a stream costs n log n in all.
 //
-// Rows under a tree's presentation show as a tree once the last came: each
-// row after its parent, indented by its level, with its descendants hidden
+// Rows under a tree's presentation show as a tree once the last came (in
+// the presentation's tree order): each row after its parent, indented by its level, with its descendants hidden
 // while it is collapsed. Sorting orders siblings; the filter shows the
 // matching rows with their ancestors, opened; the totals count every row
 // the filter keeps once, collapsed or not.

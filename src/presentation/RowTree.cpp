@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <unordered_map>
 
 namespace kelvo::presentation {
 
@@ -52,13 +51,18 @@ std::optional<IdKey> IdKeyOf(const db::RowBatch& batch, qsizetype at, int column
 // The IDs of a table, each to the first row that has it.
 class IdIndex {
 public:
-    explicit IdIndex(qsizetype rows) { m_numbers.reserve(size_t(rows)); }
+    explicit IdIndex(qsizetype rows) { m_numbers.reserve(rows); }
 
     // Makes row the holder of its ID; false when an earlier row holds it.
     bool hold(const IdKey& key, qsizetype row)
     {
         if (key.isNumber)
-            return m_numbers.try_emplace(key.number, row).second;
+        {
+            if (m_numbers.contains(key.number))
+                return false;
+            m_numbers.insert(key.number, row);
+            return true;
+        }
         if (m_texts.contains(key.text))
             return false;
         m_texts.insert(key.text, row);
@@ -67,14 +71,11 @@ public:
     // The row that holds an ID; kNone for none.
     qsizetype find(const IdKey& key) const
     {
-        if (!key.isNumber)
-            return m_texts.value(key.text, kNone);
-        const auto it = m_numbers.find(key.number);
-        return it == m_numbers.end() ? kNone : it->second;
+        return key.isNumber ? m_numbers.value(key.number, kNone) : m_texts.value(key.text, kNone);
     }
 
 private:
-    std::unordered_map<qint64, qsizetype> m_numbers;
+    QHash<qint64, qsizetype> m_numbers;
     QHash<QByteArray, qsizetype> m_texts;
 };
 
@@ -152,8 +153,9 @@ TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys)
 
     TreeOrder order;
     order.rows.reserve(size_t(n));
-    order.levels.reserve(size_t(n));
-    order.marked.reserve(size_t(n));
+    order.levels.assign(size_t(n), 0);
+    order.markedRows = std::count(marked.begin(), marked.end(), true);
+    order.marked = std::move(marked);
     std::vector<std::pair<qsizetype, int>> stack;
     for (qsizetype root = 0; root < n; ++root) {
         if (parent[size_t(root)] != kNone)
@@ -163,10 +165,7 @@ TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys)
             const auto [r, level] = stack.back();
             stack.pop_back();
             order.rows.push_back(r);
-            order.levels.push_back(level);
-            order.marked.push_back(marked[size_t(r)]);
-            if (marked[size_t(r)])
-                ++order.markedRows;
+            order.levels[size_t(r)] = level;
             for (qsizetype c = first[size_t(r) + 1]; c-- > first[size_t(r)];)
                 stack.emplace_back(children[size_t(c)], level + 1);
         }
@@ -176,97 +175,92 @@ TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys)
 
 ResultTable Reordered(const ResultTable& table, const std::vector<qsizetype>& rows)
 {
-    return TreeTable(table, TreeOrder{rows, {}, {}, 0});
-}
-
-ResultTable TreeTable(const ResultTable& table, const TreeOrder& order)
-{
-    const bool tree = !order.levels.empty();
-    QStringList columns = table.columns();
-    QList<db::ColumnType> types = table.types();
-    types.resize(columns.size(), db::ColumnType::Unknown);
-    if (tree) {
-        columns << kLevelHeading << kMarkHeading;
-        types << db::ColumnType::Integer << db::ColumnType::Integer;
-    }
-    ResultTable out(columns, types);
+    ResultTable out(table.columns(), table.types());
     const int width = table.columnCount();
-    auto batch = std::make_shared<db::RowBatch>(int(columns.size()));
-    for (size_t i = 0; i < order.rows.size(); ++i) {
-        const auto [from, at] = table.locate(order.rows[i]);
+    auto batch = std::make_shared<db::RowBatch>(width);
+    for (const qsizetype row : rows) {
+        const auto [from, at] = table.locate(row);
         for (int c = 0; c < width; ++c)
             batch->appendCell(*from, at, c);
-        if (tree) {
-            batch->appendInteger(order.levels[i]);
-            if (order.marked[i])
-                batch->appendInteger(1);
-            else
-                batch->appendNull();
-        }
         if (batch->rowCount() == kBatchRows) {
             out.append(std::move(batch));
-            batch = std::make_shared<db::RowBatch>(int(columns.size()));
+            batch = std::make_shared<db::RowBatch>(width);
         }
     }
-    if (batch->rowCount() > 0)
-        out.append(std::move(batch));
+    out.append(std::move(batch));
     return out;
 }
 
-TreeRows::TreeRows(std::vector<int> levels) : m_levels(std::move(levels))
+TreeRows::TreeRows(const TreeOrder& order) : m_rows(order.rows)
 {
-    const qsizetype n = qsizetype(m_levels.size());
+    const qsizetype n = size();
+    m_place.assign(size_t(n), kNone);
+    m_levels.resize(size_t(n));
     m_parent.assign(size_t(n), kNone);
     m_end.assign(size_t(n), n);
-    // The open ancestors of the row being read, nearest last.
+    // The open ancestors of the place being read, nearest last.
     std::vector<qsizetype> open;
-    for (qsizetype r = 0; r < n; ++r) {
-        int& level = m_levels[size_t(r)];
-        level = std::clamp(level, 0, open.empty() ? 0 : m_levels[size_t(open.back())] + 1);
+    for (qsizetype p = 0; p < n; ++p) {
+        m_place[size_t(m_rows[size_t(p)])] = p;
+        const int level = m_levels[size_t(p)] = order.levels[size_t(m_rows[size_t(p)])];
         while (!open.empty() && m_levels[size_t(open.back())] >= level) {
-            m_end[size_t(open.back())] = r;
+            m_end[size_t(open.back())] = p;
             open.pop_back();
         }
-        m_parent[size_t(r)] = open.empty() ? kNone : open.back();
-        open.push_back(r);
+        m_parent[size_t(p)] = open.empty() ? kNone : open.back();
+        open.push_back(p);
     }
     restoreOrder();
+}
+
+bool TreeRows::hasChildren(qsizetype row) const
+{
+    const qsizetype p = m_place[size_t(row)];
+    return m_end[size_t(p)] > p + 1;
+}
+
+bool TreeRows::isUnder(qsizetype row, qsizetype ancestor) const
+{
+    const qsizetype p = m_place[size_t(row)], a = m_place[size_t(ancestor)];
+    return p > a && p < m_end[size_t(a)];
 }
 
 void TreeRows::restoreOrder()
 {
     const qsizetype n = size();
-    // Row r's children start at m_first[r]; the roots at m_first[n].
+    // Place p's children start at m_first[p]; the roots at m_first[n].
+    const auto slot = [&](qsizetype p) { return size_t(m_parent[size_t(p)] == kNone ? n : m_parent[size_t(p)]); };
     m_first.assign(size_t(n) + 2, 0);
-    for (qsizetype r = 0; r < n; ++r)
-        ++m_first[size_t(m_parent[size_t(r)] == kNone ? n : m_parent[size_t(r)]) + 1];
+    for (qsizetype p = 0; p < n; ++p)
+        ++m_first[slot(p) + 1];
     for (qsizetype i = 0; i <= n; ++i)
         m_first[size_t(i) + 1] += m_first[size_t(i)];
     std::vector<qsizetype> fill(m_first.begin(), m_first.end() - 1);
     m_children.assign(size_t(n), 0);
-    for (qsizetype r = 0; r < n; ++r)
-        m_children[size_t(fill[size_t(m_parent[size_t(r)] == kNone ? n : m_parent[size_t(r)])]++)] = r;
+    for (qsizetype p = 0; p < n; ++p)
+        m_children[size_t(fill[slot(p)]++)] = p;
 }
 
-std::pair<const qsizetype*, const qsizetype*> TreeRows::children(qsizetype row) const
+std::pair<const qsizetype*, const qsizetype*> TreeRows::children(qsizetype place) const
 {
-    const size_t slot = size_t(row == kNone ? size() : row);
+    const size_t slot = size_t(place == kNone ? size() : place);
     return {m_children.data() + m_first[slot], m_children.data() + m_first[slot + 1]};
 }
 
 void TreeRows::sortSiblings(const Less& less)
 {
     restoreOrder();
+    const auto byRow = [&](qsizetype a, qsizetype b) { return less(m_rows[size_t(a)], m_rows[size_t(b)]); };
     for (size_t slot = 0; slot + 1 < m_first.size(); ++slot)
-        std::stable_sort(m_children.begin() + m_first[slot], m_children.begin() + m_first[slot + 1], less);
+        std::stable_sort(m_children.begin() + m_first[slot], m_children.begin() + m_first[slot + 1], byRow);
 }
 
 std::vector<bool> TreeRows::withAncestors(std::vector<bool> matches) const
 {
     // Children come after their parents: read backwards, a kept row keeps its parent.
-    for (qsizetype r = size(); r-- > 0;)
-        if (matches[size_t(r)] && m_parent[size_t(r)] != kNone)
-            matches[size_t(m_parent[size_t(r)])] = true;
+    for (qsizetype p = size(); p-- > 0;)
+        if (matches[size_t(m_rows[size_t(p)])] && m_parent[size_t(p)] != kNone)
+            matches[size_t(m_rows[size_t(m_parent[size_t(p)])])] = true;
     return matches;
 }
 
@@ -274,24 +268,25 @@ std::vector<qsizetype> TreeRows::walk(const std::vector<bool>& keep, const std::
                                       qsizetype under) const
 {
     std::vector<qsizetype> shown;
-    const auto kept = [&](qsizetype r) { return keep.empty() || keep[size_t(r)]; };
-    const auto open = [&](qsizetype r) { return collapsed.empty() || !collapsed[size_t(r)]; };
-    if (under != kNone && !open(under))
+    const auto kept = [&](qsizetype p) { return keep.empty() || keep[size_t(m_rows[size_t(p)])]; };
+    const auto open = [&](qsizetype p) { return collapsed.empty() || !collapsed[size_t(m_rows[size_t(p)])]; };
+    const qsizetype start = under == kNone ? kNone : m_place[size_t(under)];
+    if (start != kNone && !open(start))
         return shown;
     std::vector<qsizetype> stack;
-    const auto push = [&](qsizetype r) {
-        const auto [begin, end] = children(r);
+    const auto push = [&](qsizetype p) {
+        const auto [begin, end] = children(p);
         for (const qsizetype* c = end; c != begin;)
             if (kept(*--c))
                 stack.push_back(*c);
     };
-    push(under);
+    push(start);
     while (!stack.empty()) {
-        const qsizetype r = stack.back();
+        const qsizetype p = stack.back();
         stack.pop_back();
-        shown.push_back(r);
-        if (open(r))
-            push(r);
+        shown.push_back(m_rows[size_t(p)]);
+        if (open(p))
+            push(p);
     }
     return shown;
 }

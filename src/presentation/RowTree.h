@@ -27,8 +27,8 @@ std::optional<TreeKeys> FindTreeKeys(const QStringList& headings);
 // cycle, are put at the root and marked; their descendants stay under them.
 struct TreeOrder {
     std::vector<qsizetype> rows; // table rows in tree order
-    std::vector<int> levels;     // by place in rows: 0 for a root
-    std::vector<bool> marked;    // by place in rows
+    std::vector<int> levels;     // by table row: 0 for a root
+    std::vector<bool> marked;    // by table row
     qsizetype markedRows = 0;
 };
 // Linear in rows: the IDs are found through a hash.
@@ -37,54 +37,47 @@ TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys);
 // The rows of a table in another order.
 ResultTable Reordered(const ResultTable& table, const std::vector<qsizetype>& rows);
 
-// Headings of the two columns a tree adds after the table's own: the level
-// (0 for a root) and the mark of a row put at the root (1, else NULL).
-inline const QString kLevelHeading = QStringLiteral("سطح");
-inline const QString kMarkHeading = QStringLiteral("نشان درخت");
-// The table's rows in tree order with the level and mark columns after
-// its own.
-ResultTable TreeTable(const ResultTable& table, const TreeOrder& order);
-
-// A table already in tree order (its rows' levels given), as a grid walks
-// it: each row's descendants are the rows after it up to the next row of
-// its level or less. Siblings can be ordered by a comparison of rows and
-// restored to the table's order.
+// A tree's rows as a grid walks them: each row's descendants follow it in
+// tree order up to the next row of its level or less. Siblings can be
+// ordered by a comparison of rows and restored to the tree's order. Rows
+// are the table's.
 class TreeRows {
 public:
-    TreeRows() = default;
-    // levels[r] of table row r; a level more than one past the row before
-    // counts as one past it.
-    explicit TreeRows(std::vector<int> levels);
+    explicit TreeRows(const TreeOrder& order);
 
-    qsizetype size() const { return qsizetype(m_parent.size()); }
-    int level(qsizetype row) const { return m_levels[size_t(row)]; }
-    qsizetype parent(qsizetype row) const { return m_parent[size_t(row)]; }
-    bool hasChildren(qsizetype row) const { return m_end[size_t(row)] > row + 1; }
-    // The first row after a row's descendants.
-    qsizetype subtreeEnd(qsizetype row) const { return m_end[size_t(row)]; }
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    int level(qsizetype row) const { return m_levels[size_t(m_place[size_t(row)])]; }
+    bool hasChildren(qsizetype row) const;
+    // Whether row is a descendant of ancestor.
+    bool isUnder(qsizetype row, qsizetype ancestor) const;
 
     using Less = std::function<bool(qsizetype, qsizetype)>;
-    // Orders each row's children, and the roots, by less (n log n).
+    // Orders each row's children, and the roots, by less on their table
+    // rows (n log n).
     void sortSiblings(const Less& less);
-    // Siblings back in the table's order.
+    // Siblings back in the tree's order.
     void restoreOrder();
 
-    // The rows that match or have a matching descendant (by matches[r]).
+    // The rows that match or have a matching descendant (by matches[row]).
     std::vector<bool> withAncestors(std::vector<bool> matches) const;
     // The rows shown depth first in the siblings' order: only those keep
-    // holds (all when empty), and none under a row collapsed holds.
-    // Starting at a row, its descendants only.
+    // holds (all when empty), and none under a row collapsed holds (both by
+    // table row). Starting at a row, its descendants only.
     std::vector<qsizetype> walk(const std::vector<bool>& keep, const std::vector<bool>& collapsed,
                                 qsizetype under = -1) const;
 
 private:
-    // The children of a row (roots at the end): a slice of m_children.
-    std::pair<const qsizetype*, const qsizetype*> children(qsizetype row) const;
+    // The children of a place (the roots for -1): a slice of m_children.
+    std::pair<const qsizetype*, const qsizetype*> children(qsizetype place) const;
 
-    std::vector<int> m_levels;
-    std::vector<qsizetype> m_parent, m_end;
-    std::vector<qsizetype> m_children; // each row's children together, the roots last
-    std::vector<qsizetype> m_first;    // where each row's children start in m_children; one past for the roots
+    // Places are positions in tree order.
+    std::vector<qsizetype> m_rows;     // table row of each place
+    std::vector<qsizetype> m_place;    // place of each table row
+    std::vector<int> m_levels;         // by place
+    std::vector<qsizetype> m_parent;   // by place; -1 for a root
+    std::vector<qsizetype> m_end;      // by place: the first place after its descendants
+    std::vector<qsizetype> m_children; // the places of each place's children together, the roots last
+    std::vector<qsizetype> m_first;    // where each place's children start in m_children
 };
 
 } // namespace kelvo::presentation

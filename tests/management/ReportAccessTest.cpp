@@ -141,7 +141,7 @@ TEST_F(ReportAccessDoors, TheSearchListsOnlyWhatThePositionMaySee)
     QList<int> listed;
     for (int r = 0; r < rows->rowCount(); ++r)
         listed << rows->index(r, 5).data().toInt(); // the report number
-    EXPECT_EQ(listed, (QList<int>{1, 2, 4, 5, 6, 7, storeReport}));
+    EXPECT_EQ(listed, (QList<int>{1, 2, 4, 5, 6, 7, 8, storeReport}));
 }
 
 TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
@@ -331,5 +331,5 @@ TEST(ReportAccessOpen, TheSearchNeedsNoPositionTablesWhileNoReportIsSecure)
     management::SearchFilters filters;
     filters.accessCondition = repository::ReportAccess(catalogue.connection(), kStorekeeper).searchCondition();
     EXPECT_TRUE(filters.accessCondition.isEmpty());
-    EXPECT_EQ(management::SearchReports(catalogue.connection(), filters).size(), 7);
+    EXPECT_EQ(management::SearchReports(catalogue.connection(), filters).size(), 8);
 }

@@ -53,8 +53,8 @@ ResultTable Table(const std::vector<Row>& rows)
 QStringList Shown(const ResultTable& table, const TreeOrder& order)
 {
     QStringList out;
-    for (size_t i = 0; i < order.rows.size(); ++i)
-        out << table.text(order.rows[i], 2) + '/' + QString::number(order.levels[i]) + (order.marked[i] ? "!" : "");
+    for (const qsizetype r : order.rows)
+        out << table.text(r, 2) + '/' + QString::number(order.levels[size_t(r)]) + (order.marked[size_t(r)] ? "!" : "");
     return out;
 }
 
@@ -98,14 +98,6 @@ TEST(TreeOrder, RowsHangUnderTheirMothersWhateverTheOrderTheyCameIn)
         const TreeOrder order = OrderAsTree(table, *FindTreeKeys(table.columns()));
         EXPECT_EQ(Shown(table, order), c.expected);
         EXPECT_EQ(order.markedRows, c.marked);
-        // The tree table carries every row with its level and mark.
-        const ResultTable tree = TreeTable(table, order);
-        ASSERT_EQ(tree.rowCount(), qsizetype(c.rows.size()));
-        EXPECT_EQ(tree.columns().mid(3), QStringList({kLevelHeading, kMarkHeading}));
-        for (qsizetype r = 0; r < tree.rowCount(); ++r) {
-            EXPECT_EQ(tree.number(r, 3), order.levels[size_t(r)]);
-            EXPECT_EQ(tree.kind(r, 4) != db::CellKind::Null, bool(order.marked[size_t(r)]));
-        }
     }
     EXPECT_FALSE(FindTreeKeys({"ID", "Name"}));
     EXPECT_EQ(FindTreeKeys({"name", "motherid", "id"})->id, 2);
@@ -133,17 +125,16 @@ struct TreeModelTest : ::testing::Test {
             batch->appendInteger(amount);
         }
         table.append(batch);
-        const ResultTable tree = TreeTable(table, OrderAsTree(table, {0, 1}));
         ReportDefinition d;
         d.isTree = true;
         ColumnLayout amount;
         amount.columnNumber = 4;
         amount.makeSum = true;
         d.layout = {amount};
-        Presentation p = PresentationOf(d, tree.columns());
-        PresentAsTree(p, tree.columns());
-        model.reset(p, tree.types());
-        for (const Batch& b : tree.batches())
+        Presentation p = PresentationOf(d, table.columns());
+        PresentAsTree(p, {0, 1}, std::make_shared<const TreeOrder>(OrderAsTree(table, {0, 1})));
+        model.reset(p, table.types());
+        for (const Batch& b : table.batches())
             model.appendBatch(b);
         model.finish();
     }
@@ -262,7 +253,8 @@ TEST_F(OrgChart, TheViewerShowsTheDemosChartAsATree)
     EXPECT_EQ(tree.first(), "مديرعامل");
     EXPECT_TRUE(tree.contains("..مدير امور مالي"));
     EXPECT_TRUE(tree.indexOf("...حسابدار") == tree.indexOf("..مدير امور مالي") + 1);
-    for (int c : {0, 1, 6, 7})
+    ASSERT_EQ(model.columnCount(), 6);
+    for (int c : {0, 1})
         EXPECT_TRUE(grid.isColumnHidden(c)) << c;
     EXPECT_FALSE(grid.isColumnHidden(2));
     EXPECT_EQ(model.index(kPositions, 5).data().toString(), "3407000000"); // the totals row
@@ -333,9 +325,12 @@ TEST_F(OrgChart, ExpressionsAndTheMergeWorkOnTheRowsInTreeOrder)
     QObject::connect(&run, &ReportRun::finished, &loop, &QEventLoop::quit);
     run.start(db());
     loop.exec();
+    // Shaped in tree order.
     const ResultTable& shaped = run.shaped();
-    ASSERT_EQ(shaped.columns().mid(6), QStringList({"جمع تا اين پست", kLevelHeading, kMarkHeading}));
+    ASSERT_EQ(shaped.columns().mid(6), QStringList({"جمع تا اين پست"}));
     ASSERT_EQ(shaped.rowCount(), kPositions);
+    ASSERT_TRUE(run.shapedPresentation().tree);
+    EXPECT_EQ(run.shapedPresentation().tree->rows[3], 3);
     double running = 0;
     for (qsizetype r = 0; r < shaped.rowCount(); ++r) {
         running += shaped.number(r, 5);
@@ -352,7 +347,7 @@ TEST_F(OrgChart, ExpressionsAndTheMergeWorkOnTheRowsInTreeOrder)
     QStringList rows;
     double salaries = 0;
     for (qsizetype r = 0; r < run.shaped().rowCount(); ++r) {
-        rows << run.shaped().text(r, 2) + '/' + run.shaped().text(r, 7);
+        rows << run.shaped().text(r, 2) + '/' + QString::number(run.shapedPresentation().tree->levels[size_t(r)]);
         salaries += run.shaped().number(r, 5);
     }
     EXPECT_LT(rows.size(), kPositions);

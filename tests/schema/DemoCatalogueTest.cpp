@@ -144,14 +144,14 @@ TEST_F(DemoCatalogue, PositionTreeListsEveryAncestorOnceByLevel)
               QStringList{"13"});
 }
 
-TEST_F(DemoCatalogue, HoldsSevenSampleReportsThatRun)
+TEST_F(DemoCatalogue, HoldsEightSampleReportsThatRun)
 {
-    ASSERT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 7);
+    ASSERT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 8);
     const QStringList titles = column(c, "Select Title from tblKelvoReport Order By ID");
     EXPECT_EQ(titles.value(0), fa("فهرست كاركنان"));
 
     // Every stored query is a SELECT of its own Farsi reading and runs as stored.
-    for (int id = 1; id <= 7; ++id) {
+    for (int id = 1; id <= 8; ++id) {
         Recordset rs = c.openRecordset(QStringLiteral("select * from tblKelvoReport where ID =%1").arg(id));
         if (rs.value("IsStoredProcedure").toInt() == 1)
             continue;
@@ -195,6 +195,10 @@ TEST_F(DemoCatalogue, ReportsCoverTheShapesTheDesignerProduces)
     EXPECT_EQ(scalar(c, "Select count(*) from sysobjects where name like '" + procedure + "'"), 1);
     Recordset run = c.openRecordset("EXEC " + procedure + " '1401/01/01', '1403/12/29'");
     EXPECT_FALSE(run.eof());
+
+    // A hierarchical report: its rows name themselves and the row above.
+    EXPECT_EQ(scalar(c, "Select MakeTree from tblKelvoReport Where ID = 8"), 1);
+    EXPECT_TRUE(storedQuery(c, 8).startsWith("SELECT tblPosition.ID as 'ID', tblPosition.ParentID as 'MotherID', "));
 }
 
 TEST_F(DemoCatalogue, LongQueryIsSplitAtEightThousandCharactersAndJoinsBack)
@@ -276,7 +280,7 @@ TEST(DemoBuild, RebuildReplacesTheOldCatalogueWhole)
     {
         Connection c(summary.connectionString);
         c.execute("Insert into tblKelvoReport (Title) values ('marker')");
-        EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 8);
+        EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 9);
     }
     // A journal left behind by a process that died on the old catalogue.
     QFile stale(dir.filePath("KelvoDemo.sqlite-wal"));
@@ -286,7 +290,7 @@ TEST(DemoBuild, RebuildReplacesTheOldCatalogueWhole)
     kelvo::schema::BuildDemoCatalogue(dir.path());
     EXPECT_FALSE(QFileInfo(dir.filePath("KelvoDemo.sqlite-wal")).size() == 4096);
     Connection c(summary.connectionString);
-    EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 7);
+    EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReport"), 8);
 
     // Nothing of the build is left beside the catalogue, and the folder
     // lists it once.
@@ -389,7 +393,7 @@ TEST_F(DemoCatalogue, SystemStatementsFindTheirTablesAndColumns)
              fa("فهرست موقت") +
              "' and not (tblKelvoReport.ID  in (Select IsNull(ReportID, -1) from tblKelvoFormType)) and "
              "tblKelvoReport.IsGeneral= 0",
-         6},
+         7},
         {"Select isnull(BasePath,'') as BasePath from tblKelvoBasePath", 1},
         {"Select Isnull(FullName,'') as Alias From tblUser Where ID=1", 1},
         {"Select Min(FormTypeID) as FormTypeID From tblKelvoFormTables Where IsPrimary=1 and TableName like "
@@ -435,20 +439,20 @@ TEST_F(DemoCatalogue, SystemStatementsFindTheirTablesAndColumns)
               "'1403/03/12')");
     const QStringList writes = {
         "Insert Into tblKelvoReportLayout(ReportID,ColumnNumber,Alignment,Width,MergeType,TransposeType,MakeSum) (Select "
-        "8,ColumnNumber,Alignment,Width,MergeType,TransposeType,MakeSum From tblKelvoReportLayout Where ReportID=4)",
+        "9,ColumnNumber,Alignment,Width,MergeType,TransposeType,MakeSum From tblKelvoReportLayout Where ReportID=4)",
         "Insert Into tblKelvoReportParameter(ReportID, ParameterID, Name,Type,ControlTypeID,MajorView,MinorView,ColSpan,"
-        "RowSpan,Sequence,Description) (Select 8,ParameterID, Name,Type,ControlTypeID,MajorView,MinorView,ColSpan,RowSpan,"
+        "RowSpan,Sequence,Description) (Select 9,ParameterID, Name,Type,ControlTypeID,MajorView,MinorView,ColSpan,RowSpan,"
         "Sequence,Description From tblKelvoReportParameter Where ReportID=4)",
         "Update tblKelvoReport set SQLQuery=(Select SQLQuery From tblKelvoReport Where ID=6 ) ,FarsiSQLQuery=(Select "
-        "FarsiSQLQuery From tblKelvoReport Where ID=6 ), Reserved=(Select Reserved From tblKelvoReport Where ID=6 ) Where ID=8",
+        "FarsiSQLQuery From tblKelvoReport Where ID=6 ), Reserved=(Select Reserved From tblKelvoReport Where ID=6 ) Where ID=9",
         "insert tblKelvoReportExpression (ReportID, ColumnNumber, Name, GeneralExpression, JustShowPositiveValue, "
-        "FirstRowExpression) (Select 8, isnull(Max(ColumnNumber)+1, 0), 'a', 'b', NULL, 'c'  FROM tblKelvoReportExpression "
-        "Where ReportID=8)",
-        "update tblKelvoReport Set GridRowHeight=280 where ID=8",
-        "Delete tblKelvoRelatedReports Where CalledReportID = 8",
+        "FirstRowExpression) (Select 9, isnull(Max(ColumnNumber)+1, 0), 'a', 'b', NULL, 'c'  FROM tblKelvoReportExpression "
+        "Where ReportID=9)",
+        "update tblKelvoReport Set GridRowHeight=280 where ID=9",
+        "Delete tblKelvoRelatedReports Where CalledReportID = 9",
     };
     for (const QString& sql : writes)
         EXPECT_NO_THROW(c.execute(sql)) << sql.toStdString();
-    EXPECT_EQ(storedQuery(c, 8), storedQuery(c, 6));
-    EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReportLayout Where ReportID = 8"), 6);
+    EXPECT_EQ(storedQuery(c, 9), storedQuery(c, 6));
+    EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoReportLayout Where ReportID = 9"), 6);
 }
