@@ -208,6 +208,16 @@ TEST_F(Viewer, Picture)
     WaitForRun(builder.KelvoReport1());
     QApplication::processEvents();
     EXPECT_TRUE(builder.grab().save(folder + "/FormReportBuilder.png"));
+
+    // The organisation chart as a tree, the sales branch closed.
+    FormReportBuilder chart(session, prompter, windows, 8);
+    chart.resize(1000, 560);
+    chart.show();
+    test::Click(chart, "Run");
+    WaitForRun(chart.KelvoReport1());
+    chart.KelvoReport1().ResultGrid()->resultModel()->setExpanded(1, false);
+    QApplication::processEvents();
+    EXPECT_TRUE(chart.grab().save(folder + "/FormReportBuilderTree.png"));
 }
 
 // Each identifier the public class holds reaches the viewer's control as
