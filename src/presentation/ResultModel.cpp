@@ -240,10 +240,12 @@ QVariant ResultModel::treeData(qsizetype row, int column, int role) const
         return !m_tree->hasChildren(row) ? 0 : m_collapsed[size_t(row)] ? 1 : 2;
     case TreeMarkedRole:
         return marked;
-    case Qt::ToolTipRole:
-        if (marked && column == m_presentation.drawnColumns().front())
+    case Qt::ToolTipRole: {
+        const std::vector<int> drawn = m_presentation.drawnColumns();
+        if (marked && !drawn.empty() && column == drawn.front())
             return kTreeMarkedTip;
         return {};
+    }
     default:
         return {};
     }

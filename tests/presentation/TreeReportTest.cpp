@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -309,6 +310,16 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
     unzip.start("unzip", {"-p", xlsx, "xl/styles.xml"});
     unzip.waitForFinished(30000);
     EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains("indent=\"3\""));
+
+    // On paper every position, without the tree's own columns.
+    const QString pdf = catalogue.folder() + "/chart.pdf";
+    control.exportTo(ExportFormat::Pdf, pdf);
+    QProcess toText;
+    toText.start("pdftotext", {"-layout", pdf, "-"});
+    toText.waitForFinished(30000);
+    const QString paper = QString::fromUtf8(toText.readAllStandardOutput());
+    EXPECT_FALSE(paper.contains("MotherID")) << paper.toStdString();
+    EXPECT_GE(paper.count(QRegularExpression("[0-9]{9}")), kPositions);
 }
 
 // The row expressions and the merge meet the rows in tree order: a running
