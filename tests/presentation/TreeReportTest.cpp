@@ -230,6 +230,15 @@ void Click(QWidget* widget, const QPoint& at)
     }
 }
 
+// What a program writes to its standard output.
+QString Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -300,24 +309,17 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
 
     const QString xlsx = catalogue.folder() + "/chart.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
-    QProcess unzip;
-    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    unzip.waitForFinished(30000);
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QString sheet = Output("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
     EXPECT_TRUE(sheet.contains("<row r=\"4\" outlineLevel=\"2\"")) << sheet.left(800).toStdString();
     EXPECT_TRUE(sheet.contains("<outlinePr summaryBelow=\"0\"/>"));
-    EXPECT_FALSE(sheet.contains("<c r=\"F1\"")); // four drawn columns, E the last
-    unzip.start("unzip", {"-p", xlsx, "xl/styles.xml"});
-    unzip.waitForFinished(30000);
-    EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains("indent=\"3\""));
+    EXPECT_TRUE(sheet.contains("<c r=\"D1\""));
+    EXPECT_FALSE(sheet.contains("<c r=\"E1\"")); // the four drawn columns only
+    EXPECT_TRUE(Output("unzip", {"-p", xlsx, "xl/styles.xml"}).contains("indent=\"3\""));
 
     // On paper every position, without the tree's own columns.
     const QString pdf = catalogue.folder() + "/chart.pdf";
     control.exportTo(ExportFormat::Pdf, pdf);
-    QProcess toText;
-    toText.start("pdftotext", {"-layout", pdf, "-"});
-    toText.waitForFinished(30000);
-    const QString paper = QString::fromUtf8(toText.readAllStandardOutput());
+    const QString paper = Output("pdftotext", {"-layout", pdf, "-"});
     EXPECT_FALSE(paper.contains("MotherID")) << paper.toStdString();
     EXPECT_GE(paper.count(QRegularExpression("[0-9]{9}")), kPositions);
 }
