@@ -45,13 +45,9 @@ Presentation Presentation::written() const
     Presentation p = *this;
     p.tree.reset();
     p.levelColumn = int(p.columns.size());
-    p.markColumn = p.levelColumn + 1;
     PresentedColumn level{kLevelHeading};
     level.hidden = true;
-    PresentedColumn mark{kMarkHeading};
-    mark.hidden = true;
-    mark.hiddenInText = true;
-    p.columns << level << mark;
+    p.columns << level;
     return p;
 }
 

@@ -40,14 +40,13 @@ struct Presentation {
     // A tree's rows as the grid shows them: their order, levels and marks,
     // by row of the table shown.
     std::shared_ptr<const TreeOrder> tree;
-    // A tree's rows as a file gets them carry their level and the mark of a
-    // row put at the root in these columns, after their own; -1 otherwise.
+    // A tree's rows as a file gets them carry their level in this column,
+    // after their own; -1 otherwise.
     int levelColumn = -1;
-    int markColumn = -1;
 
     QStringList headings() const;
-    // The presentation of the rows a file gets: a tree's with the level and
-    // mark columns after its own (the level written to text files only).
+    // The presentation of the rows a file gets: a tree's with the level
+    // column after its own, written to text files only.
     Presentation written() const;
     // A written row's level in the tree; 0 for rows that are no tree.
     int levelOf(const db::RowBatch& batch, qsizetype row) const;
@@ -70,10 +69,9 @@ struct Presentation {
 Presentation PresentationOf(const ReportDefinition& definition, const QStringList& headings, bool distributed = false,
                             int keyColumns = 1);
 
-// Headings of the two columns a tree's written rows carry after their own:
-// the level (0 for a root) and the mark of a row put at the root (1, else NULL).
+// Heading of the column a tree's written rows carry after their own: the
+// level, 0 for a root.
 inline const QString kLevelHeading = QStringLiteral("سطح");
-inline const QString kMarkHeading = QStringLiteral("نشان درخت");
 
 // Shows rows as a tree in this order: the ID and MotherID columns are drawn
 // nowhere and written to no file.

@@ -157,7 +157,7 @@ QStringList WriteFile(const SinkFactory& factory, const QString& path, const std
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
                     const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals)
 {
-    // A tree's rows go in its order, each with its level and mark.
+    // A tree's rows go in its order, each with its level.
     const TreeOrder* tree = presentation.tree.get();
     if (tree && !order)
         order = &tree->rows;
@@ -173,13 +173,8 @@ void WriteShownRows(RowSink& sink, const Presentation& presentation, const Resul
             const auto [batch, at] = table.locate(row);
             for (int c = 0; c < width; ++c)
                 rows.appendCell(*batch, at, c);
-            if (tree) {
+            if (tree)
                 rows.appendInteger(tree->levels[size_t(row)]);
-                if (tree->marked[size_t(row)])
-                    rows.appendInteger(1);
-                else
-                    rows.appendNull();
-            }
             if (rows.rowCount() >= kOrderedBatchRows) {
                 sink.writeBatch(rows);
                 rows.reset(rows.columnCount());

@@ -33,7 +33,7 @@ QStringList WriteFile(const SinkFactory& sink, const QString& path, const std::f
 // Writes rows as a reader sees them: the rows of a table under a
 // presentation, those of order in its order (every row in its own order
 // when order is null, a tree's in tree order), then the totals row. A
-// tree's rows carry their level and mark after their own columns.
+// tree's rows carry their level after their own columns.
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
                     const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals);
 
