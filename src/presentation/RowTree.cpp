@@ -56,8 +56,7 @@ public:
     // Makes row the holder of its ID; false when an earlier row holds it.
     bool hold(const IdKey& key, qsizetype row)
     {
-        if (key.isNumber)
-        {
+        if (key.isNumber) {
             if (m_numbers.contains(key.number))
                 return false;
             m_numbers.insert(key.number, row);
@@ -77,6 +76,33 @@ public:
 private:
     QHash<qint64, qsizetype> m_numbers;
     QHash<QByteArray, qsizetype> m_texts;
+};
+
+// The children of each node of a forest, together, in the nodes' order:
+// node p's from first[p], the roots' (parent kNone) from first[n].
+struct ChildLists {
+    std::vector<qsizetype> first, children;
+
+    explicit ChildLists(const std::vector<qsizetype>& parent)
+    {
+        const size_t n = parent.size();
+        const auto slot = [&](size_t p) { return parent[p] == kNone ? n : size_t(parent[p]); };
+        first.assign(n + 2, 0);
+        for (size_t p = 0; p < n; ++p)
+            ++first[slot(p) + 1];
+        for (size_t i = 0; i <= n; ++i)
+            first[i + 1] += first[i];
+        std::vector<qsizetype> fill(first.begin(), first.end() - 1);
+        children.assign(n, 0);
+        for (size_t p = 0; p < n; ++p)
+            children[size_t(fill[slot(p)]++)] = qsizetype(p);
+    }
+    // The children of node p, or the roots for kNone.
+    std::pair<const qsizetype*, const qsizetype*> of(qsizetype p) const
+    {
+        const size_t at = p == kNone ? first.size() - 2 : size_t(p);
+        return {children.data() + first[at], children.data() + first[at + 1]};
+    }
 };
 
 } // namespace
@@ -138,37 +164,26 @@ TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys)
             state[size_t(p)] = Rooted;
     }
 
-    // Children of each row in the table's order, then depth first.
-    std::vector<qsizetype> first(size_t(n) + 1, 0);
-    std::vector<qsizetype> children(static_cast<size_t>(n));
-    for (qsizetype r = 0; r < n; ++r)
-        if (parent[size_t(r)] != kNone)
-            ++first[size_t(parent[size_t(r)]) + 1];
-    for (qsizetype r = 0; r < n; ++r)
-        first[size_t(r) + 1] += first[size_t(r)];
-    std::vector<qsizetype> fill(first.begin(), first.end() - 1);
-    for (qsizetype r = 0; r < n; ++r)
-        if (parent[size_t(r)] != kNone)
-            children[size_t(fill[size_t(parent[size_t(r)])]++)] = r;
-
+    // Depth first, children in the table's order.
+    const ChildLists lists(parent);
     TreeOrder order;
     order.rows.reserve(size_t(n));
     order.levels.assign(size_t(n), 0);
     order.markedRows = std::count(marked.begin(), marked.end(), true);
     order.marked = std::move(marked);
     std::vector<std::pair<qsizetype, int>> stack;
-    for (qsizetype root = 0; root < n; ++root) {
-        if (parent[size_t(root)] != kNone)
-            continue;
-        stack.emplace_back(root, 0);
-        while (!stack.empty()) {
-            const auto [r, level] = stack.back();
-            stack.pop_back();
-            order.rows.push_back(r);
-            order.levels[size_t(r)] = level;
-            for (qsizetype c = first[size_t(r) + 1]; c-- > first[size_t(r)];)
-                stack.emplace_back(children[size_t(c)], level + 1);
-        }
+    const auto push = [&](qsizetype p, int level) {
+        const auto [begin, end] = lists.of(p);
+        for (const qsizetype* c = end; c != begin;)
+            stack.emplace_back(*--c, level);
+    };
+    push(kNone, 0);
+    while (!stack.empty()) {
+        const auto [r, level] = stack.back();
+        stack.pop_back();
+        order.rows.push_back(r);
+        order.levels[size_t(r)] = level;
+        push(r, level + 1);
     }
     return order;
 }
@@ -227,18 +242,9 @@ bool TreeRows::isUnder(qsizetype row, qsizetype ancestor) const
 
 void TreeRows::restoreOrder()
 {
-    const qsizetype n = size();
-    // Place p's children start at m_first[p]; the roots at m_first[n].
-    const auto slot = [&](qsizetype p) { return size_t(m_parent[size_t(p)] == kNone ? n : m_parent[size_t(p)]); };
-    m_first.assign(size_t(n) + 2, 0);
-    for (qsizetype p = 0; p < n; ++p)
-        ++m_first[slot(p) + 1];
-    for (qsizetype i = 0; i <= n; ++i)
-        m_first[size_t(i) + 1] += m_first[size_t(i)];
-    std::vector<qsizetype> fill(m_first.begin(), m_first.end() - 1);
-    m_children.assign(size_t(n), 0);
-    for (qsizetype p = 0; p < n; ++p)
-        m_children[size_t(fill[slot(p)]++)] = p;
+    ChildLists lists(m_parent);
+    m_first = std::move(lists.first);
+    m_children = std::move(lists.children);
 }
 
 std::pair<const qsizetype*, const qsizetype*> TreeRows::children(qsizetype place) const
