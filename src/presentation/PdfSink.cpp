@@ -2,6 +2,7 @@
 
 #include "front/Look.h"
 #include "front/UserError.h"
+#include "presentation/CellText.h"
 #include "text/PersianDate.h"
 
 #include <QFontMetricsF>
@@ -26,7 +27,7 @@ const QColor kHeadingFill(0xE1, 0xDB, 0xDB);
 
 PageWriter::PageWriter(QPagedPaintDevice& device, const QString& title, const QDateTime& when)
     : m_title(title), m_date(kDateText.arg(text::JalaliText(when.date()) + u' ' + when.time().toString("HH:mm"))),
-      m_device(&device)
+      m_device(&device), m_style(NumberStyle::OfUser())
 {
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device))
@@ -66,7 +67,7 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
         double w = boldMetrics.horizontalAdvance(m_presentation.columns[c].heading);
         if (sample && c < sample->columnCount())
             for (qsizetype r = 0; r < std::min(sample->rowCount(), kSampleRows); ++r)
-                w = std::max(w, metrics.horizontalAdvance(sample->text(r, c)) +
+                w = std::max(w, metrics.horizontalAdvance(cellText(*sample, r, c)) +
                                     (c == drawn.front() ? indentOf(m_presentation.levelOf(*sample, r)) : 0));
         wanted[size_t(c)] = std::min(w, kWidestColumn) + 2 * kCellPadding;
     }
@@ -142,6 +143,11 @@ void PageWriter::startPage(const std::vector<int>& band)
     drawCells(band, m_presentation.headings(), true, Qt::black, kHeadingFill);
 }
 
+QString PageWriter::cellText(const db::RowBatch& batch, qsizetype row, int column) const
+{
+    return ReadableCell(batch, row, column, m_presentation.columns.value(column).type, m_style);
+}
+
 double PageWriter::indentOf(int level) const
 {
     return level * QFontMetricsF(m_font, m_device).height();
@@ -180,7 +186,7 @@ void PageWriter::flushPage(bool withTotals)
         const int label = m_presentation.totalsLabelColumn();
         for (int c = 0; c < m_presentation.columns.size(); ++c)
             totals << (c == label                          ? kTotalsHeading
-                       : c < m_totals.size() && m_totals[c] ? db::RealText(*m_totals[c])
+                       : c < m_totals.size() && m_totals[c] ? ReadableNumber(*m_totals[c], m_style)
                                                             : QString());
     }
     QStringList cells;
@@ -189,7 +195,7 @@ void PageWriter::flushPage(bool withTotals)
         for (qsizetype r = 0; r < m_held.rowCount(); ++r) {
             cells.clear();
             for (int c = 0; c < m_held.columnCount(); ++c)
-                cells << m_held.text(r, c);
+                cells << cellText(m_held, r, c);
             const std::optional<RowColours> colours = m_presentation.coloursOf(m_held, r);
             drawCells(band, cells, false, colours && colours->text ? front::OleColor(*colours->text) : QColor(Qt::black),
                       colours && colours->background ? front::OleColor(*colours->background) : QColor(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/CellText.h"
 #include "presentation/RowSink.h"
 
 #include <QDateTime>
@@ -22,7 +23,9 @@ namespace kelvo::presentation {
 // than a page continues on further pages: each page of rows is drawn once
 // for every band of columns, each band repeating the key columns. The pages
 // are a PDF file's (PdfWriter) or a printer's. Needs the application object
-// of a GUI (for fonts); without a screen, the offscreen platform. The
+// of a GUI (for fonts); without a screen, the offscreen platform. Cells
+// read as in the grid (grouped digits in the user's digits, dates of date
+// columns in the Persian calendar). The
 // columns a presentation hides are not drawn; a tree's first column is
 // indented by the row's level.
 class PageWriter : public RowSink {
@@ -45,6 +48,7 @@ private:
     void startPage(const std::vector<int>& band);
     void drawCells(const std::vector<int>& band, const QStringList& cells, bool bold, const QColor& text,
                    const QColor& fill, int level = 0);
+    QString cellText(const db::RowBatch& batch, qsizetype row, int column) const;
     // How far a tree's level indents its first column.
     double indentOf(int level) const;
     // Draws the rows held for one page, once for each band.
@@ -54,6 +58,7 @@ private:
     QString m_title;
     QString m_date;
     QPagedPaintDevice* m_device;
+    NumberStyle m_style;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font, m_bold;
     Presentation m_presentation;

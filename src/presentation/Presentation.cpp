@@ -38,6 +38,12 @@ int Presentation::levelOf(const db::RowBatch& batch, qsizetype row) const
     return int(std::max<qint64>(0, batch.integer(row, levelColumn)));
 }
 
+void Presentation::setTypes(const QList<db::ColumnType>& types)
+{
+    for (int c = 0; c < columns.size() && c < types.size(); ++c)
+        columns[c].type = types[c];
+}
+
 Presentation Presentation::written() const
 {
     if (!tree)
@@ -47,6 +53,7 @@ Presentation Presentation::written() const
     p.levelColumn = int(p.columns.size());
     PresentedColumn level{kLevelHeading};
     level.hidden = true;
+    level.type = db::ColumnType::Integer;
     p.columns << level;
     return p;
 }

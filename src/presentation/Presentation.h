@@ -25,6 +25,7 @@ struct PresentedColumn {
     bool summed = false;       // the totals row sums it
     bool hiddenInText = false; // left out of text files
     bool hidden = false;       // drawn nowhere: a tree's own columns, which shape the rows
+    db::ColumnType type = db::ColumnType::Unknown; // a date column's dates read in the Persian calendar
 };
 
 // The label of the totals row.
@@ -45,6 +46,8 @@ struct Presentation {
     int levelColumn = -1;
 
     QStringList headings() const;
+    // Gives the columns the types of the rows' columns.
+    void setTypes(const QList<db::ColumnType>& types);
     // The presentation of the rows a file gets: a tree's with the level
     // column after its own, written to text files only.
     Presentation written() const;

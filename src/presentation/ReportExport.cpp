@@ -161,7 +161,9 @@ void WriteShownRows(RowSink& sink, const Presentation& presentation, const Resul
     const TreeOrder* tree = presentation.tree.get();
     if (tree && !order)
         order = &tree->rows;
-    const Presentation written = presentation.written();
+    Presentation written = presentation;
+    written.setTypes(table.types());
+    written = written.written();
     sink.begin(written);
     if (!order) {
         for (const Batch& batch : table.batches())

@@ -23,6 +23,7 @@ Presentation ShownAs(const ReportDefinition& definition, const ResultTable& tabl
                      bool distributed = false, int keyColumns = 1)
 {
     Presentation p = PresentationOf(definition, table.columns(), distributed, keyColumns);
+    p.setTypes(table.types());
     if (const std::optional<TreeKeys> keys = TreeKeysOf(definition, table.columns()))
         PresentAsTree(p, *keys, ordered ? std::make_shared<const TreeOrder>(OrderAsTree(table, *keys)) : nullptr);
     return p;
@@ -234,7 +235,8 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
     // A tree, like a distribution, needs every row before its first is
     // written; other rows are written as they are shaped.
     const bool streams = !distributes && !tree;
-    const Presentation shaped = PresentationOf(m_definition, shaper.columns());
+    Presentation shaped = PresentationOf(m_definition, shaper.columns());
+    shaped.setTypes(shaper.types());
     TotalsAccumulator totals(shaped);
     if (streams)
         sink.begin(shaped);

@@ -217,15 +217,29 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(columnAlignment(column));
     const qsizetype row = sourceRow(index.row());
     if (row < 0) { // the totals row
-        if (role != Qt::DisplayRole || column >= m_totals.size() || !m_totals[column])
+        if ((role != Qt::DisplayRole && role != RawTextRole) || column >= m_totals.size() || !m_totals[column])
             return {};
-        return QLocale::c().toString(*m_totals[column], 'f', *m_totals[column] == qint64(*m_totals[column]) ? 0 : 2);
+        const double total = *m_totals[column];
+        if (role == RawTextRole)
+            return QLocale::c().toString(total, 'f', total == qint64(total) ? 0 : 2);
+        return ReadableNumber(total, m_style);
     }
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        const auto [batch, at] = m_table.locate(row);
+        return ReadableCell(*batch, at, column, m_table.types().value(column), m_style);
+    }
+    if (role == RawTextRole)
         return m_table.text(row, column);
     if (role == Qt::EditRole)
         return m_table.value(row, column);
     return treeData(row, column, role);
+}
+
+void ResultModel::setNumberStyle(const NumberStyle& style)
+{
+    m_style = style;
+    if (rowCount() > 0 && columnCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 QVariant ResultModel::treeData(qsizetype row, int column, int role) const

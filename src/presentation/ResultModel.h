@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/CellText.h"
 #include "presentation/Presentation.h"
 #include "presentation/ResultTable.h"
 #include "presentation/RowTree.h"
@@ -13,7 +14,7 @@
 namespace kelvo::presentation {
 
 // The result grid's model: one row per result row (the vertical header
-// numbers them), the columns of the result under the presentation's
+// numbers them), its cells as a reader sees them (ReadableCell), the columns of the result under the presentation's
 // headings and alignment, and a totals row at the end when it sums a
 // column: the sums of the rows the filter shows. Rows arrive batch by batch
 // while the report runs. Sorting by a column and a quick text filter work on
@@ -36,6 +37,7 @@ public:
         TreeLevelRole = Qt::UserRole + 1, // int: 0 for a root
         TreeBranchRole,                   // int: 0 no children, 1 collapsed, 2 expanded
         TreeMarkedRole,                   // bool: put at the root for a repeated ID or a cycle
+        RawTextRole,                      // QString: the cell as stored, numbers in their shortest form
     };
 
     explicit ResultModel(QObject* parent = nullptr);
@@ -62,6 +64,8 @@ public:
     std::optional<std::vector<qsizetype>> writtenOrder() const;
 
     bool isTree() const { return m_tree.has_value(); }
+    // The digits the cells and the totals are shown in (the user's at first).
+    void setNumberStyle(const NumberStyle& style);
     // Shows or hides the descendants of a shown row of a tree.
     void setExpanded(int row, bool expanded);
     void setAllExpanded(bool expanded);
@@ -104,6 +108,7 @@ private:
 
     ResultTable m_table;
     Presentation m_presentation;
+    NumberStyle m_style = NumberStyle::OfUser();
     QList<std::optional<double>> m_totals;
     bool m_ordered = false; // sorted or filtered: m_order holds the rows shown
     std::vector<qsizetype> m_order;

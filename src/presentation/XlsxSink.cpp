@@ -5,7 +5,11 @@
 
 #include <xlsxwriter.h>
 
+#include <QDate>
+#include <QTime>
+
 #include <cmath>
+#include <optional>
 
 namespace kelvo::presentation {
 
@@ -34,6 +38,22 @@ QString SheetName(QString title, int number)
     if (number > 1)
         title = title.left(kSheetNameCharacters - 6) + QStringLiteral(" (%1)").arg(number);
     return title.left(kSheetNameCharacters);
+}
+
+// An ISO date or date and time ("2024-05-01", "2024-05-01 13:45:00") as
+// Excel takes it; none for any other text and for a year Excel has not.
+std::optional<lxw_datetime> ExcelDate(QByteArrayView bytes)
+{
+    const QString text = QString::fromUtf8(bytes).trimmed();
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!date.isValid() || date.year() < 1900 || date.year() > 9999)
+        return std::nullopt;
+    QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), Qt::ISODate) : QTime(0, 0);
+    if (!time.isValid())
+        time = QTime(0, 0);
+    return lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
 }
 
 } // namespace
@@ -113,8 +133,9 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
     if (lxw_format* known = m_formats.value(key))
         return known;
     lxw_format* f = workbook_add_format(m_workbook);
+    static const char* const numberFormats[] = {nullptr, "#,##0", "#,##0.00", "yyyy-mm-dd", "yyyy-mm-dd hh:mm"};
     if (kind != CellFormat::Text)
-        format_set_num_format(f, kind == CellFormat::Integer ? "#,##0" : "#,##0.00");
+        format_set_num_format(f, numberFormats[int(kind)]);
     if (bold)
         format_set_bold(f);
     if (indent > 0)
@@ -181,6 +202,17 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
                 break;
             case db::CellKind::Text: {
                 const QByteArrayView bytes = batch.bytes(r, c);
+                // A date column's dates are real dates, shown as ISO dates.
+                if (m_presentation.columns[c].type == db::ColumnType::Date) {
+                    if (std::optional<lxw_datetime> date = ExcelDate(bytes)) {
+                        const bool timed = date->hour != 0 || date->min != 0 || date->sec != 0;
+                        check(worksheet_write_datetime(
+                                  m_sheet, m_row, col, &*date,
+                                  format(timed ? CellFormat::DateTime : CellFormat::Date, colours, false, indent)),
+                              "date");
+                        break;
+                    }
+                }
                 text = bytes.toByteArray();
                 // No more UTF-16 units than bytes: only a long text can be too long.
                 if (bytes.size() > kCellCharacters) {

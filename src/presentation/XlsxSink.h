@@ -17,7 +17,8 @@ namespace kelvo::presentation {
 // Writes rows to an Excel workbook (.xlsx) through libxlsxwriter, row by
 // row in its constant-memory mode: a right-to-left sheet with the headings
 // in bold, numbers as number cells in a grouped format ("#,##0", with two
-// decimals where a number has them), texts as text cells, NULL as an empty
+// decimals where a number has them), the ISO dates of a date column as
+// date cells, texts as text cells, NULL as an empty
 // cell; a text past a cell's 32,767 characters cut with a visible mark (and
 // a note saying so), a binary value as "(binary, N bytes)", infinity and
 // NaN as empty cells; the columns as wide as the layout says, the rows in their colours
@@ -46,7 +47,7 @@ private:
     void check(int error, const char* what) const;
     // The format of a cell: a number (integral or not) or a text, in the
     // row's colours, bold or not; made once for each combination.
-    enum class CellFormat { Text, Integer, Decimal };
+    enum class CellFormat { Text, Integer, Decimal, Date, DateTime };
     lxw_format* format(CellFormat kind, const std::optional<RowColours>& colours, bool bold, int indent);
     void writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold, int indent);
 

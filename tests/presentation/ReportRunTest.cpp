@@ -5,6 +5,7 @@
 #include "support/ScriptedPrompter.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
+#include "front/UserSettings.h"
 #include "presentation/CsvSink.h"
 #include "presentation/PdfSink.h"
 #include "presentation/ReportExport.h"
@@ -24,6 +25,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -323,6 +325,51 @@ TEST_F(OneReport, ADistributionPastItsLimitIsRefusedAtBothDoors)
 
 // A report wider than a page continues on further pages, each repeating the
 // key columns; the totals row closes the last page of every band.
+// Numbers and dates as readers expect: grouped digits and Persian dates in
+// the grid and on paper, Persian digits once chosen, real dates in the
+// workbook, raw values in CSV and for the shaping windows.
+TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
+{
+    const qint32 report = db().execute("insert into tblKelvoReport (Title, CreatorID, SQLQuery) values (N'استخدام', 1, "
+                                       "N'Select FirstName, HireDate, Salary from tblEmployee where ID = 1')")
+                              .lastInsertId.toInt();
+    test::RunToEnd(control, report);
+    ASSERT_TRUE(prompter.entries().isEmpty()) << prompter.last().text.toStdString();
+    ReportGrid& grid = *control.ResultGrid();
+    const QAbstractItemModel& model = *grid.model();
+    EXPECT_EQ(model.index(0, 1).data().toString(), "1400/04/22");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "468,000,000");
+    EXPECT_EQ(grid.TextMatrix(1, 2), "2021-07-13");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "468000000");
+
+    auto* digits = control.findChild<QToolButton*>("cmdPersianDigits");
+    ASSERT_TRUE(digits);
+    digits->click();
+    EXPECT_EQ(model.index(0, 2).data().toString(), "۴۶۸٬۰۰۰٬۰۰۰");
+    EXPECT_EQ(model.index(0, 1).data().toString(), "۱۴۰۰/۰۴/۲۲");
+    EXPECT_TRUE(front::PersianDigitsChosen());
+    digits->click();
+    EXPECT_FALSE(front::PersianDigitsChosen());
+
+    const QString csv = catalogue.folder() + "/hire.csv";
+    control.exportTo(ExportFormat::Csv, csv);
+    EXPECT_TRUE(ReadFile(csv).contains(",2021-07-13,468000000")) << ReadFile(csv).toStdString();
+    const QString xlsx = catalogue.folder() + "/hire.xlsx";
+    control.exportTo(ExportFormat::Xlsx, xlsx);
+    const auto part = [&](const char* name) {
+        QProcess unzip;
+        unzip.start("unzip", {"-p", xlsx, name});
+        unzip.waitForFinished(30000);
+        return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    EXPECT_TRUE(part("xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
+    EXPECT_TRUE(part("xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"B2\" s=\"[0-9]+\"><v>44390</v>")));
+    const QString pdf = catalogue.folder() + "/hire.pdf";
+    control.exportTo(ExportFormat::Pdf, pdf);
+    const QString paper = PdfText(pdf);
+    EXPECT_TRUE(paper.contains("1400/04/22") && paper.contains("468,000,000")) << paper.toStdString();
+}
+
 TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
 {
     QStringList headings{"کلید اول", "کلید دوم"};

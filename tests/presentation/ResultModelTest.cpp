@@ -1,5 +1,6 @@
 // The result grid's model over a small result: layout, totals, sorting and
 // the quick filter, and rows that arrive while the model is shown.
+#include "presentation/CellText.h"
 #include "presentation/ResultModel.h"
 #include "presentation/Presentation.h"
 #include "support/QStringPrinter.h"
@@ -49,12 +50,47 @@ struct ResultModelTest : ::testing::Test {
 
 } // namespace
 
+// Cells as a reader sees them: grouped digits in either style, a minus that
+// stays before the number right to left, dates of date columns in the
+// Persian calendar, everything else as it is.
+TEST(CellText, NumbersAndDatesReadAsAPersianReaderExpects)
+{
+    const QString lrm(QChar(0x200E));
+    struct Case {
+        QVariant value;
+        db::ColumnType type;
+        bool persian;
+        QString expected;
+    };
+    const Case cases[] = {
+        {568220000, db::ColumnType::Integer, false, "568,220,000"},
+        {-1234.5, db::ColumnType::Real, false, lrm + "-1,234.5"},
+        {0.1, db::ColumnType::Real, false, "0.1"},
+        {3.407e9, db::ColumnType::Real, false, "3,407,000,000"},
+        {999, db::ColumnType::Integer, false, "999"},
+        {1234.5, db::ColumnType::Real, true, "۱٬۲۳۴٫۵"},
+        {-7, db::ColumnType::Integer, true, lrm + "-۷"},
+        {"2024-05-01 13:45:00", db::ColumnType::Date, false, "1403/02/12 13:45"},
+        {"2024-05-01", db::ColumnType::Date, true, "۱۴۰۳/۰۲/۱۲"},
+        {"1403/02/12", db::ColumnType::Date, false, "1403/02/12"},
+        {"12345", db::ColumnType::Text, true, "12345"},
+        {QVariant(), db::ColumnType::Real, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        db::RowBatch batch(1);
+        batch.appendValue(c.value);
+        EXPECT_EQ(ReadableCell(batch, 0, 0, c.type, {c.persian}), c.expected);
+    }
+}
+
 TEST_F(ResultModelTest, RowsArriveInBatchesAndTheTotalsRowComesLast)
 {
     EXPECT_EQ(model.rowCount(), 4);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "مبلغ");
     EXPECT_EQ(model.headerData(3, Qt::Vertical).toString(), "4");
-    EXPECT_EQ(model.index(1, 1).data().toString(), "1200.5");
+    EXPECT_EQ(model.index(1, 1).data().toString(), "1,200.5");
+    EXPECT_EQ(model.index(1, 1).data(ResultModel::RawTextRole).toString(), "1200.5");
     EXPECT_EQ(model.index(1, 2).data().toString(), ""); // NULL
     EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
@@ -62,7 +98,9 @@ TEST_F(ResultModelTest, RowsArriveInBatchesAndTheTotalsRowComesLast)
     model.finish();
     ASSERT_EQ(model.rowCount(), 5);
     EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), "جمع");
-    EXPECT_EQ(model.index(4, 1).data().toString(), "1550.50");
+    EXPECT_EQ(model.index(4, 1).data().toString(), "1,550.5");
+    model.setNumberStyle({true});
+    EXPECT_EQ(model.index(4, 1).data().toString(), "۱٬۵۵۰٫۵");
     EXPECT_EQ(model.index(4, 0).data().toString(), "");
     EXPECT_EQ(model.sourceRow(4), -1);
 }
@@ -151,7 +189,7 @@ TEST(ResultModelStream, RowsThatStreamInWhileSortedEndInTheOrderOfAFullSort)
             });
             ASSERT_EQ(model.rowCount(), expected.size());
             for (int r = 0; r < model.rowCount(); ++r)
-                ASSERT_EQ(model.index(r, 1).data().toInt(), expected[r].number) << r;
+                ASSERT_EQ(model.index(r, 1).data(Qt::EditRole).toInt(), expected[r].number) << r;
         }
     }
 }

@@ -267,7 +267,7 @@ TEST_F(OrgChart, TheViewerShowsTheDemosChartAsATree)
     for (int c : {0, 1})
         EXPECT_TRUE(grid.isColumnHidden(c)) << c;
     EXPECT_FALSE(grid.isColumnHidden(2));
-    EXPECT_EQ(model.index(kPositions, 5).data().toString(), "3407000000"); // the totals row
+    EXPECT_EQ(model.index(kPositions, 5).data().toString(), "3,407,000,000"); // the totals row
 
     // A click on the root's arrow (at the right edge, right to left) closes it.
     const QRect cell = grid.visualRect(model.index(0, 2));
@@ -321,7 +321,7 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
     control.exportTo(ExportFormat::Pdf, pdf);
     const QString paper = Output("pdftotext", {"-layout", pdf, "-"});
     EXPECT_FALSE(paper.contains("MotherID")) << paper.toStdString();
-    EXPECT_GE(paper.count(QRegularExpression("[0-9]{9}")), kPositions);
+    EXPECT_GE(paper.count(QRegularExpression("[0-9]{3},[0-9]{3},[0-9]{3}")), kPositions + 1);
 }
 
 // The row expressions and the merge meet the rows in tree order: a running

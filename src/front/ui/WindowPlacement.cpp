@@ -1,20 +1,15 @@
 #include "front/ui/WindowPlacement.h"
 
+#include "front/UserSettings.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace kelvo::front {
 
 namespace {
-
-// The settings of the component, whatever the host calls itself.
-QSettings Settings()
-{
-    return QSettings(QStringLiteral("Kelvo"), QStringLiteral("kelvo-report"));
-}
 
 QString GeometryKey(const QWidget& window)
 {
@@ -29,7 +24,7 @@ public:
     {
         if (watched == &m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide)
             && m_window.isVisible())
-            Settings().setValue(GeometryKey(m_window), m_window.saveGeometry());
+            UserSettings().setValue(GeometryKey(m_window), m_window.saveGeometry());
         return QObject::eventFilter(watched, event);
     }
 
@@ -44,7 +39,7 @@ void PlaceWindow(QWidget& window)
     if (window.objectName().isEmpty() || window.findChild<GeometryKeeper*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     window.installEventFilter(new GeometryKeeper(window));
-    const QByteArray kept = Settings().value(GeometryKey(window)).toByteArray();
+    const QByteArray kept = UserSettings().value(GeometryKey(window)).toByteArray();
     if (!kept.isEmpty() && window.restoreGeometry(kept))
         return;
     const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;

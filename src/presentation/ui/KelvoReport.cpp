@@ -2,6 +2,7 @@
 
 #include "front/Messages.h"
 #include "front/Prompter.h"
+#include "front/UserSettings.h"
 #include "front/ui/Windows.h"
 #include "presentation/Messages.h"
 #include "presentation/PdfSink.h"
@@ -39,6 +40,8 @@ const QString kExportXlsx = QStringLiteral("فايل اكسل (XLSX)");
 const QString kExportPdf = QStringLiteral("فايل PDF");
 const QString kPrintCaption = QStringLiteral("چاپ…");
 const QString kExportFailed = QStringLiteral("نوشتن فايل خروجي انجام نشد.");
+const QString kPersianDigitsCaption = QStringLiteral("۱۲۳");
+const QString kPersianDigitsTip = QStringLiteral("نمايش اعداد با ارقام فارسي");
 
 } // namespace
 
@@ -80,6 +83,18 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     print->setObjectName(QStringLiteral("mnuPrint"));
     connect(print, &QAction::triggered, this, &KelvoReport::printPreview);
     m_export->setMenu(menu);
+    // The digits numbers are shown in, chosen once for every report.
+    auto* digits = new QToolButton(this);
+    digits->setObjectName(QStringLiteral("cmdPersianDigits"));
+    digits->setText(kPersianDigitsCaption);
+    digits->setToolTip(kPersianDigitsTip);
+    digits->setCheckable(true);
+    digits->setChecked(front::PersianDigitsChosen());
+    connect(digits, &QToolButton::toggled, this, [this](bool persian) {
+        front::ChoosePersianDigits(persian);
+        m_model->setNumberStyle({persian});
+        m_alternateModel->setNumberStyle({persian});
+    });
     connect(csv, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Csv); });
     connect(xlsx, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Xlsx); });
     connect(m_cancel, &QToolButton::clicked, this, &KelvoReport::cancel);
@@ -109,6 +124,7 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     bar->addWidget(m_filter, 1);
     bar->addWidget(m_progress);
     bar->addWidget(m_cancel);
+    bar->addWidget(digits);
     bar->addWidget(m_export);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -202,7 +202,7 @@ QString ReportGrid::TextMatrix(int row, int column) const
         return column == 0 ? QString() : m_model->headerData(column - 1, Qt::Horizontal).toString();
     if (column == 0)
         return m_model->headerData(row - 1, Qt::Vertical).toString();
-    return m_model->index(row - 1, column - 1).data().toString();
+    return m_model->index(row - 1, column - 1).data(ResultModel::RawTextRole).toString();
 }
 
 int ReportGrid::Rows() const

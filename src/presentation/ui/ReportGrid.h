@@ -24,6 +24,8 @@ public:
     void setResultModel(ResultModel* model);
     ResultModel* resultModel() const { return m_model; }
 
+    // A cell's text as stored (numbers ungrouped, dates as they came): what
+    // the shaping windows compare and store.
     QString TextMatrix(int row, int column) const;
     // Rows with the heading row; columns with the row-number column.
     int Rows() const;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QSettings>
+
+// What a user chooses once for every report and window, kept per user with
+// QSettings, whatever the host calls itself.
+namespace kelvo::front {
+
+QSettings UserSettings();
+
+// Numbers shown with Persian digits (۰–۹) and the Persian separators; Latin
+// digits when not set.
+bool PersianDigitsChosen();
+void ChoosePersianDigits(bool persian);
+
+} // namespace kelvo::front
