@@ -5,6 +5,7 @@
 
 #include "controls/ui/KelvoSelector.h"
 #include "design/QueryDesign.h"
+#include "front/Look.h"
 #include "design/ui/ColumnDialogs.h"
 #include "design/ui/FormAddCons.h"
 #include "design/ui/FormBuildQuery.h"
@@ -18,6 +19,9 @@
 #include "query/QueryModel.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QElapsedTimer>
 #include <QCheckBox>
 #include <QLabel>
@@ -499,6 +503,25 @@ TEST_F(Designer, DistinctAfterTypingKeepsTheReadingOfTheTypedList)
     Child<QRadioButton>(editor, "optEnglish")->setChecked(true);
     Child<QRadioButton>(editor, "optFarsi")->setChecked(true);
     EXPECT_EQ(text(editor, "txtFSelect"), fa("متمایز کارکنان_نام، کارکنان_شناسه"));
+}
+
+// The English boxes' fixed-width font would show Persian letters apart:
+// Persian words in them take the windows' Persian font, Latin keeps its.
+TEST_F(Designer, PersianWordsInTheEnglishBoxesTakeAFontThatJoinsThem)
+{
+    FormReportQuery editor(session, prompter, windows, 1, false);
+    auto* box = Child<QPlainTextEdit>(editor, "txtESelect");
+    const QString caption = fa("تعداد فاکتور");
+    box->setPlainText("COUNT(tblInvoice.ID) as '" + caption + "'");
+    const QList<QTextLayout::FormatRange> ranges = box->document()->firstBlock().layout()->formats();
+    const qsizetype start = box->toPlainText().indexOf(caption);
+    const auto persian = std::find_if(ranges.begin(), ranges.end(), [&](const QTextLayout::FormatRange& r) {
+        return r.format.fontFamilies().toStringList().contains(front::PersianFontFamily());
+    });
+    ASSERT_NE(persian, ranges.end());
+    EXPECT_EQ(persian->start, start);
+    EXPECT_EQ(persian->length, caption.size());
+    EXPECT_TRUE(QFontInfo(box->font()).fixedPitch());
 }
 
 // Pictures of each window filled from the demo catalogue, for a reader to

@@ -1,5 +1,7 @@
 #include "design/ui/DialogParts.h"
 
+#include "front/Look.h"
+
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -58,6 +60,18 @@ void SqlHighlighter::highlightBlock(const QString& text)
     for (auto it = keywords.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         setFormat(int(m.capturedStart()), int(m.capturedLength()), format);
+    }
+    // Persian words in the fixed-width font would show as isolated letters
+    // spread over its cells: they take the windows' Persian font, which
+    // joins them.
+    static const QRegularExpression persian(QStringLiteral(
+        "[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+"
+        "(?:[ \\x{200C}]+[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+)*"));
+    QTextCharFormat persianFormat;
+    persianFormat.setFontFamilies({front::PersianFontFamily()});
+    for (auto it = persian.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        setFormat(int(m.capturedStart()), int(m.capturedLength()), persianFormat);
     }
 }
 
