@@ -11,7 +11,9 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -180,9 +182,16 @@ TEST(AppStyle, Picture)
         EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png")) << name;
         w.close();
     };
-    QFileDialog files(nullptr, QString(), QDir::tempPath());
-    files.setOption(QFileDialog::DontUseNativeDialog);
+    // A folder with a folder and a file in it, so that the list shows both kinds.
+    QTemporaryDir shown;
+    QDir(shown.path()).mkdir(QStringLiteral("گزارشها"));
+    QFile file(shown.filePath(QStringLiteral("report.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(3000, 'x'));
+    file.close();
+    QFileDialog files(nullptr, QString(), shown.path());
     files.setAcceptMode(QFileDialog::AcceptSave);
+    PrepareFileDialog(files);
     shoot(files, "QtFileDialog");
     QColorDialog colours;
     colours.setOption(QColorDialog::DontUseNativeDialog);

@@ -165,8 +165,12 @@ void ProgramWindows::ShowScheduler(front::Session& session, qint32 reportID)
 std::optional<QString> ProgramWindows::ChooseSaveFile(const QString& title, const QString& suggestedName,
                                                       const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedName, filter);
-    return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    QFileDialog dialog(QApplication::activeWindow(), title, suggestedName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    front::PrepareFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 presentation::FormViewReport& ProgramWindows::openViewer(const QString& connectionString, qint16 userID,

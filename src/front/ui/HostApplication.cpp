@@ -4,6 +4,7 @@
 #include "platform/automation/AutomationError.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -33,6 +34,15 @@ void PrepareApplication(QApplication& application)
         application.installTranslator(qtTexts);
     else
         delete qtTexts;
+}
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setViewMode(QFileDialog::List);
+    for (const char* name : {"lookInCombo", "fileNameEdit"})
+        if (auto* path = dialog.findChild<QWidget*>(QLatin1String(name)))
+            path->setLayoutDirection(Qt::LeftToRight);
 }
 
 QApplication& EnsureApplication()
