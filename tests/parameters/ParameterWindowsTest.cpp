@@ -123,6 +123,17 @@ TEST_F(ParameterWindows, ModesSetTitleEnablingAndTheExitCaption)
     Click(dialog, "cmdExit");
     check(rows[2]);
     EXPECT_EQ(box("txtName").text(), "شعبه");
+    // Escape is the same cancel, Enter the same save.
+    Click(dialog, "cmdEdit");
+    box("txtName").setText("ديگر");
+    test::PressKey(box("txtName"), Qt::Key_Escape);
+    check(rows[2]);
+    EXPECT_EQ(box("txtName").text(), "شعبه");
+    Click(dialog, "cmdEdit");
+    box("txtName").setText("شعبه مركزي");
+    test::PressKey(box("txtName"), Qt::Key_Return);
+    check(rows[2]);
+    EXPECT_EQ(box("txtName").text(), "شعبه مركزي");
     // Cancel in new mode returns to browsing; exit while browsing closes.
     Click(dialog, "cmdNew");
     Click(dialog, "cmdExit");
@@ -406,4 +417,21 @@ TEST_F(ParameterWindows, AutomaticCreationMarksColumnsInBulkAndCreatesOnePerMark
                            {report})
                   .toInt(),
               2);
+}
+
+// Tab goes in reading order: the list and its commands at the right, then
+// the boxes from the top (the view names in their place while hidden),
+// then the commands at the foot.
+TEST_F(ParameterWindows, TabFollowsTheReadingOrder)
+{
+    dialog.show();
+    QStringList stops;
+    QWidget* stop = &list();
+    for (int i = 0; i < 60 && stops.size() < 21; ++i, stop = stop->nextInFocusChain())
+        if ((stop->focusPolicy() & Qt::TabFocus) && !stop->objectName().isEmpty())
+            stops << stop->objectName();
+    EXPECT_EQ(stops, QStringList({"lstParameter", "cmdNew", "cmdEdit", "cmdDelete", "cmdDeleteAll", "txtID", "txtName",
+                                  "txtCode", "txtName", "txtDescription", "cmbType", "cmbControlTypeID", "txtMajorView",
+                                  "txtMinorView", "txtColSpan", "txtRowSpan", "txtSequence", "chkVisible",
+                                  "cmdReportForm", "cmdParamBuilder", "cmdOK"}));
 }

@@ -1,8 +1,10 @@
 #include "front/ui/AppStyle.h"
 
 #include "front/HostContext.h"
+#include "front/ui/DialogKeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QWidget>
 
 namespace kelvo::front {
@@ -38,6 +40,8 @@ void StyleWindow(QWidget& window, const WindowColours& colours)
     window.setFont(PersianFont());
     window.setPalette(WindowPalette(colours, QApplication::palette(&window)));
     window.setAutoFillBackground(true);
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        AnswerKeys(*dialog);
 }
 
 } // namespace kelvo::front

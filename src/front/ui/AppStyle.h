@@ -26,7 +26,8 @@ WindowColours ColoursOf(const HostContext& context);
 QPalette WindowPalette(const WindowColours& colours, QPalette base);
 
 // Makes a window look like every window of the system: right to left, the
-// Persian font and the window colours. Children inherit all three.
+// Persian font and the window colours. Children inherit all three. A
+// dialog also answers the keyboard as every dialog does (AnswerKeys).
 void StyleWindow(QWidget& window, const WindowColours& colours);
 
 } // namespace kelvo::front

@@ -43,9 +43,6 @@ FormReportForm::FormReportForm(front::Session& session, front::Prompter& prompte
     for (const auto& [label, box] : {std::pair{kFormColumnsLabel, m_cols}, std::pair{kColumnWidthLabel, m_colWidth},
                                      std::pair{kRowHeightLabel, m_rowHeight}}) {
         front::SelectAllOnFocus(*box);
-        // Enter in a box saves, as the dialog's default command; Escape
-        // cancels (the dialog's own reject).
-        connect(box, &QLineEdit::returnPressed, &ok, &QAction::trigger);
         grid->addWidget(front::MakeLabel(*this, label), row, 0);
         grid->addWidget(box, row++, 1);
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+class QDialog;
+
+namespace kelvo::front {
+
+// How every dialog answers the keyboard. Enter that no control takes
+// presses the dialog's accepting command (cmdOK, cmdContinue, cmdBack,
+// cmdFinalSave or cmdYes), and Escape its cancelling one (cmdCancel,
+// cmdExit or btmExit), so that a key does what the button does; a dialog
+// without such a command keeps Qt's own answer. Tab moves through the
+// controls in reading order, set from the dialog's layouts when it is first
+// shown: a row from its reading edge (the right one, right to left), rows
+// from the top, and the controls of one part of the dialog together.
+void AnswerKeys(QDialog& dialog);
+
+} // namespace kelvo::front
