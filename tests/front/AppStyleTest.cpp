@@ -232,4 +232,13 @@ TEST(AppStyle, LeftToRightCellsAreIsolated)
     probe.initStyleOption(&option, model.index(0, 0));
     EXPECT_EQ(option.text, LeftToRightText("COUNT(t.ID)"));
     EXPECT_EQ(model.index(0, 0).data().toString(), "COUNT(t.ID)");
+    // "@Name" is isolated too; a Persian cell stays as it is.
+    const std::pair<QString, QString> cells[] = {
+        {"@DepartmentID", QString(QChar(0x2066)) + "@DepartmentID" + QChar(0x2069)},
+        {"مشتري (فعال)", "مشتري (فعال)"}};
+    for (const auto& [text, shown] : cells) {
+        model.setItem(0, 0, new QStandardItem(text));
+        probe.initStyleOption(&option, model.index(0, 0));
+        EXPECT_EQ(option.text, shown);
+    }
 }

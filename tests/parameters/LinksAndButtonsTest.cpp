@@ -1,5 +1,6 @@
 // Drill-down links and action buttons: their dialogs, and what the display
 // control does with them while a report is shown.
+#include "front/ui/LeftToRightText.h"
 #include "support/ScriptedWindowRunner.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
@@ -271,8 +272,8 @@ TEST_F(Buttons, ANewButtonNeedsOneValuePerParameterAndIsRewrittenWhole)
 
     fill(dialog, "نماها 'اصلي'", "spKelvoGetMajorMinorViews", {"tblCustomer", fa("شماره فاکتور")});
     EXPECT_EQ(Child<QLabel>(dialog, "lblHelp")->text(),
-              "spKelvoGetMajorMinorViews @ReferenceTable nvarchar, @MajorView nvarchar OUTPUT, "
-              "@MinorView nvarchar OUTPUT");
+              front::LeftToRightText("spKelvoGetMajorMinorViews @ReferenceTable nvarchar, @MajorView nvarchar OUTPUT, "
+                                     "@MinorView nvarchar OUTPUT"));
     Click(dialog, "cmdBack");
     EXPECT_EQ(prompter.last().text, parameters::kEveryParameterMessage);
     EXPECT_FALSE(dialog.saved());

@@ -1,5 +1,6 @@
 #include "design/ui/FormAddCons.h"
 
+#include "front/ui/LeftToRightText.h"
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
 #include "design/ui/DialogParts.h"
@@ -54,6 +55,9 @@ FormAddCons::FormAddCons(front::Session& session, front::Prompter& prompter, fro
     m_column->setObjectName(QStringLiteral("cmbColumn"));
     m_operator->setObjectName(QStringLiteral("cmbOperator"));
     m_value->setObjectName(QStringLiteral("cmbValCol"));
+    // English names, "@Name" and SQL values read left to right in the lists.
+    for (QComboBox* box : {m_column, m_value})
+        front::ShowLeftToRightItems(*box->view());
     m_farsi->setObjectName(QStringLiteral("optFarsi"));
     m_english->setObjectName(QStringLiteral("optEnglish"));
     auto* deleteClears = new DeleteClears(this);

@@ -84,6 +84,7 @@ FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompte
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_tree->setObjectName(QStringLiteral("treeTables"));
+    front::ShowLeftToRightItems(*m_tree); // the database's names read left to right
     m_tree->setHeaderHidden(true);
     m_databaseNames->setObjectName(QStringLiteral("chkDBName"));
     m_tableFinder->setObjectName(QStringLiteral("gmpTable"));

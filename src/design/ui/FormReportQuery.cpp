@@ -1,4 +1,5 @@
 #include "design/ui/FormReportQuery.h"
+#include "front/ui/LeftToRightText.h"
 #include "query/FarsiReading.h"
 
 #include "controls/ui/KelvoSelector.h"
@@ -198,6 +199,7 @@ void FormReportQuery::buildProcedureFrame(QWidget& frame)
     m_procedureHelp->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_procedureValues = new QComboBox(&frame);
     m_procedureValues->setObjectName(QStringLiteral("cmbValCol"));
+    front::ShowLeftToRightItems(*m_procedureValues->view());
     m_callEnglish = MakeEnglishBox(*this, "txtSQLSP", 3);
     m_callFarsi = MakeFarsiBox(*this, "txtFarsiSQLSP", 3);
     m_optCallEnglish = new QRadioButton(kEnglishCaption, &frame);

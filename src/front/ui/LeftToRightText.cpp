@@ -1,5 +1,7 @@
 #include "front/ui/LeftToRightText.h"
 
+#include <QAbstractItemView>
+
 namespace kelvo::front {
 
 QString LeftToRightText(const QString& text)
@@ -11,7 +13,13 @@ QString LeftToRightText(const QString& text)
 void LeftToRightDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->text = LeftToRightText(option->text);
+    if (!option->text.isRightToLeft())
+        option->text = LeftToRightText(option->text);
+}
+
+void ShowLeftToRightItems(QAbstractItemView& view)
+{
+    view.setItemDelegate(new LeftToRightDelegate(&view));
 }
 
 } // namespace kelvo::front

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStyledItemDelegate>
 
+class QAbstractItemView;
+
 namespace kelvo::front {
 
 // Left-to-right text (an SQL expression, a table or column name, a path)
@@ -11,8 +13,9 @@ namespace kelvo::front {
 // "(COUNT(tblInvoice.ID". For showing only: the marks are no part of data.
 QString LeftToRightText(const QString& text);
 
-// Shows a column's or a list's cells as left-to-right text in a
-// right-to-left view, the data left as it is.
+// Shows the cells of a column or a list that begin left to right (an SQL
+// expression, an English name, "@Name") as left-to-right text in a
+// right-to-left view; Persian cells as they are; the data left as it is.
 class LeftToRightDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -20,5 +23,8 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
+
+// Gives a view (a list, a tree, a table, a combo box's list) the delegate.
+void ShowLeftToRightItems(QAbstractItemView& view);
 
 } // namespace kelvo::front

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -132,6 +134,11 @@ FormError::FormError(QWidget* parent) : QDialog(parent)
     txtError = new QPlainTextEdit(this);
     txtError->setObjectName(QStringLiteral("txtError"));
     txtError->setReadOnly(true);
+    // The details are mostly a database's English text: each paragraph reads
+    // in the direction of its own first letter.
+    QTextOption direction = txtError->document()->defaultTextOption();
+    direction.setTextDirection(Qt::LayoutDirectionAuto);
+    txtError->document()->setDefaultTextOption(direction);
     cmdOK = MakeButton(this, "cmdOK", QStringLiteral("تاييد"));
     cmdDetail = MakeButton(this, "cmdDetail", kDetailsHiddenCaption);
 

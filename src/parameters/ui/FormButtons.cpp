@@ -1,5 +1,6 @@
 #include "parameters/ui/FormButtons.h"
 
+#include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
 #include "design/ui/FormValues.h"
 #include "front/HostContext.h"
@@ -83,6 +84,7 @@ FormButtons::FormButtons(front::Session& session, front::Prompter& prompter, fro
             FillFlex(m_reportID);
         }
     });
+    m_grid->setItemDelegateForColumn(2, new front::LeftToRightDelegate(m_grid)); // the procedure
     connect(m_grid, &QTableWidget::currentCellChanged, this, &FormButtons::updateCommands);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
         if (findChild<QAction*>(QStringLiteral("cmdEdit"))->isEnabled())
@@ -165,6 +167,7 @@ FormNewButton::FormNewButton(front::Session& session, front::Prompter& prompter,
         box->installEventFilter(this);
     m_help->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_valueList->setObjectName(QStringLiteral("cmbValCol"));
+    front::ShowLeftToRightItems(*m_valueList->view());
 
     m_commands.connect(front::MakeCommand(*this, "cmdValues", kValuesCaption), [this] { pickValue(); });
     m_commands.connect(front::MakeCommand(*this, "cmdAdd", kAddCaption),
@@ -245,7 +248,7 @@ void FormNewButton::procedureChanged()
         m_help->setText(kChooseProcedureHint);
     } else {
         m_parameters = repository::ProcedureParameters(m_session.DtEn, m_procedure->Code());
-        m_help->setText(repository::ProcedureSignature(m_procedure->Code(), m_parameters));
+        m_help->setText(front::LeftToRightText(repository::ProcedureSignature(m_procedure->Code(), m_parameters)));
     }
     updateCommands();
 }

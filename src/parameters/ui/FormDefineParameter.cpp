@@ -1,5 +1,6 @@
 #include "parameters/ui/FormDefineParameter.h"
 
+#include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
@@ -90,6 +91,7 @@ FormDefineParameter::FormDefineParameter(front::Session& session, front::Prompte
     setWindowTitle(kDefineParametersTitle);
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_list->setObjectName(QStringLiteral("lstParameter"));
+    front::ShowLeftToRightItems(*m_list); // a parameter without a title shows its Latin name
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_id->setReadOnly(true);
     m_caption->setObjectName(QStringLiteral("gmpCaption"));

@@ -1,5 +1,6 @@
 #include "parameters/ui/FormRelReport.h"
 
+#include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
@@ -39,6 +40,9 @@ FormRelReport::FormRelReport(front::Session& session, front::Prompter& prompter,
     m_report->setRightToLeft(true);
     m_parameter->setObjectName(QStringLiteral("cmbParameter"));
     m_source->setObjectName(QStringLiteral("cmbColumn"));
+    // "@Name" reads left to right in the lists.
+    for (QComboBox* box : {m_parameter, m_source})
+        front::ShowLeftToRightItems(*box->view());
     m_source->installEventFilter(this);
 
     m_commands.connect(front::MakeCommand(*this, "cmdContinue", kContinueCaption), [this] { save(); });
