@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -199,6 +200,9 @@ TEST(AppStyle, Picture)
     QPrinter printer;
     QPrintDialog print(&printer);
     shoot(print, "QtPrintDialog");
+    QPrintPreviewDialog preview(&printer);
+    preview.resize(700, 500);
+    shoot(preview, "QtPrintPreviewDialog");
     QMessageBox question(QMessageBox::Question, QStringLiteral("پرسش"), QStringLiteral("آيا مطمئن هستيد؟"),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     shoot(question, "QtMessageBox");

@@ -40,9 +40,8 @@ void PrepareFileDialog(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::List);
-    for (const char* name : {"lookInCombo", "fileNameEdit"})
-        if (auto* path = dialog.findChild<QWidget*>(QLatin1String(name)))
-            path->setLayoutDirection(Qt::LeftToRight);
+    if (auto* name = dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit")))
+        name->setLayoutDirection(Qt::LeftToRight);
 }
 
 QApplication& EnsureApplication()

@@ -13,7 +13,7 @@ void PrepareApplication(QApplication& application);
 
 // Qt's own file dialog as the system shows it, whatever the desktop: in
 // Persian and right to left, the file names only (the details columns
-// would speak the desktop's language), paths left to right.
+// would speak the desktop's language), the file name box left to right.
 void PrepareFileDialog(QFileDialog& dialog);
 
 // The application object the windows need. A host that runs none (a host
