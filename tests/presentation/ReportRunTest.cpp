@@ -16,6 +16,7 @@
 #include "presentation/ui/ReportGrid.h"
 #include "support/ProgramRun.h"
 #include "support/ReportRuns.h"
+#include "support/WrittenFiles.h"
 #include "support/WindowFixture.h"
 #include "text/PersianText.h"
 
@@ -96,20 +97,9 @@ QByteArray Csv(const std::function<void(RowSink&)>& write)
     return out.data();
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The text of a PDF's pages, as a reader extracts it.
-QString PdfText(const QString& path)
-{
-    QProcess toText;
-    toText.start("pdftotext", {"-layout", path, "-"});
-    toText.waitForFinished(30000);
-    return QString::fromUtf8(toText.readAllStandardOutput());
-}
+using test::PdfText;
+using test::ReadFile;
+using test::WorkbookPart;
 
 struct OneReport : ::testing::Test, test::DemoDisplayControl {
     db::Connection& db() { return catalogue.connection(); }
@@ -191,10 +181,7 @@ TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
         const QString workbook = fresh.folder() + "/run.xlsx";
         WriteFile(FileSinkFactory(ExportFormat::Xlsx, d->title), workbook,
                   [&](RowSink& sink) { ReportRun(*d, statement).writeTo(db, sink); });
-        QProcess unzip;
-        unzip.start("unzip", {"-p", workbook, "xl/styles.xml"});
-        unzip.waitForFinished(30000);
-        EXPECT_TRUE(QString::fromUtf8(unzip.readAllStandardOutput()).contains("<color rgb=\"FFFF0000\"/>"));
+        EXPECT_TRUE(WorkbookPart(workbook, "xl/styles.xml").contains("<color rgb=\"FFFF0000\"/>"));
     }
 }
 
@@ -257,13 +244,7 @@ TEST_F(OneReport, TheViewerWritesWhatItShows)
     // rows in red, the totals row in bold.
     const QString xlsx = catalogue.folder() + "/shown.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
-    const auto part = [&](const char* name) {
-        QProcess unzip;
-        unzip.start("unzip", {"-p", xlsx, name});
-        unzip.waitForFinished(30000);
-        return QString::fromUtf8(unzip.readAllStandardOutput());
-    };
-    const QString sheet = part("xl/worksheets/sheet1.xml"), styles = part("xl/styles.xml");
+    const QString sheet = WorkbookPart(xlsx, "xl/worksheets/sheet1.xml"), styles = WorkbookPart(xlsx, "xl/styles.xml");
     EXPECT_TRUE(styles.contains("formatCode=\"#,##0\"")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<color rgb=\"FFFF0000\"/>")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<b/>"));
@@ -356,14 +337,8 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
     EXPECT_TRUE(ReadFile(csv).contains(",2021-07-13,468000000")) << ReadFile(csv).toStdString();
     const QString xlsx = catalogue.folder() + "/hire.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
-    const auto part = [&](const char* name) {
-        QProcess unzip;
-        unzip.start("unzip", {"-p", xlsx, name});
-        unzip.waitForFinished(30000);
-        return QString::fromUtf8(unzip.readAllStandardOutput());
-    };
-    EXPECT_TRUE(part("xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
-    EXPECT_TRUE(part("xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"B2\" s=\"[0-9]+\"><v>44390</v>")));
+    EXPECT_TRUE(WorkbookPart(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
+    EXPECT_TRUE(WorkbookPart(xlsx, "xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"B2\" s=\"[0-9]+\"><v>44390</v>")));
     const QString pdf = catalogue.folder() + "/hire.pdf";
     control.exportTo(ExportFormat::Pdf, pdf);
     const QString paper = PdfText(pdf);
@@ -407,10 +382,8 @@ TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
 
     const auto plain = [](const QString& s) { return text::FoldPersian(s.normalized(QString::NormalizationForm_KC)); };
     const auto page = [&](int n) {
-        QProcess toText;
-        toText.start("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), path, "-"});
-        toText.waitForFinished(30000);
-        return plain(QString::fromUtf8(toText.readAllStandardOutput()));
+        return plain(
+            test::ProgramOutput("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), path, "-"}));
     };
     const QString last = page(int(bands.size()));
     EXPECT_TRUE(last.contains(plain("کلید دوم"))) << last.toStdString();

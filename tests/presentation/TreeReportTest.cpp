@@ -12,6 +12,7 @@
 #include "support/ProgramRun.h"
 #include "support/QStringPrinter.h"
 #include "support/ReportRuns.h"
+#include "support/WrittenFiles.h"
 
 #include <QFile>
 #include <QLabel>
@@ -230,20 +231,7 @@ void Click(QWidget* widget, const QPoint& at)
     }
 }
 
-// What a program writes to its standard output.
-QString Output(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using test::ReadFile;
 
 } // namespace
 
@@ -309,17 +297,17 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
 
     const QString xlsx = catalogue.folder() + "/chart.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
-    const QString sheet = Output("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    const QString sheet = test::WorkbookPart(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<row r=\"4\" outlineLevel=\"2\"")) << sheet.left(800).toStdString();
     EXPECT_TRUE(sheet.contains("<outlinePr summaryBelow=\"0\"/>"));
     EXPECT_TRUE(sheet.contains("<c r=\"D1\""));
     EXPECT_FALSE(sheet.contains("<c r=\"E1\"")); // the four drawn columns only
-    EXPECT_TRUE(Output("unzip", {"-p", xlsx, "xl/styles.xml"}).contains("indent=\"3\""));
+    EXPECT_TRUE(test::WorkbookPart(xlsx, "xl/styles.xml").contains("indent=\"3\""));
 
     // On paper every position, without the tree's own columns.
     const QString pdf = catalogue.folder() + "/chart.pdf";
     control.exportTo(ExportFormat::Pdf, pdf);
-    const QString paper = Output("pdftotext", {"-layout", pdf, "-"});
+    const QString paper = test::PdfText(pdf);
     EXPECT_FALSE(paper.contains("MotherID")) << paper.toStdString();
     EXPECT_GE(paper.count(QRegularExpression("[0-9]{3},[0-9]{3},[0-9]{3}")), kPositions + 1);
 }
