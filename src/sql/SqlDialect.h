@@ -9,7 +9,9 @@ class Connection;
 // The pieces of statement text that differ between the databases the system
 // serves, written in one place. SQL Server and the embedded store (which
 // accepts SQL Server's statements unchanged) share one form, Oracle has its
-// own. No caller tests the provider itself.
+// own. A caller whose difference is more than a piece of text (a whole
+// statement in two forms, a control shown on one database only) asks
+// isOracle(); none reads the provider itself.
 namespace kelvo::sql {
 
 // The text with every apostrophe doubled, for a value inside '…' in SQL.
