@@ -76,9 +76,16 @@ QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
     return dialect.withQuotedAliases(text).toUpper();
 }
 
-void CheckQuery(db::Connection& db, const QString& text)
+std::optional<db::DbError> CheckQuery(db::Connection& db, const QString& text)
 {
-    db.openRecordset(CheckedQueryText(text, sql::Dialect::Of(db)), {}, db::CursorType::ForwardOnly);
+    try {
+        db.openRecordset(CheckedQueryText(text, sql::Dialect::Of(db)), {}, db::CursorType::ForwardOnly);
+    } catch (const db::CancelledError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        return e;
+    }
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- procedures

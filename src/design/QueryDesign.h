@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "query/QueryModel.h"
 #include "repository/Procedures.h"
 #include "sql/SqlDialect.h"
@@ -49,12 +50,13 @@ struct QueryToSave {
 // query report) in one transaction.
 void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& query);
 
-// Runs the text as the database reads it, to learn whether it is valid; a
-// DbError says why not. The aliases take the server's form first (quoted
-// names on Oracle, where string literals stay literals), and the text is
-// upper-cased (the form the check always took).
+// Runs the text as the database reads it, to learn whether it is valid:
+// none when it is, else the database's error that says why not (a stopped
+// check still throws CancelledError). The aliases take the server's form
+// first (quoted names on Oracle, where string literals stay literals), and
+// the text is upper-cased (the form the check always took).
 QString CheckedQueryText(const QString& text, const sql::Dialect& dialect);
-void CheckQuery(db::Connection& db, const QString& text);
+std::optional<db::DbError> CheckQuery(db::Connection& db, const QString& text);
 
 // ---------------------------------------------------------------- procedures
 

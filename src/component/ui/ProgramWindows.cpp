@@ -23,6 +23,7 @@
 #include "presentation/ui/KelvoReport.h"
 #include "repository/ReportAccess.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QFileDialog>
 
@@ -233,13 +234,10 @@ void ProgramWindows::ShowEmpty(front::Session& session)
 void ProgramWindows::ShowReport(front::Session& session, qint32 id)
 {
     management::FormReportMan* window = openManager(session);
-    bool shown = false;
-    try {
-        shown = window->ViewReportInfo(id);
-    } catch (...) {
-        delete window;
-        throw;
-    }
+    // A failure leaves no manager behind.
+    auto dropOnFailure = qScopeGuard([window] { delete window; });
+    const bool shown = window->ViewReportInfo(id);
+    dropOnFailure.dismiss();
     if (!shown) { // refused, and said so: no manager on a report it may not show
         delete window;
         return;

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
+#include <QScopeGuard>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -102,22 +103,19 @@ db::Connection& KelvoSelector::connection() const
 
 void KelvoSelector::load(bool filtered)
 {
-    std::pair<QList<SelectorRow>, QList<SelectorRow>> lists;
-    try {
-        // Read off the window's thread: a slow view never freezes the window.
-        lists = front::OffWindowThread(
-            *window(), connection(),
-            [majorView = m_majorView, minorView = m_minorView, majorFilter = filtered ? m_majorFilter : QString(),
-             minorFilter = filtered ? m_minorFilter : QString()](db::Connection& db) {
-                QList<SelectorRow> major = LoadSelectorRows(db, majorView, majorFilter);
-                QList<SelectorRow> offered =
-                    minorView.trimmed().isEmpty() ? major : LoadSelectorRows(db, minorView, minorFilter);
-                return std::pair(std::move(major), std::move(offered));
-            });
-    } catch (...) {
-        fillList({}, {});
-        throw;
-    }
+    // A failed read leaves the lists empty.
+    auto emptyOnFailure = qScopeGuard([this] { fillList({}, {}); });
+    // Read off the window's thread: a slow view never freezes the window.
+    auto lists = front::OffWindowThread(
+        *window(), connection(),
+        [majorView = m_majorView, minorView = m_minorView, majorFilter = filtered ? m_majorFilter : QString(),
+         minorFilter = filtered ? m_minorFilter : QString()](db::Connection& db) {
+            QList<SelectorRow> major = LoadSelectorRows(db, majorView, majorFilter);
+            QList<SelectorRow> offered =
+                minorView.trimmed().isEmpty() ? major : LoadSelectorRows(db, minorView, minorFilter);
+            return std::pair(std::move(major), std::move(offered));
+        });
+    emptyOnFailure.dismiss();
     fillList(std::move(lists.first), std::move(lists.second));
 }
 

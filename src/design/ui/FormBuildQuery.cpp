@@ -15,6 +15,7 @@
 #include "query/StoreFullError.h"
 #include "query/Vocabulary.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -214,16 +215,12 @@ void FormBuildQuery::FillNode(const QString& key)
     if (!item || !IsPlaceholder(item->child(0)))
         return;
     // Read off the window's thread; stopped, the node stays to be opened again.
-    QList<DictionaryNode> children;
-    try {
-        children = front::OffWindowThread(*this, m_session.DtEn,
-                                          [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
-                                              return DictionaryChildren(db, key, system);
-                                          });
-    } catch (const db::DbError&) {
-        item->setExpanded(false);
-        throw;
-    }
+    auto closeOnFailure = qScopeGuard([item] { item->setExpanded(false); });
+    const QList<DictionaryNode> children =
+        front::OffWindowThread(*this, m_session.DtEn, [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
+            return DictionaryChildren(db, key, system);
+        });
+    closeOnFailure.dismiss();
     delete item->takeChild(0);
     const bool names = m_databaseNames->isChecked();
     for (const DictionaryNode& child : children) {

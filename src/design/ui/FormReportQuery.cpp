@@ -467,16 +467,12 @@ void FormReportQuery::checkQuery()
         m_prompter.ShowMessage(kErrorTitle, kQueryHasParameterMessage);
         return;
     }
-    try {
-        front::OffWindowThread(*this, m_session.DtEn, [query](db::Connection& db) { CheckQuery(db, query); });
-    } catch (const db::CancelledError&) {
-        return; // stopped by the user
-    } catch (const db::DbError& e) {
-        // The check's own answer: the database's description under the syntax message.
-        m_prompter.DisplayError(false, kQuerySyntaxMessage, e.description(), kNotAllowedTitle, e.nativeCode());
-        return;
-    }
-    m_prompter.ShowMessage(kQueryCorrectTitle, kQueryCorrectMessage);
+    const std::optional<db::DbError> fault =
+        front::OffWindowThread(*this, m_session.DtEn, [query](db::Connection& db) { return CheckQuery(db, query); });
+    if (fault) // the check's own answer: the database's description under the syntax message
+        m_prompter.DisplayError(false, kQuerySyntaxMessage, fault->description(), kNotAllowedTitle, fault->nativeCode());
+    else
+        m_prompter.ShowMessage(kQueryCorrectTitle, kQueryCorrectMessage);
 }
 
 QString FormReportQuery::storedFarsiQuery() const
