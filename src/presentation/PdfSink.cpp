@@ -77,8 +77,11 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
     // Bands of columns as wide as a page, each after the key columns; keys
     // that would take more than half a page are not repeated.
     const double page = m_device->width();
-    const int drawnKeys =
-        int(std::count_if(drawn.begin(), drawn.end(), [&](int c) { return c < m_presentation.keyColumns; }));
+    // The drawn key columns; when every key is hidden (a tree's ID), the
+    // first drawn column names the row.
+    int drawnKeys = int(std::count_if(drawn.begin(), drawn.end(), [&](int c) { return c < m_presentation.keyColumns; }));
+    if (drawnKeys == 0 && m_presentation.keyColumns > 0 && !drawn.empty())
+        drawnKeys = 1;
     auto keys = drawn.begin() + drawnKeys;
     while (keys != drawn.begin() && widthOf(drawn.begin(), keys) > page / 2)
         --keys;

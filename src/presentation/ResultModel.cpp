@@ -38,6 +38,8 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
     m_tree.reset();
     m_collapsed.clear();
     m_kept.clear();
+    m_matched.clear();
+    m_keptChild.clear();
     endResetModel();
 }
 
@@ -146,14 +148,15 @@ void ResultModel::finish()
 QList<std::optional<double>> ResultModel::shownTotals() const
 {
     if (m_tree) {
-        // Every row the filter keeps counts once, shown or under a collapsed one.
-        if (m_kept.empty())
+        // Every matching row counts once, shown or under a collapsed one;
+        // the ancestors shown for them do not.
+        if (m_matched.empty())
             return ColumnTotals(m_table, m_presentation);
         TotalsAccumulator totals(m_presentation);
         qsizetype row = 0;
         for (const Batch& batch : m_table.batches())
             for (qsizetype r = 0; r < batch->rowCount(); ++r, ++row)
-                if (m_kept[size_t(row)])
+                if (m_matched[size_t(row)])
                     totals.add(*batch, r);
         return totals.totals();
     }
@@ -242,6 +245,11 @@ void ResultModel::setNumberStyle(const NumberStyle& style)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
+bool ResultModel::hasShownChildren(qsizetype row) const
+{
+    return m_keptChild.empty() ? m_tree->hasChildren(row) : bool(m_keptChild[size_t(row)]);
+}
+
 QVariant ResultModel::treeData(qsizetype row, int column, int role) const
 {
     if (!m_tree)
@@ -251,7 +259,7 @@ QVariant ResultModel::treeData(qsizetype row, int column, int role) const
     case TreeLevelRole:
         return m_tree->level(row);
     case TreeBranchRole:
-        return !m_tree->hasChildren(row) ? 0 : m_collapsed[size_t(row)] ? 1 : 2;
+        return !hasShownChildren(row) ? 0 : m_collapsed[size_t(row)] ? 1 : 2;
     case TreeMarkedRole:
         return marked;
     case Qt::ToolTipRole: {
@@ -276,10 +284,22 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
 
 bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const
 {
-    for (int c = 0; c < batch.columnCount(); ++c)
-        if ((c >= m_presentation.columns.size() || !m_presentation.columns[c].hidden) &&
-            text::FoldPersian(batch.text(row, c)).contains(m_foldedFilter, Qt::CaseInsensitive))
+    const auto has = [&](const QString& text) {
+        return text::FoldPersian(text).contains(m_foldedFilter, Qt::CaseInsensitive);
+    };
+    for (int c = 0; c < batch.columnCount(); ++c) {
+        if (c < m_presentation.columns.size() && m_presentation.columns[c].hidden)
+            continue;
+        if (has(batch.text(row, c)))
             return true;
+        // A number or a date also as it is shown: "1,250", "1403/02/12".
+        const db::CellKind kind = batch.kind(row, c);
+        const db::ColumnType type = m_table.types().value(c);
+        if ((kind == db::CellKind::Integer || kind == db::CellKind::Real ||
+             (kind == db::CellKind::Text && type == db::ColumnType::Date)) &&
+            has(ReadableCell(batch, row, c, type, m_style)))
+            return true;
+    }
     return false;
 }
 
@@ -333,16 +353,23 @@ void ResultModel::rebuildTreeOrder()
         m_tree->sortSiblings([this](qsizetype a, qsizetype b) { return before(a, b); });
     else
         m_tree->restoreOrder();
-    m_kept = filtered ? m_tree->withAncestors(std::move(matches)) : std::vector<bool>();
+    m_kept = filtered ? m_tree->withAncestors(matches) : std::vector<bool>();
+    m_matched = std::move(matches);
+    m_keptChild.assign(m_kept.size(), false);
+    for (size_t r = 0; r < m_kept.size(); ++r)
+        if (m_kept[r])
+            if (const qsizetype parent = m_tree->parentOf(qsizetype(r)); parent >= 0)
+                m_keptChild[size_t(parent)] = true;
     m_order = m_tree->walk(m_kept, m_collapsed);
 }
 
 void ResultModel::setExpanded(int row, bool expanded)
 {
     const qsizetype r = sourceRow(row);
-    if (!m_tree || r < 0 || !m_tree->hasChildren(r) || m_collapsed[size_t(r)] == !expanded)
+    if (!m_tree || r < 0 || !hasShownChildren(r) || m_collapsed[size_t(r)] == !expanded)
         return;
     m_collapsed[size_t(r)] = !expanded;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), {TreeBranchRole});
     const auto first = m_order.begin() + row + 1;
     if (expanded) {
         const std::vector<qsizetype> shown = m_tree->walk(m_kept, m_collapsed, r);

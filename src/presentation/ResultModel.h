@@ -105,6 +105,8 @@ private:
     void rebuildTreeOrder();
     void placePending();
     QVariant treeData(qsizetype row, int column, int role) const;
+    // Whether a row of the tree shows an arrow: it has children the filter keeps.
+    bool hasShownChildren(qsizetype row) const;
 
     ResultTable m_table;
     Presentation m_presentation;
@@ -124,6 +126,8 @@ private:
     std::optional<TreeRows> m_tree;
     std::vector<bool> m_collapsed; // by result row
     std::vector<bool> m_kept;      // by result row, while filtered: matches and their ancestors
+    std::vector<bool> m_matched;   // by result row, while filtered: the matches, which the totals count
+    std::vector<bool> m_keptChild; // by result row, while filtered: some child is kept
 };
 
 } // namespace kelvo::presentation

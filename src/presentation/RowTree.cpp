@@ -234,6 +234,12 @@ bool TreeRows::hasChildren(qsizetype row) const
     return m_end[size_t(p)] > p + 1;
 }
 
+qsizetype TreeRows::parentOf(qsizetype row) const
+{
+    const qsizetype p = m_parent[size_t(m_place[size_t(row)])];
+    return p == kNone ? kNone : m_rows[size_t(p)];
+}
+
 bool TreeRows::isUnder(qsizetype row, qsizetype ancestor) const
 {
     const qsizetype p = m_place[size_t(row)], a = m_place[size_t(ancestor)];

@@ -48,6 +48,8 @@ public:
     qsizetype size() const { return qsizetype(m_rows.size()); }
     int level(qsizetype row) const { return m_levels[size_t(m_place[size_t(row)])]; }
     bool hasChildren(qsizetype row) const;
+    // The table row a row hangs under; -1 for a root.
+    qsizetype parentOf(qsizetype row) const;
     // Whether row is a descendant of ancestor.
     bool isUnder(qsizetype row, qsizetype ancestor) const;
 

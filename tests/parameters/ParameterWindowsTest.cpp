@@ -134,6 +134,12 @@ TEST_F(ParameterWindows, ModesSetTitleEnablingAndTheExitCaption)
     test::PressKey(box("txtName"), Qt::Key_Return);
     check(rows[2]);
     EXPECT_EQ(box("txtName").text(), "شعبه مركزي");
+    // Enter on a command presses that command, not the dialog's OK.
+    auto* edit = Child<QToolButton>(dialog, "cmdEdit");
+    edit->setFocus();
+    test::PressKey(*edit, Qt::Key_Return);
+    check(rows[3]);
+    Click(dialog, "cmdExit");
     // Cancel in new mode returns to browsing; exit while browsing closes.
     Click(dialog, "cmdNew");
     Click(dialog, "cmdExit");

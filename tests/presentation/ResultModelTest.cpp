@@ -119,6 +119,9 @@ TEST_F(ResultModelTest, SortingAndFilteringShowTheLoadedRowsInAnotherOrder)
     EXPECT_EQ(column(0), QStringList{"آرش"});
     model.setFilterText("cash");
     EXPECT_EQ(column(0), QStringList{"ياسمن"});
+    // A number is found as it is shown too.
+    model.setFilterText("1,200");
+    EXPECT_EQ(column(0), QStringList{"بهار"});
     model.setFilterText("");
     EXPECT_EQ(model.rowCount(), 4);
 

@@ -185,14 +185,19 @@ TEST_F(TreeModelTest, RowsOpenAndCloseSortAmongSiblingsAndFilterWithTheirAncesto
     model.setAllExpanded(false);
     EXPECT_EQ(shown(), "e a = 210");
 
-    // The filter shows the matching rows with their ancestors, opened, and
-    // the totals count the rows it keeps.
+    // The filter shows the matching rows with their ancestors, opened; the
+    // totals count the matching rows only.
     model.sort(-1);
     model.setFilterText("d");
-    EXPECT_EQ(shown(), "a b d = 70");
+    EXPECT_EQ(shown(), "a b d = 40");
     model.setExpanded(rowOf("b"), false);
-    EXPECT_EQ(shown(), "a b = 70");
+    EXPECT_EQ(shown(), "a b = 40");
     EXPECT_EQ(model.writtenOrder()->size(), 3u);
+    // A row whose children the filter hides shows no arrow.
+    model.setFilterText("b");
+    EXPECT_EQ(shown(), "a b = 20");
+    EXPECT_EQ(model.index(rowOf("b"), 2).data(ResultModel::TreeBranchRole).toInt(), 0);
+    EXPECT_EQ(model.index(rowOf("a"), 2).data(ResultModel::TreeBranchRole).toInt(), 2);
     // The tree's own columns are not searched: "k" is only in the IDs.
     model.setFilterText("k");
     EXPECT_EQ(shown(), " = 0");
@@ -273,6 +278,15 @@ TEST_F(OrgChart, TheViewerShowsTheDemosChartAsATree)
     menu->hide();
     menu->findChild<QAction*>("mnuExpandAll")->trigger();
     EXPECT_EQ(model.rowCount(), kPositions + 1);
+
+    // Sorted by title, siblings in the order chosen; it stays when the
+    // report is shaped anew.
+    grid.sortByColumn(2, Qt::DescendingOrder);
+    control.RefreshReport();
+    const QStringList sorted = Indented(model, 2);
+    EXPECT_EQ(sorted.first(), "مديرعامل");
+    EXPECT_EQ(sorted.value(1), ".معاون مالي و اداري");
+    EXPECT_LT(sorted.indexOf(".معاون فني"), sorted.indexOf(".معاون فروش"));
 }
 
 // Files get the tree whole: CSV a level column after the shown ones, the

@@ -1,10 +1,13 @@
 #include "front/ui/DialogKeys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +16,8 @@ namespace kelvo::front {
 
 namespace {
 
-constexpr const char* kAccepting[] = {"cmdOK", "cmdContinue", "cmdBack", "cmdFinalSave", "cmdYes"};
+// cmdYes first: in the yes/no question cmdContinue is the cancel.
+constexpr const char* kAccepting[] = {"cmdYes", "cmdOK", "cmdContinue", "cmdBack", "cmdFinalSave"};
 constexpr const char* kCancelling[] = {"cmdCancel", "cmdExit", "btmExit"};
 
 // The first of the named buttons the dialog shows enabled.
@@ -69,6 +73,23 @@ void AddStops(QWidget& widget, std::vector<QWidget*>& order)
         AddStops(*widget.layout(), order);
 }
 
+// A control where Enter means something of its own or nothing: a list, a
+// tree or a table (which opens the item), a text shown to read.
+bool InReadingControl(const QWidget* focus)
+{
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(w))
+            return true;
+        if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+            return text->isReadOnly();
+        if (const auto* text = qobject_cast<const QTextEdit*>(w))
+            return text->isReadOnly();
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
 class DialogKeys final : public QObject {
 public:
     explicit DialogKeys(QDialog& dialog) : QObject(&dialog), m_dialog(dialog) { dialog.installEventFilter(this); }
@@ -91,8 +112,18 @@ public:
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
         QAbstractButton* button = nullptr;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter on a command presses that command; in a list, a tree or
+            // a text to read it stays theirs.
+            QWidget* focus = m_dialog.focusWidget();
+            if (auto* focused = qobject_cast<QAbstractButton*>(focus); focused && m_dialog.isAncestorOf(focused)) {
+                focused->click();
+                return true;
+            }
+            if (InReadingControl(focus))
+                return false;
             button = ShownButton(m_dialog, kAccepting);
+        }
         else if (key->key() == Qt::Key_Escape)
             button = ShownButton(m_dialog, kCancelling);
         if (!button)

@@ -4,9 +4,10 @@ class QDialog;
 
 namespace kelvo::front {
 
-// How every dialog answers the keyboard. Enter that no control takes
-// presses the dialog's accepting command (cmdOK, cmdContinue, cmdBack,
-// cmdFinalSave or cmdYes), and Escape its cancelling one (cmdCancel,
+// How every dialog answers the keyboard. Enter on a command presses it;
+// Enter that no other control takes (a list, a tree or a text to read keeps
+// it) presses the dialog's accepting command (cmdYes, cmdOK, cmdContinue,
+// cmdBack or cmdFinalSave), and Escape its cancelling one (cmdCancel,
 // cmdExit or btmExit), so that a key does what the button does; a dialog
 // without such a command keeps Qt's own answer. Tab moves through the
 // controls in reading order, set from the dialog's layouts when it is first

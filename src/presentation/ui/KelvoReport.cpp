@@ -363,6 +363,10 @@ void KelvoReport::showShaped()
         m_model->appendBatch(batch);
     showCompleted();
     shownModel().setFilterText(filter);
+    // The order the user chose stays (a tree's rows come anew at its end).
+    const QHeaderView& header = *m_resultGrid->horizontalHeader();
+    if (header.sortIndicatorSection() >= 0 && header.sortIndicatorSection() < m_model->columnCount())
+        m_model->sort(header.sortIndicatorSection(), header.sortIndicatorOrder());
 }
 
 ResultModel& KelvoReport::shownModel() const

@@ -91,8 +91,11 @@ public:
         const int branch = index.data(ResultModel::TreeBranchRole).toInt();
         if (branch == 0 || !arrowRect(option, index).contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             return false;
-        if (ResultModel* model = m_grid.resultModel())
-            model->setExpanded(index.row(), branch == 1);
+        // A double click's press already turned the arrow; its second half
+        // neither turns it back nor opens a report.
+        if (event->type() == QEvent::MouseButtonPress)
+            if (ResultModel* model = m_grid.resultModel())
+                model->setExpanded(index.row(), branch == 1);
         return true;
     }
 
