@@ -5,9 +5,9 @@
 
 namespace kelvo::front {
 
-int Prompter::AskYesNo(const QString& title, const QString& question)
+YesNoAnswer Prompter::AskYesNo(const QString& title, const QString& question)
 {
-    return presentYesNo(title, question) == AnswerYes ? AnswerYes : AnswerNo;
+    return presentYesNo(title, question) == YesNoAnswer::Yes ? YesNoAnswer::Yes : YesNoAnswer::No;
 }
 
 void Prompter::ShowMessage(const QString& title, const QString& message)

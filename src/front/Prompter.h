@@ -35,11 +35,11 @@ struct ErrorReport {
     QString title;   // the caller's title; not shown
 };
 
-// Answer values of the yes/no dialog.
-enum YesNoAnswer : int {
-    AnswerCancel = 0, // also a close by the title bar
-    AnswerYes = 1,
-    AnswerNo = 2,
+// The answers of the yes/no dialog, with the values it always gave.
+enum class YesNoAnswer : int {
+    Cancel = 0, // also a close by the title bar or Escape
+    Yes = 1,
+    No = 2,
 };
 
 // The one way windows ask a question or report something. The rules of the
@@ -49,9 +49,9 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // Asks a yes/no question: 1 for yes, 2 for anything else (no, cancel,
-    // closing the dialog). Callers test "== 1".
-    int AskYesNo(const QString& title, const QString& question);
+    // Asks a yes/no question: Yes for yes, No for anything else (no, cancel,
+    // closing the dialog).
+    YesNoAnswer AskYesNo(const QString& title, const QString& question);
     void ShowMessage(const QString& title, const QString& message);
     // Shows a failure. When details are empty and checkProvider is true, the
     // details become the description of the first provider error, if there is
@@ -62,7 +62,7 @@ public:
                       const QString& title, qint64 errorNumber = 0);
 
     // Asks a yes/no question; true only for yes.
-    bool Confirm(const QString& title, const QString& question) { return AskYesNo(title, question) == AnswerYes; }
+    bool Confirm(const QString& title, const QString& question) { return AskYesNo(title, question) == YesNoAnswer::Yes; }
 
     // Shows a failure from its exception under the title kErrorTitle: the
     // message, with the details the exception carries (a database call's own
@@ -76,8 +76,8 @@ public:
     static QString ErrorCaption(qint64 errorNumber);
 
 protected:
-    // Shows the yes/no dialog and returns its answer value (YesNoAnswer).
-    virtual int presentYesNo(const QString& title, const QString& question) = 0;
+    // Shows the yes/no dialog and returns its answer.
+    virtual YesNoAnswer presentYesNo(const QString& title, const QString& question) = 0;
     virtual void presentMessage(const QString& title, const QString& message) = 0;
     virtual void presentError(const ErrorReport& report) = 0;
 

@@ -45,7 +45,7 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::No
 struct AnswerCase {
     const char* name;
     std::function<void(QWidget&)> act;
-    int expected;
+    YesNoAnswer expected;
 };
 
 class YesNoAnswers : public ::testing::TestWithParam<AnswerCase> {};
@@ -63,7 +63,7 @@ TEST_P(YesNoAnswers, AskYesNoGivesOneOnlyForTheYesButton)
         GetParam().act(dialog);
     });
 
-    const int answer = prompter.AskYesNo("خروج از گزارشساز", "آيا مطمئن هستيد؟");
+    const YesNoAnswer answer = prompter.AskYesNo("خروج از گزارشساز", "آيا مطمئن هستيد؟");
 
     EXPECT_EQ(answer, GetParam().expected);
     EXPECT_EQ(runner.opened(), QStringList{"FormYesNo"});
@@ -73,11 +73,11 @@ TEST_P(YesNoAnswers, AskYesNoGivesOneOnlyForTheYesButton)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, YesNoAnswers,
-    ::testing::Values(AnswerCase{"Yes", [](QWidget& d) { Click(d, "cmdYes"); }, 1},
-                      AnswerCase{"No", [](QWidget& d) { Click(d, "cmdNo"); }, 2},
-                      AnswerCase{"Cancel", [](QWidget& d) { Click(d, "cmdContinue"); }, 2},
-                      AnswerCase{"TitleBarClose", [](QWidget& d) { d.close(); }, 2},
-                      AnswerCase{"Escape", [](QWidget& d) { PressKey(&d, Qt::Key_Escape); }, 2}),
+    ::testing::Values(AnswerCase{"Yes", [](QWidget& d) { Click(d, "cmdYes"); }, YesNoAnswer::Yes},
+                      AnswerCase{"No", [](QWidget& d) { Click(d, "cmdNo"); }, YesNoAnswer::No},
+                      AnswerCase{"Cancel", [](QWidget& d) { Click(d, "cmdContinue"); }, YesNoAnswer::No},
+                      AnswerCase{"TitleBarClose", [](QWidget& d) { d.close(); }, YesNoAnswer::No},
+                      AnswerCase{"Escape", [](QWidget& d) { PressKey(&d, Qt::Key_Escape); }, YesNoAnswer::No}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessageDialogs, YesNoButtonsCarryTheirCaptions)
@@ -101,7 +101,7 @@ TEST(MessageDialogs, AskYesNoRunsAModalLoopThatABUttonEnds)
         modalName = modal->objectName();
         Click(*modal, "cmdYes");
     });
-    EXPECT_EQ(prompter.AskYesNo("t", "q"), 1);
+    EXPECT_EQ(prompter.AskYesNo("t", "q"), YesNoAnswer::Yes);
     EXPECT_EQ(modalName, QStringLiteral("FormYesNo"));
 }
 

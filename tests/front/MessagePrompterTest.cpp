@@ -39,20 +39,20 @@ TEST(MessagePrompter, AskYesNoIsOneOnlyForYes)
     prompter.answerYes();
     prompter.answerNo();
     prompter.answerCancel();
-    EXPECT_EQ(prompter.AskYesNo("انصراف از ثبت گزارش", "آيا مطمئن هستيد؟"), 1);
-    EXPECT_EQ(prompter.AskYesNo("t2", "q2"), 2);
-    EXPECT_EQ(prompter.AskYesNo("t3", "q3"), 2); // cancel answers like no
+    EXPECT_EQ(prompter.AskYesNo("انصراف از ثبت گزارش", "آيا مطمئن هستيد؟"), YesNoAnswer::Yes);
+    EXPECT_EQ(prompter.AskYesNo("t2", "q2"), YesNoAnswer::No);
+    EXPECT_EQ(prompter.AskYesNo("t3", "q3"), YesNoAnswer::No); // cancel answers like no
     EXPECT_EQ(prompter.unexpectedQuestions(), 0);
 
     // A question nobody scripted is answered no, and noticed.
-    EXPECT_EQ(prompter.AskYesNo("t4", "q4"), 2);
+    EXPECT_EQ(prompter.AskYesNo("t4", "q4"), YesNoAnswer::No);
     EXPECT_EQ(prompter.unexpectedQuestions(), 1);
 
     const auto questions = prompter.entriesOf(Kind::Question);
     ASSERT_EQ(questions.size(), 4);
     EXPECT_EQ(questions[0].title, QStringLiteral("انصراف از ثبت گزارش"));
     EXPECT_EQ(questions[0].text, QStringLiteral("آيا مطمئن هستيد؟"));
-    EXPECT_EQ(questions[2].answer, AnswerCancel);
+    EXPECT_EQ(questions[2].answer, YesNoAnswer::Cancel);
 }
 
 TEST(MessagePrompter, ShowMessageRecordsTitleAndText)

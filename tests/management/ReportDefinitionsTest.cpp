@@ -366,23 +366,23 @@ TEST_F(DeleteReports, EachQuestionCanStopIt)
     struct Case {
         qint32 report;
         bool general;
-        QList<int> answers;
+        QList<front::YesNoAnswer> answers;
         QStringList asked;
     };
     const QString first = "حذف گزارش|" + kSure;
     const Case cases[] = {
-        {4, false, {front::AnswerNo}, {first}},
-        {4, false, {front::AnswerCancel}, {first}},
-        {1, true, {front::AnswerYes, front::AnswerNo}, {first, "حذف گزارش|" + kGeneral}},
-        {1, true, {front::AnswerYes, front::AnswerYes, front::AnswerNo},
+        {4, false, {front::YesNoAnswer::No}, {first}},
+        {4, false, {front::YesNoAnswer::Cancel}, {first}},
+        {1, true, {front::YesNoAnswer::Yes, front::YesNoAnswer::No}, {first, "حذف گزارش|" + kGeneral}},
+        {1, true, {front::YesNoAnswer::Yes, front::YesNoAnswer::Yes, front::YesNoAnswer::No},
          {first, "حذف گزارش|" + kGeneral, "حذف گزارش|" + kCalled}},
     };
     const int dependents = dependentRowsOf1();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers.size());
         prompter.clear();
-        for (int a : c.answers)
-            a == front::AnswerYes ? prompter.answerYes() : a == front::AnswerNo ? prompter.answerNo() : prompter.answerCancel();
+        for (const front::YesNoAnswer a : c.answers)
+            a == front::YesNoAnswer::Yes ? prompter.answerYes() : a == front::YesNoAnswer::No ? prompter.answerNo() : prompter.answerCancel();
         EXPECT_EQ(DeleteReport(session, prompter, c.report, c.general), DeleteOutcome::Declined);
         EXPECT_EQ(questions(), c.asked);
         EXPECT_EQ(prompter.entriesOf(Kind::Message).size(), 0);

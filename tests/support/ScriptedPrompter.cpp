@@ -18,9 +18,9 @@ void ScriptedPrompter::clear()
     m_unexpected = 0;
 }
 
-int ScriptedPrompter::presentYesNo(const QString& title, const QString& question)
+YesNoAnswer ScriptedPrompter::presentYesNo(const QString& title, const QString& question)
 {
-    int answer = AnswerCancel;
+    YesNoAnswer answer = YesNoAnswer::Cancel;
     if (m_answers.isEmpty())
         ++m_unexpected;
     else
@@ -31,12 +31,12 @@ int ScriptedPrompter::presentYesNo(const QString& title, const QString& question
 
 void ScriptedPrompter::presentMessage(const QString& title, const QString& message)
 {
-    m_entries.append({Kind::Message, title, message, {}, {}, AnswerCancel});
+    m_entries.append({Kind::Message, title, message, {}, {}, YesNoAnswer::Cancel});
 }
 
 void ScriptedPrompter::presentError(const ErrorReport& report)
 {
-    m_entries.append({Kind::Error, report.caption, report.message, report.details, report.title, AnswerCancel});
+    m_entries.append({Kind::Error, report.caption, report.message, report.details, report.title, YesNoAnswer::Cancel});
 }
 
 } // namespace kelvo::front

@@ -21,12 +21,12 @@ public:
         QString text;    // question, message or error message
         QString details; // errors only
         QString callerTitle; // errors only: the title argument, which is not shown
-        int answer = AnswerCancel; // questions only: the answer value given
+        YesNoAnswer answer = YesNoAnswer::Cancel; // questions only: the answer given
     };
 
-    void answerYes() { m_answers.enqueue(AnswerYes); }
-    void answerNo() { m_answers.enqueue(AnswerNo); }
-    void answerCancel() { m_answers.enqueue(AnswerCancel); }
+    void answerYes() { m_answers.enqueue(YesNoAnswer::Yes); }
+    void answerNo() { m_answers.enqueue(YesNoAnswer::No); }
+    void answerCancel() { m_answers.enqueue(YesNoAnswer::Cancel); }
 
     const QList<Entry>& entries() const { return m_entries; }
     const Entry& last() const { return m_entries.last(); }
@@ -37,12 +37,12 @@ public:
     void clear();
 
 protected:
-    int presentYesNo(const QString& title, const QString& question) override;
+    YesNoAnswer presentYesNo(const QString& title, const QString& question) override;
     void presentMessage(const QString& title, const QString& message) override;
     void presentError(const ErrorReport& report) override;
 
 private:
-    QQueue<int> m_answers;
+    QQueue<YesNoAnswer> m_answers;
     QList<Entry> m_entries;
     int m_unexpected = 0;
 };

@@ -22,7 +22,7 @@ int DialogPrompter::run(QWidget& dialog)
     return result;
 }
 
-int DialogPrompter::presentYesNo(const QString& title, const QString& question)
+YesNoAnswer DialogPrompter::presentYesNo(const QString& title, const QString& question)
 {
     FormYesNo dialog(QApplication::activeWindow());
     dialog.setWindowTitle(title);

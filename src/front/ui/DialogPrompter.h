@@ -18,7 +18,7 @@ public:
     void setColours(const WindowColours& colours) { m_colours = colours; }
 
 protected:
-    int presentYesNo(const QString& title, const QString& question) override;
+    YesNoAnswer presentYesNo(const QString& title, const QString& question) override;
     void presentMessage(const QString& title, const QString& message) override;
     void presentError(const ErrorReport& report) override;
 

@@ -80,9 +80,9 @@ FormYesNo::FormYesNo(QWidget* parent) : QDialog(parent)
     layout->addLayout(MessageRow(Image2, lblQuestion), 1);
     layout->addLayout(buttons);
 
-    connect(cmdYes, &QPushButton::clicked, this, [this] { answerWith(1); });
-    connect(cmdNo, &QPushButton::clicked, this, [this] { answerWith(2); });
-    connect(cmdContinue, &QPushButton::clicked, this, [this] { answerWith(0); });
+    connect(cmdYes, &QPushButton::clicked, this, [this] { answerWith(YesNoAnswer::Yes); });
+    connect(cmdNo, &QPushButton::clicked, this, [this] { answerWith(YesNoAnswer::No); });
+    connect(cmdContinue, &QPushButton::clicked, this, [this] { answerWith(YesNoAnswer::Cancel); });
     cmdYes->setDefault(true);
 }
 
@@ -91,10 +91,10 @@ void FormYesNo::setQuestion(const QString& question)
     lblQuestion->setText(question);
 }
 
-void FormYesNo::answerWith(int answer)
+void FormYesNo::answerWith(YesNoAnswer answer)
 {
     m_answer = answer;
-    done(answer == 1 ? Accepted : Rejected);
+    done(answer == YesNoAnswer::Yes ? Accepted : Rejected);
 }
 
 FormMsg::FormMsg(QWidget* parent) : QDialog(parent)

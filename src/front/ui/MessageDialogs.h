@@ -1,5 +1,7 @@
 #pragma once
 
+#include "front/Prompter.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,23 +11,23 @@ class QPushButton;
 namespace kelvo::front {
 
 // The yes/no question. Each button stores its answer value and closes the
-// dialog; a close by the title bar or Esc leaves the answer at cancel (0).
+// dialog; a close by the title bar or Esc leaves the answer at cancel.
 class FormYesNo final : public QDialog {
     Q_OBJECT
 public:
     explicit FormYesNo(QWidget* parent = nullptr);
     void setQuestion(const QString& question);
-    int answer() const { return m_answer; }
+    YesNoAnswer answer() const { return m_answer; }
 
 private:
-    void answerWith(int answer);
+    void answerWith(YesNoAnswer answer);
 
     QLabel* lblQuestion;
     QLabel* Image2;
     QPushButton* cmdYes;
     QPushButton* cmdNo;
     QPushButton* cmdContinue;
-    int m_answer = 0;
+    YesNoAnswer m_answer = YesNoAnswer::Cancel;
 };
 
 // A message with one button that closes it.
