@@ -1,7 +1,7 @@
 #include "front/Prompter.h"
 
 #include "front/Messages.h"
-#include "platform/automation/AutomationError.h"
+#include "platform/Failure.h"
 
 namespace kelvo::front {
 
@@ -29,12 +29,10 @@ void Prompter::DisplayError(bool checkProvider, const QString& message, const QS
 
 void Prompter::DisplayError(const std::exception& error, const QString& message)
 {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&error))
-        DisplayError(false, message, db->fullText(), kErrorTitle, automation::ErrProviderFailure);
-    else if (const auto* component = dynamic_cast<const automation::AutomationError*>(&error))
-        DisplayError(false, message, component->description(), kErrorTitle, component->number());
+    if (const auto* failure = dynamic_cast<const Failure*>(&error))
+        DisplayError(false, message, failure->details(), kErrorTitle, failure->errorNumber());
     else
-        DisplayError(false, message, QString::fromUtf8(error.what()), kErrorTitle, automation::ErrAutomation);
+        DisplayError(false, message, QString::fromUtf8(error.what()), kErrorTitle, Failure::kOtherFailure);
 }
 
 QString Prompter::ErrorCaption(qint64 errorNumber)

@@ -1,26 +1,23 @@
 #pragma once
 
-#include <QString>
+#include "platform/Failure.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace kelvo::front {
 
 // A request the system refuses: its Persian message tells the user why, and
 // is shown as it is.
-class UserError : public std::runtime_error {
+class UserError : public Failure {
 public:
-    explicit UserError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit UserError(const QString& message) : Failure(message.toStdString(), message) {}
+    QString details() const override { return {}; }
 };
 
 // A file or printer that could not be written; what() says why.
-class OutputError : public std::runtime_error {
+class OutputError : public Failure {
 public:
-    using std::runtime_error::runtime_error;
+    explicit OutputError(const std::string& what) : Failure(what) {}
 };
 
 } // namespace kelvo::front

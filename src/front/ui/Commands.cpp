@@ -1,10 +1,8 @@
 #include "front/ui/Commands.h"
 
+#include "front/Messages.h"
 #include "front/Prompter.h"
-#include "front/UserError.h"
-#include "platform/automation/AutomationError.h"
 #include "platform/db/DbError.h"
-#include "query/StoreFullError.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -17,17 +15,13 @@ void CommandRunner::run(const std::function<void()>& handler, const QString& fai
         handler();
     } catch (const db::CancelledError&) {
         // The user stopped the work: nothing went wrong.
-    } catch (const db::DbError& e) {
-        m_prompter.DisplayError(e, failedMessage);
-    } catch (const automation::AutomationError& e) {
-        m_prompter.DisplayError(e, failedMessage);
-    } catch (const query::StoreFullError& e) {
-        // The list was left as it was; the user is told why nothing was added.
-        m_prompter.ShowMessage(kErrorTitle, kListFullMessage.arg(e.capacity()));
-    } catch (const UserError& e) {
-        m_prompter.ShowMessage(kErrorTitle, e.message());
-    } catch (const OutputError& e) {
-        m_prompter.DisplayError(e, failedMessage);
+    } catch (const Failure& e) {
+        // A refusal is told as its message; a failure with details in the
+        // error dialog, under its own message or the failed work's.
+        if (e.details().isEmpty())
+            m_prompter.ShowMessage(kErrorTitle, e.message());
+        else
+            m_prompter.DisplayError(e, e.message().isEmpty() ? failedMessage : e.message());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -24,14 +26,18 @@ enum AutomationErrorNumber : qint32 {
 
 // A failed automation call: an error number and its description. Kept
 // header-only so that plugins throw and catch the same type as the host.
-class AutomationError : public std::runtime_error {
+static_assert(ErrAutomation == Failure::kOtherFailure);
+
+class AutomationError : public Failure {
 public:
     AutomationError(qint32 number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+        : Failure(description.toStdString()), m_number(number), m_description(description)
     {
     }
 
     qint32 number() const { return m_number; }
+    qint64 errorNumber() const override { return m_number; }
+    QString details() const override { return m_description; }
     const QString& description() const { return m_description; }
 
     static AutomationError cannotCreate(const QString& progId, const QString& reason = {})

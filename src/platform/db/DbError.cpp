@@ -1,5 +1,6 @@
 #include "platform/db/DbError.h"
 
+#include "platform/automation/AutomationError.h"
 #include "platform/db/ConnectionString.h"
 
 #include <QStringList>
@@ -30,7 +31,7 @@ DbError::DbError(QList<ProviderError> errors, QString statement)
 }
 
 DbError::DbError(Masked, QList<ProviderError> errors, QString statement)
-    : std::runtime_error(firstDescription(errors)), m_errors(std::move(errors)), m_statement(std::move(statement))
+    : Failure(firstDescription(errors)), m_errors(std::move(errors)), m_statement(std::move(statement))
 {
 }
 
@@ -47,6 +48,11 @@ QString DbError::description() const
 int DbError::nativeCode() const
 {
     return m_errors.isEmpty() ? 0 : m_errors.first().nativeCode;
+}
+
+qint64 DbError::errorNumber() const
+{
+    return automation::ErrProviderFailure;
 }
 
 QString DbError::fullText() const

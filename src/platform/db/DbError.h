@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/Failure.h"
+
 #include <QList>
 #include <QString>
-#include <stdexcept>
 
 namespace kelvo::db {
 
@@ -16,7 +17,7 @@ struct ProviderError {
 
 // A failed database call: the provider's errors in order, and the statement
 // that was running (empty for connection-level failures).
-class DbError : public std::runtime_error {
+class DbError : public Failure {
 public:
     DbError(QList<ProviderError> errors, QString statement = {});
     DbError(const QString& description, int nativeCode = 0, QString statement = {});
@@ -27,6 +28,9 @@ public:
     const QString& statement() const { return m_statement; }
     // Descriptions of every error, one per line.
     QString fullText() const;
+    QString details() const override { return fullText(); }
+    // A failed database call, as providers report it (ErrProviderFailure).
+    qint64 errorNumber() const override;
     // Whether the database refused the statement for a constraint (SQLSTATE
     // class 23: a foreign key, a unique key, a check, NOT NULL).
     bool isConstraintViolation() const;
