@@ -253,7 +253,8 @@ void FormAddCons::addComparison()
         if (std::optional<ConditionParameter> p = LoadConditionParameter(m_session.DtEn, m_reportID, parameterID)) {
             const DictionaryColumnRow row = LoadDictionaryColumn(m_session.DtEn, ColumnTableName(m_stores.tables, column),
                                                                  ColumnName(m_stores.tables, column));
-            if (p->type.trimmed() != row.type.trimmed() && m_prompter.AskYesNo(kErrorTitle, kTypeMismatchQuestion) == front::YesNoAnswer::Yes)
+            if (p->type.trimmed() != row.type.trimmed() &&
+                m_prompter.AskYesNo(kErrorTitle, kTypeMismatchQuestion) == front::YesNoAnswer::Yes)
                 p->type = row.type;
             if (p->majorView.trimmed().isEmpty())
                 p->majorView = row.majorView;

@@ -18,7 +18,7 @@ void CommandRunner::run(const std::function<void()>& handler, const QString& fai
     } catch (const Failure& e) {
         // A refusal is told as its message; a failure with details in the
         // error dialog, under its own message or the failed work's.
-        if (e.details().isEmpty())
+        if (e.details().isEmpty() && !e.message().isEmpty())
             m_prompter.ShowMessage(kErrorTitle, e.message());
         else
             m_prompter.DisplayError(e, e.message().isEmpty() ? failedMessage : e.message());
