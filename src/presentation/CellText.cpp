@@ -2,6 +2,7 @@
 
 #include "front/UserSettings.h"
 #include "text/PersianDate.h"
+#include "text/PersianText.h"
 
 #include <QDateTime>
 
@@ -20,9 +21,6 @@ constexpr char16_t kLeftToRightMark = u'\u200E';
 // digits and separators in the style's.
 QString Styled(std::string_view plain, const NumberStyle& style)
 {
-    const QChar group = style.persianDigits ? QChar(u'\u066C') : QChar(u',');
-    const QChar point = style.persianDigits ? QChar(u'\u066B') : QChar(u'.');
-    const auto digit = [&](char c) { return style.persianDigits ? QChar(char16_t(u'\u06F0' + (c - '0'))) : QChar(c); };
     QString out;
     out.reserve(qsizetype(plain.size() * 4 / 3 + 2));
     if (!plain.empty() && plain.front() == '-') {
@@ -32,15 +30,14 @@ QString Styled(std::string_view plain, const NumberStyle& style)
     }
     const size_t dot = std::min(plain.find('.'), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {
-        const char c = plain[i];
         if (i < dot && i > 0 && (dot - i) % 3 == 0)
-            out += group;
-        if (c >= '0' && c <= '9')
-            out += digit(c);
-        else
-            out += c == '.' ? point : QChar(c);
+            out += u',';
+        out += QLatin1Char(plain[i]);
     }
-    return out;
+    if (!style.persianDigits)
+        return out;
+    out.replace(u',', u'\u066C').replace(u'.', u'\u066B');
+    return text::PersianDigits(out);
 }
 
 // An ISO date or date and time ("2024-05-01", "2024-05-01 13:45:00") in the
@@ -57,11 +54,7 @@ QString JalaliOfIso(const QString& iso, const NumberStyle& style)
     const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), Qt::ISODate) : QTime();
     if (time.isValid() && time != QTime(0, 0))
         out += u' ' + time.toString(time.second() ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
-    if (style.persianDigits)
-        for (QChar& c : out)
-            if (c.isDigit())
-                c = QChar(char16_t(u'\u06F0' + c.digitValue()));
-    return out;
+    return style.persianDigits ? text::PersianDigits(out) : out;
 }
 
 } // namespace

@@ -28,6 +28,14 @@ QString AsciiDigits(QString text)
     return text;
 }
 
+QString PersianDigits(QString text)
+{
+    for (QChar& c : text)
+        if (c >= u'0' && c <= u'9')
+            c = QChar(char16_t(0x06F0 + (c.unicode() - u'0')));
+    return text;
+}
+
 QString FoldPersian(QString text)
 {
     for (QChar& c : text)

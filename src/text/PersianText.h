@@ -11,6 +11,8 @@ namespace kelvo::text {
 
 // Persian (U+06F0…) and Arabic-Indic (U+0660…) digits as Latin digits.
 QString AsciiDigits(QString text);
+// Latin digits as Persian ones (U+06F0…), for showing.
+QString PersianDigits(QString text);
 
 // The text with every letter and digit in its one matching form: the
 // Persian letters and Latin digits. Stored text is never rewritten with it;
