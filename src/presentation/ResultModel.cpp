@@ -410,9 +410,13 @@ std::optional<std::vector<qsizetype>> ResultModel::writtenOrder() const
 
 void ResultModel::setFilterText(const QString& text)
 {
-    beginResetModel();
+    // The same filter again shows the same rows: nothing to rebuild.
+    const QString folded = text::FoldPersian(text.trimmed());
     m_filter = text;
-    m_foldedFilter = text::FoldPersian(text.trimmed());
+    if (folded == m_foldedFilter)
+        return;
+    beginResetModel();
+    m_foldedFilter = folded;
     // A tree opens to show what the filter finds.
     if (m_tree)
         m_collapsed.assign(m_collapsed.size(), false);
