@@ -4,6 +4,9 @@
 //   sorted stream   1,000,000 rows streaming into the grid's model sorted by a
 //                   text column of 50,000 values: the window thread's time in
 //                   total (target < 2 s)
+//   quick filter    a number found in one of 1,000,000 rows of a text and
+//                   two number columns, typed raw and grouped: a grouped one
+//                   is also sought in each number as shown, so each is formatted
 //   merge           one group of 200,000 rows with 50,000 distinct texts
 //                   joined and an amount summed (target < 1 s)
 //   distribution    20,000 keys x 200 values, 4,000,000 rows streamed through
@@ -204,6 +207,33 @@ int main(int argc, char** argv)
             .arg(double(modelNs) / 1e6, 0, 'f', 0)
             .arg(model.rowCount())
             .arg(model.data(model.index(0, 1)).toString());
+    });
+
+    Measure("quick filter", "one pass over the rows", [&] {
+        ResultModel model;
+        model.reset(Presentation::Plain({"ID", "Name", "Amount"}));
+        Stream(
+            rows(1000000), 3,
+            [](qsizetype r, db::RowBatch& b) {
+                const QByteArray name = Name(r, 50000);
+                b.appendInteger(r * 1000);
+                b.appendText(name.constData(), name.size());
+                b.appendReal(double(r % 1000) * 1.5);
+            },
+            [&](const Batch& batch) { model.appendBatch(batch); });
+        model.finish();
+        // The raw digits, then the grouped ones, which only shown numbers have.
+        QStringList figures;
+        for (const QString& text : {QStringLiteral("123456000"), QStringLiteral("123,456,000")}) {
+            QElapsedTimer filtering;
+            filtering.start();
+            model.setFilterText(text);
+            figures << QStringLiteral("\"%1\" %2 ms, %3 found")
+                           .arg(text)
+                           .arg(double(filtering.nsecsElapsed()) / 1e6, 0, 'f', 0)
+                           .arg(model.writtenOrder()->size());
+        }
+        return figures.join(QStringLiteral("; "));
     });
 
     Measure("merge", "target < 1000 ms", [&] {

@@ -35,6 +35,7 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
     m_sortColumn = -1;
     m_filter.clear();
     m_foldedFilter.clear();
+    m_filterSeeksShownForm = false;
     m_tree.reset();
     m_collapsed.clear();
     m_kept.clear();
@@ -292,7 +293,10 @@ bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const
             continue;
         if (has(batch.text(row, c)))
             return true;
-        // A number or a date also as it is shown: "1,250", "1403/02/12".
+        // A number or a date also as it is shown ("1,250", "1403/02/12"),
+        // when the filter has what only the shown form has.
+        if (!m_filterSeeksShownForm)
+            continue;
         const db::CellKind kind = batch.kind(row, c);
         const db::ColumnType type = m_table.types().value(c);
         if ((kind == db::CellKind::Integer || kind == db::CellKind::Real ||
@@ -417,6 +421,9 @@ void ResultModel::setFilterText(const QString& text)
         return;
     beginResetModel();
     m_foldedFilter = folded;
+    m_filterSeeksShownForm = std::any_of(folded.begin(), folded.end(), [](QChar c) {
+        return c == u',' || c == u'/' || c == u'\u066B' || c == u'\u066C';
+    });
     // A tree opens to show what the filter finds.
     if (m_tree)
         m_collapsed.assign(m_collapsed.size(), false);

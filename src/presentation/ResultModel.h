@@ -122,6 +122,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_filter;
     QString m_foldedFilter;
+    bool m_filterSeeksShownForm = false; // it holds a separator only shown cells have
     // A tree's rows, once every row came.
     std::optional<TreeRows> m_tree;
     std::vector<bool> m_collapsed; // by result row
