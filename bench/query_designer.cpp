@@ -51,10 +51,11 @@ int main(int argc, char** argv)
                          {BenchTable(1), BenchTable(500)});
     front::ScriptedPrompter prompter;
     bench::NoWindows windows;
+    query::QueryStores queryDesign;
 
     int shown = 0;
     const double builder = bench::MeanMs(5, [&] {
-        design::FormBuildQuery window(session, prompter, windows);
+        design::FormBuildQuery window(session, prompter, windows, queryDesign);
         window.show();
         window.FillNode(QStringLiteral("S98"));
         window.node(QStringLiteral("S98"))->setExpanded(true);
@@ -64,15 +65,14 @@ int main(int argc, char** argv)
     std::printf("(%d tables under the system)\n", shown);
     Report("FormBuildQuery: open, expand a system of 500 tables", builder);
 
-    session.queries = {};
     QStringList tables;
     for (int t = 1; t <= 20; ++t)
         tables << BenchTable(t * 211);
-    session.queries.clauses.EFrom = tables.join(QStringLiteral(", "));
-    query::RebuildQueryModel(session.queries, session.DtEn);
+    queryDesign.clauses.EFrom = tables.join(QStringLiteral(", "));
+    query::RebuildQueryModel(queryDesign, session.DtEn);
     int items = 0;
     const double conditions = bench::MeanMs(5, [&] {
-        design::FormAddCons window(session, prompter, windows, session.queries, 0);
+        design::FormAddCons window(session, prompter, windows, queryDesign, 0);
         window.show();
         app.processEvents();
         items = window.findChild<QComboBox*>(QStringLiteral("cmbValCol"))->count();

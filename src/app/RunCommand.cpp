@@ -1,6 +1,6 @@
 #include "Subcommand.h"
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "presentation/Messages.h"
@@ -130,7 +130,7 @@ public:
             return fail(e.message(), 1);
         } catch (const db::DbError& e) {
             return fail(e.fullText(), 1);
-        } catch (const front::OutputError& e) {
+        } catch (const OutputError& e) {
             return fail(QString::fromUtf8(e.what()), 1);
         }
         return 0;

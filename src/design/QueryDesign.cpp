@@ -1,6 +1,6 @@
 #include "design/QueryDesign.h"
 
-#include "design/DesignStatements.h"
+#include "repository/DesignStatements.h"
 #include "design/Messages.h"
 #include "platform/db/Connection.h"
 #include "query/Vocabulary.h"
@@ -18,11 +18,6 @@ QVariant TextOrNull(const QString& text)
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-QString Field(const db::Recordset& rs, const QString& name)
-{
-    return rs.hasField(name) ? rs.text(name) : QString();
-}
-
 // A name the dictionary gives that a statement must name: letters, digits
 // and "_#@$", optionally qualified by dots. Anything else could change the
 // statement, so it is refused.
@@ -36,40 +31,6 @@ void RequirePlainName(const QString& name)
 } // namespace
 
 // ---------------------------------------------------------------- the stored query
-
-StoredQuery LoadStoredQuery(db::Connection& db, qint32 reportID)
-{
-    StoredQuery q;
-    db::Recordset rs = db.openRecordset(statements::ReportRow(), {reportID});
-    if (rs.eof())
-        return q;
-    q.found = true;
-    q.sqlsp = rs.text(QStringLiteral("SQLSP"));
-    q.farsiSqlsp = rs.text(QStringLiteral("FarsiSQLSP"));
-    if (!rs.isNull(QStringLiteral("SQLQuery")))
-        q.english = rs.text(QStringLiteral("SQLQuery")) + Field(rs, QStringLiteral("Reserved"));
-    q.farsi = rs.text(QStringLiteral("FarsiSQLQuery"));
-    return q;
-}
-
-QueryParts SplitStoredQuery(const QString& english)
-{
-    return {english.left(kQueryPartLength), english.mid(kQueryPartLength)};
-}
-
-void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& query)
-{
-    const QueryParts parts = SplitStoredQuery(query.english);
-    db::Transaction transaction(db);
-    db.execute(statements::UpdateSqlQuery(), {TextOrNull(parts.first), reportID});
-    db.execute(statements::UpdateFarsiSqlQuery(), {TextOrNull(query.farsi), reportID});
-    db.execute(statements::UpdateReserved(), {TextOrNull(parts.rest), reportID});
-    db.execute(statements::UpdateIsStoredProcedure(), {query.isProcedure ? 1 : 0, reportID});
-    db.execute(statements::UpdateProcedureCall(),
-               {TextOrNull(query.isProcedure ? query.sqlsp : QString()),
-                TextOrNull(query.isProcedure ? query.farsiSqlsp : QString()), reportID});
-    transaction.commit();
-}
 
 QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
 {
@@ -100,7 +61,7 @@ QString ProcedureCallHelp(const QString& procedure, const QList<repository::Proc
 QList<ReportParameterName> ReportParameters(db::Connection& db, qint32 reportID)
 {
     QList<ReportParameterName> parameters;
-    db::Recordset rs = db.openRecordset(statements::ReportParameters(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(repository::designer::ReportParameters(), {reportID}, db::CursorType::ForwardOnly);
     while (!rs.eof()) {
         parameters.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name"))});
         rs.moveNext();
@@ -110,7 +71,7 @@ QList<ReportParameterName> ReportParameters(db::Connection& db, qint32 reportID)
 
 std::optional<ConditionParameter> LoadConditionParameter(db::Connection& db, qint32 reportID, qint32 parameterID)
 {
-    db::Recordset rs = db.openRecordset(statements::ParameterWithControl(), {parameterID, reportID});
+    db::Recordset rs = db.openRecordset(repository::designer::ParameterWithControl(), {parameterID, reportID});
     if (rs.eof())
         return std::nullopt;
     return ConditionParameter{parameterID,
@@ -123,7 +84,7 @@ std::optional<ConditionParameter> LoadConditionParameter(db::Connection& db, qin
 
 void UpdateParameterTypeAndViews(db::Connection& db, qint32 reportID, const ConditionParameter& p)
 {
-    db.execute(statements::UpdateParameterTypeAndViews(),
+    db.execute(repository::designer::UpdateParameterTypeAndViews(),
                {TextOrNull(p.type), TextOrNull(p.majorView), TextOrNull(p.minorView), p.parameterID, reportID});
 }
 
@@ -134,7 +95,7 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
     const sql::Dialect dialect = sql::Dialect::Of(db);
     QList<DictionaryNode> nodes;
     if (key.startsWith(u'S')) {
-        db::Recordset rs = db.openRecordset(statements::SystemTables(dialect), {key.mid(1).toInt()},
+        db::Recordset rs = db.openRecordset(repository::designer::SystemTables(dialect), {key.mid(1).toInt()},
                                             db::CursorType::ForwardOnly);
         while (!rs.eof()) {
             const QString name = rs.text(QStringLiteral("Name"));
@@ -144,7 +105,7 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
         }
     } else if (key.startsWith(u'T')) {
         const QString table = key.mid(1);
-        db::Recordset rs = db.openRecordset(statements::TableColumns(dialect), {table}, db::CursorType::ForwardOnly);
+        db::Recordset rs = db.openRecordset(repository::designer::TableColumns(dialect), {table}, db::CursorType::ForwardOnly);
         while (!rs.eof()) {
             const QString name = rs.text(QStringLiteral("Name"));
             nodes.append({u'T' + table + u'#' + name, rs.text(QStringLiteral("Description")), name, false});
@@ -152,7 +113,7 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
         }
     } else {
         db::Recordset rs =
-            db.openRecordset(statements::RootSystems(dialect, currentSystemID), {}, db::CursorType::ForwardOnly);
+            db.openRecordset(repository::designer::RootSystems(dialect, currentSystemID), {}, db::CursorType::ForwardOnly);
         while (!rs.eof()) {
             const QString id = rs.text(QStringLiteral("ID"));
             nodes.append({u'S' + id, rs.text(QStringLiteral("Description")), rs.text(QStringLiteral("Name")), false});
@@ -161,7 +122,7 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
         // Whether a system has visible tables (described or not: a system
         // whose tables all lack a description still shows its expand sign).
         for (DictionaryNode& node : nodes) {
-            node.hasChildren = !db.openRecordset(statements::SystemHasTables(), {node.key.mid(1).toInt()},
+            node.hasChildren = !db.openRecordset(repository::designer::SystemHasTables(), {node.key.mid(1).toInt()},
                                                  db::CursorType::ForwardOnly)
                                     .eof();
         }
@@ -172,7 +133,7 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
 std::optional<int> SystemOfTable(db::Connection& db, const QString& table)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
-    db::Recordset rs = db.openRecordset(statements::SystemOfTable(), {dialect.likeLiteral(table)});
+    db::Recordset rs = db.openRecordset(repository::designer::SystemOfTable(), {dialect.likeLiteral(table)});
     const int id = rs.eof() ? -1 : query::ValOrMinusOne(rs.text(QStringLiteral("SystemID")));
     return id == -1 ? std::nullopt : std::optional<int>(id);
 }
@@ -187,7 +148,7 @@ DictionaryColumnRow LoadDictionaryColumn(db::Connection& db, const QString& tabl
     const sql::Dialect dialect = sql::Dialect::Of(db);
     DictionaryColumnRow row;
     db::Recordset rs =
-        db.openRecordset(statements::DictionaryColumn(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
+        db.openRecordset(repository::designer::DictionaryColumn(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
     if (rs.eof())
         return row;
     row.found = true;
@@ -202,7 +163,7 @@ DictionaryColumnRow LoadDictionaryColumn(db::Connection& db, const QString& tabl
 QString TableDescription(db::Connection& db, const QString& table)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
-    db::Recordset rs = db.openRecordset(statements::TableDescription(), {dialect.likeLiteral(table)});
+    db::Recordset rs = db.openRecordset(repository::designer::TableDescription(), {dialect.likeLiteral(table)});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Description"));
 }
 
@@ -220,7 +181,7 @@ std::optional<Relation> RelationOfColumn(db::Connection& db, const QString& tabl
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
     db::Recordset rs =
-        db.openRecordset(statements::RelationOfColumn(), {dialect.likeLiteral(column), dialect.likeLiteral(table)});
+        db.openRecordset(repository::designer::RelationOfColumn(), {dialect.likeLiteral(column), dialect.likeLiteral(table)});
     if (rs.eof())
         return std::nullopt;
     return ReadRelation(rs);
@@ -229,7 +190,7 @@ std::optional<Relation> RelationOfColumn(db::Connection& db, const QString& tabl
 QList<Relation> RelationsBetween(db::Connection& db, const QString& a, const QString& b)
 {
     QList<Relation> relations;
-    db::Recordset rs = db.openRecordset(statements::RelationsBetween(), {a, b, b, a}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(repository::designer::RelationsBetween(), {a, b, b, a}, db::CursorType::ForwardOnly);
     while (!rs.eof()) {
         relations.append(ReadRelation(rs));
         rs.moveNext();
@@ -317,9 +278,9 @@ ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, con
         RequirePlainName(referredTable);
         RequirePlainName(nameColumn);
     }
-    const QString statement = named ? statements::DistinctValuesWithNames(dialect, table, column, referredTable,
+    const QString statement = named ? repository::designer::DistinctValuesWithNames(dialect, table, column, referredTable,
                                                                            nameColumn)
-                                    : statements::DistinctValues(dialect, table, column);
+                                    : repository::designer::DistinctValues(dialect, table, column);
     const bool bit = source.type.compare(QLatin1String("bit"), Qt::CaseInsensitive) == 0;
     db::Recordset rs = db.openRecordset(statement, {}, db::CursorType::ForwardOnly);
     while (!rs.eof()) {

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "query/QueryModel.h"
 #include "repository/Procedures.h"
+#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 
 #include <QList>
@@ -19,36 +20,6 @@ class Connection;
 // plain records: the stored query of a report, its procedure call, its
 // parameters, the dictionary tree and relations, and a column's values.
 namespace kelvo::design {
-
-// ---------------------------------------------------------------- the stored query
-
-// The longest text one query column holds; the rest goes to Reserved.
-inline constexpr qsizetype kQueryPartLength = 8000;
-
-struct StoredQuery {
-    bool found = false;   // the report row exists
-    QString english;      // SQLQuery followed by Reserved; empty when SQLQuery is null
-    QString farsi;        // FarsiSQLQuery
-    QString sqlsp, farsiSqlsp;
-};
-StoredQuery LoadStoredQuery(db::Connection& db, qint32 reportID);
-
-struct QueryParts {
-    QString first; // at most kQueryPartLength characters
-    QString rest;  // empty when the text fits
-};
-// The text as it is stored: cut at kQueryPartLength characters of the text
-// itself (values are bound, so an apostrophe is never doubled or split).
-QueryParts SplitStoredQuery(const QString& english);
-
-struct QueryToSave {
-    QString english, farsi;      // the query texts; an empty one is stored as NULL
-    QString sqlsp, farsiSqlsp;   // the procedure call
-    bool isProcedure = false;    // the report runs the call, not the query
-};
-// Writes the query texts, the procedure flag and the call (NULL for a
-// query report) in one transaction.
-void SaveStoredQuery(db::Connection& db, qint32 reportID, const QueryToSave& query);
 
 // Runs the text as the database reads it, to learn whether it is valid:
 // none when it is, else the database's error that says why not (a stopped

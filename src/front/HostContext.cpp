@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/os/OsVersion.h"
+#include "repository/SystemParameters.h"
 
 namespace kelvo::front {
 
@@ -53,16 +54,6 @@ QString MasterConnectionString(const QString& connectionString)
     // when the catalogue is Kelvo.
     return parsed.withValueReplaced({QStringLiteral("Initial Catalog"), QStringLiteral("Database")}, catalogue,
                                     QStringLiteral("Master"));
-}
-
-bool ReadModalWindows(db::Connection& main)
-{
-    db::Recordset rs = main.openRecordset(
-        QStringLiteral("Select * from tblKelvoSystemParameters Where ID=123 and Value=1"), {},
-        db::CursorType::ForwardOnly);
-    const bool modal = !rs.eof();
-    rs.close();
-    return modal;
 }
 
 void LoadContextNames(HostContext& context, db::Connection& main)
@@ -134,7 +125,7 @@ void StartContext(Session& session, const HostProperties& properties, ContextSta
 
     context.CurrentSystemID = properties.systemID;
 
-    context.ModalWindows = ReadModalWindows(session.DtEn);
+    context.ModalWindows = repository::ReadModalWindows(session.DtEn);
 }
 
 } // namespace kelvo::front

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/db/Connection.h"
-#include "query/QueryModel.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -43,10 +42,6 @@ struct Session {
     db::Connection DtEn;
     db::Connection DtEnSec;
     db::Connection DtEnMajor;
-    // The query being designed: clause texts, select items, model.
-    query::QueryStores queries;
-    // The design windows' scratch query text; emptied when the manager closes.
-    QString TempQueryText;
 };
 
 // The session of this process, for the public classes that the host creates;
@@ -92,8 +87,5 @@ QString FarsiLayoutForMajorVersion(int major, const QString& current);
 // becomes "Master"; every other key keeps its value. Throws db::DbError when
 // the string names no catalogue that way or is unsound.
 QString MasterConnectionString(const QString& connectionString);
-
-// Whether system parameter 123 asks for modal windows.
-bool ReadModalWindows(db::Connection& main);
 
 } // namespace kelvo::front

@@ -2,7 +2,8 @@
 
 #include "front/Messages.h"
 #include "front/Prompter.h"
-#include "management/ReportStatements.h"
+#include "front/ReportRights.h"
+#include "repository/ReportStatements.h"
 #include "platform/db/DbError.h"
 #include "repository/AccessByPosition.h"
 #include "repository/ReportAccess.h"
@@ -23,7 +24,7 @@ qint32 NewReportId(db::Connection& db, const sql::Dialect& dialect, const db::Ex
 {
     if (!inserted.lastInsertId.isNull())
         return inserted.lastInsertId.toInt();
-    db::Recordset rs = db.openRecordset(statements::ReportIdOfTitle(dialect, title));
+    db::Recordset rs = db.openRecordset(repository::reports::ReportIdOfTitle(dialect, title));
     if (rs.eof())
         throw db::DbError(QStringLiteral("The new report's row cannot be found by its title."));
     return rs.value(QStringLiteral("ID")).toInt();
@@ -34,7 +35,7 @@ qint32 NewReportId(db::Connection& db, const sql::Dialect& dialect, const db::Ex
 // that ends the transaction itself fails the save whole.
 void CopyLayout(db::Connection& db, qint32 sourceID, qint32 newID)
 {
-    for (const QString& statement : statements::CopyLayout(sourceID, newID)) {
+    for (const QString& statement : repository::reports::CopyLayout(sourceID, newID)) {
         try {
             (void)db.runUnderSavepoint([&] { db.execute(statement); });
         } catch (const db::TransactionLostError& lost) {
@@ -55,13 +56,9 @@ bool HasPermission(front::Session& session, int permissionNumber)
     return result.returnValue.toLongLong() != 0;
 }
 
-bool MayChangeReport(front::Session& session, front::Prompter& prompter, qint32 reportID)
-{
-    return repository::MayChangeReport(session.DtEnSec, session.context.CurrentPositionID, reportID, prompter);
-}
 
 SaveResult SaveReport(front::Session& session, front::Prompter& prompter, ManagerMode mode, qint32 reportID,
-                      qint32 sourceReportID, const ReportHeader& header)
+                      qint32 sourceReportID, const repository::ReportHeader& header)
 {
     const bool inserting = mode == ManagerMode::Insert || mode == ManagerMode::InsertFrom;
     const bool copying = mode == ManagerMode::InsertFrom;
@@ -73,13 +70,13 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
     result.reportID = reportID;
 
     // Saving over a report needs the right to change it.
-    if (mode == ManagerMode::Edit && !MayChangeReport(session, prompter, reportID)) {
+    if (mode == ManagerMode::Edit && !front::MayChangeReport(session, prompter, reportID)) {
         result.outcome = SaveOutcome::NotPermitted;
         return result;
     }
     db::Connection& db = session.DtEn;
     const sql::Dialect dialect = sql::Dialect::Of(db);
-    if (!db.openRecordset(statements::SameTitle(dialect, result.title, reportID)).isEmpty()) {
+    if (!db.openRecordset(repository::reports::SameTitle(dialect, result.title, reportID)).isEmpty()) {
         prompter.ShowMessage(front::kErrorTitle, kDuplicateTitleMessage);
         result.outcome = SaveOutcome::DuplicateTitle;
         return result;
@@ -92,14 +89,14 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
     db::Transaction transaction(db);
     if (inserting) {
         const db::ExecResult inserted =
-            db.execute(statements::InsertReport(dialect, result.title, header), {header.createDate});
+            db.execute(repository::reports::InsertReport(dialect, result.title, header), {header.createDate});
         reportID = NewReportId(db, dialect, inserted, result.title);
     }
 
-    db.execute(statements::UpdateHeader(dialect, result.title, header, reportID));
+    db.execute(repository::reports::UpdateHeader(dialect, result.title, header, reportID));
 
     if (copying) {
-        for (const QString& statement : statements::CopyQuery(sourceReportID, reportID))
+        for (const QString& statement : repository::reports::CopyQuery(sourceReportID, reportID))
             db.execute(statement);
         if (copyLayout)
             CopyLayout(db, sourceReportID, reportID);
@@ -130,19 +127,19 @@ DeleteOutcome DeleteReport(front::Session& session, front::Prompter& prompter, q
         prompter.ShowMessage(front::kErrorTitle, kNotPermittedMessage);
         return DeleteOutcome::NotPermitted;
     }
-    if (!MayChangeReport(session, prompter, reportID))
+    if (!front::MayChangeReport(session, prompter, reportID))
         return DeleteOutcome::NotPermitted;
     if (!prompter.Confirm(kDeleteTitle, kSureQuestion))
         return DeleteOutcome::Declined;
     if (isGeneral && !prompter.Confirm(kDeleteTitle, kDeleteGeneralQuestion))
         return DeleteOutcome::Declined;
-    if (!session.DtEn.openRecordset(statements::CallersOf(reportID)).isEmpty() &&
+    if (!session.DtEn.openRecordset(repository::reports::CallersOf(reportID)).isEmpty() &&
         !prompter.Confirm(kDeleteTitle, kDeleteCalledQuestion))
         return DeleteOutcome::Declined;
 
     try {
         db::Transaction transaction(session.DtEn);
-        for (const QString& statement : statements::DeleteReport(reportID))
+        for (const QString& statement : repository::reports::DeleteReport(reportID))
             session.DtEn.execute(statement);
         transaction.commit();
     } catch (const db::DbError& e) {

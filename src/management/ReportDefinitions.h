@@ -3,6 +3,7 @@
 #include "front/HostContext.h"
 #include "management/ManagerMode.h"
 #include "management/Messages.h"
+#include "repository/ManagerRecords.h"
 
 #include <QDate>
 #include <QString>
@@ -26,39 +27,11 @@ enum Permission : int {
 // spKelvoHasPermission with @UserID and @FormPermissionID; non-zero allows.
 bool HasPermission(front::Session& session, int permissionNumber);
 
-// A definition's own columns, as the report manager shows and saves them.
-struct ReportHeader {
-    qint32 id = -1;
-    QString title;
-    QString alias;
-    QString notes;
-    bool isGeneral = false;
-    bool makeSecure = false;
-    bool makeTree = false;
-    bool showFlatternParameters = true;
-    bool mediaVisible = false;
-    std::optional<qint32> systemID;   // none when the selector is empty
-    std::optional<qint32> formTypeID; // none when the selector is empty
-    std::optional<qint32> creatorID;  // the creator control's tag
-    QString creatorName;              // shown only
-    QDate createDate;                 // the date control's Value
-    QString farsiCreateDate;          // the date control's Text (yyyy/mm/dd); written only
-    // Read for the design windows; a save does not write them.
-    QString storedProcedure;          // SQLSP
-    QString farsiStoredProcedure;     // FarsiSQLSP
-    bool treeFlag = false;            // MakeTree is 1
-};
-
 enum class SaveOutcome {
     Saved,          // the header is written; reportID holds the saved row
     DuplicateTitle, // "عنوان گزارش تكراري است." was shown; nothing written
     NotPermitted,   // the position may not change the report; the refusal was shown
 };
-
-// Whether the signed-in position may change the report; when not, the
-// refusal is shown through the prompter. Throws db::DbError when the access
-// rows cannot be read.
-bool MayChangeReport(front::Session& session, front::Prompter& prompter, qint32 reportID);
 
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Saved;
@@ -75,7 +48,7 @@ struct SaveResult {
 // prompter (the definition stays saved). Throws db::DbError when a write
 // fails (nothing of the row writes is kept).
 SaveResult SaveReport(front::Session& session, front::Prompter& prompter, ManagerMode mode, qint32 reportID,
-                      qint32 sourceReportID, const ReportHeader& header);
+                      qint32 sourceReportID, const repository::ReportHeader& header);
 
 enum class DeleteOutcome {
     Deleted,

@@ -1,7 +1,8 @@
 #include "parameters/ParameterDefinitions.h"
 
 #include "parameters/Messages.h"
-#include "parameters/ParameterStatements.h"
+#include "repository/ParameterStatements.h"
+#include "repository/StoredQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "query/QueryModel.h"
@@ -109,7 +110,7 @@ std::optional<Refusal> CheckParameter(const ParameterDefinition& p, const FormGr
 QStringList SqlTypeNames(db::Connection& db)
 {
     QStringList names;
-    for (db::Recordset rs = db.openRecordset(statements::SqlTypeNames(), {}, db::CursorType::ForwardOnly); !rs.eof();
+    for (db::Recordset rs = db.openRecordset(repository::parameters::SqlTypeNames(), {}, db::CursorType::ForwardOnly); !rs.eof();
          rs.moveNext())
         names << rs.text(QStringLiteral("name"));
     return names;
@@ -118,7 +119,7 @@ QStringList SqlTypeNames(db::Connection& db)
 QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 {
     QList<ControlTypeEntry> kinds;
-    for (db::Recordset rs = db.openRecordset(statements::ControlTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
+    for (db::Recordset rs = db.openRecordset(repository::parameters::ControlTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
          rs.moveNext())
         kinds.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Name"))});
     std::stable_sort(kinds.begin(), kinds.end(),
@@ -129,7 +130,7 @@ QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 {
     QList<ParameterEntry> entries;
-    for (db::Recordset rs = db.openRecordset(statements::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::parameters::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         entries.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Description")),
                         rs.text(QStringLiteral("Name"))});
@@ -138,7 +139,7 @@ QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 
 std::optional<ParameterDefinition> LoadParameter(db::Connection& db, qint32 reportID, qint32 parameterID)
 {
-    db::Recordset rs = db.openRecordset(statements::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(repository::parameters::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     ParameterDefinition p;
@@ -161,14 +162,14 @@ std::optional<ParameterDefinition> LoadParameter(db::Connection& db, qint32 repo
 
 int NextSequence(db::Connection& db, qint32 reportID)
 {
-    db::Recordset rs = db.openRecordset(statements::MaxSequence(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(repository::parameters::MaxSequence(), {reportID}, db::CursorType::ForwardOnly);
     return rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("MAXSEQ")), 0) + 1;
 }
 
 FormGrid LoadFormGrid(db::Connection& db, qint32 reportID)
 {
     db::Recordset rs =
-        db.openRecordset(statements::FormGrid(sql::Dialect::Of(db)), {reportID}, db::CursorType::ForwardOnly);
+        db.openRecordset(repository::parameters::FormGrid(sql::Dialect::Of(db)), {reportID}, db::CursorType::ForwardOnly);
     FormGrid grid;
     if (!rs.eof()) {
         grid.columns = rs.value(QStringLiteral("Cols")).toInt();
@@ -179,12 +180,12 @@ FormGrid LoadFormGrid(db::Connection& db, qint32 reportID)
 
 bool CaptionTaken(db::Connection& db, qint32 reportID, int captionID)
 {
-    return HasRows(db, statements::ParameterWithCaption(), {reportID, captionID});
+    return HasRows(db, repository::parameters::ParameterWithCaption(), {reportID, captionID});
 }
 
 bool TitleTaken(db::Connection& db, qint32 reportID, const QString& title, qint32 parameterID)
 {
-    return HasRows(db, statements::OtherParameterWithTitle(),
+    return HasRows(db, repository::parameters::OtherParameterWithTitle(),
                    {reportID, sql::Dialect::Of(db).likeLiteral(title.trimmed()), parameterID});
 }
 
@@ -198,11 +199,11 @@ qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefin
     for (int attempt = 1;; ++attempt) {
         try {
             db::Transaction transaction(db);
-            db::Recordset rs = db.openRecordset(statements::NewParameterID(sql::Dialect::Of(db)), {reportID},
+            db::Recordset rs = db.openRecordset(repository::parameters::NewParameterID(sql::Dialect::Of(db)), {reportID},
                                                 db::CursorType::ForwardOnly);
             const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
             rs.close();
-            db.execute(statements::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
+            db.execute(repository::parameters::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
             transaction.commit();
             return id;
         } catch (const db::DbError& e) {
@@ -214,7 +215,7 @@ qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefin
 
 void UpdateParameter(db::Connection& db, qint32 reportID, const ParameterDefinition& parameter)
 {
-    db.execute(statements::UpdateParameter(),
+    db.execute(repository::parameters::UpdateParameter(),
                DefinitionValues(parameter) + QVariantList{parameter.parameterID, reportID});
 }
 
@@ -222,18 +223,18 @@ void DeleteParameters(db::Connection& db, qint32 reportID, const QList<qint32>& 
 {
     db::Transaction transaction(db);
     for (const qint32 id : parameterIDs)
-        db.execute(statements::DeleteParameter(), {id, reportID});
+        db.execute(repository::parameters::DeleteParameter(), {id, reportID});
     transaction.commit();
 }
 
 void DeleteAllParameters(db::Connection& db, qint32 reportID)
 {
-    db.execute(statements::DeleteAllParameters(), {reportID});
+    db.execute(repository::parameters::DeleteAllParameters(), {reportID});
 }
 
 std::optional<int> StoredFormColumns(db::Connection& db, qint32 reportID)
 {
-    db::Recordset rs = db.openRecordset(statements::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(repository::parameters::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     return IntOr(rs.value(QStringLiteral("Cols")), 1);
@@ -241,12 +242,21 @@ std::optional<int> StoredFormColumns(db::Connection& db, qint32 reportID)
 
 bool ParameterWiderThan(db::Connection& db, qint32 reportID, int columns)
 {
-    return HasRows(db, statements::ParameterWiderThan(), {reportID, columns});
+    return HasRows(db, repository::parameters::ParameterWiderThan(), {reportID, columns});
 }
 
 void SaveFormGrid(db::Connection& db, qint32 reportID, int columns, int rowHeight)
 {
-    db.execute(statements::UpdateFormGrid(), {columns, rowHeight, reportID});
+    db.execute(repository::parameters::UpdateFormGrid(), {columns, rowHeight, reportID});
+}
+
+query::QueryTableList StoredQueryTables(db::Connection& db, qint32 reportID)
+{
+    query::QueryStores design;
+    design.clauses.EQuery = repository::LoadStoredQuery(db, reportID).english;
+    query::SplitEnglishQuery(design, db);
+    query::RebuildQueryModel(design, db);
+    return design.tables;
 }
 
 QList<DesignColumn> DesignColumns(const query::QueryTableList& tables)
@@ -280,7 +290,7 @@ int DesignColumnColumn(int number)
 
 void CreateParameterForColumn(db::Connection& db, qint32 reportID, const QString& table, const QString& column)
 {
-    db.callProcedure(statements::CreateParameterProcedure(), {{QStringLiteral("@ReportID"), reportID},
+    db.callProcedure(repository::parameters::CreateParameterProcedure(), {{QStringLiteral("@ReportID"), reportID},
                                                               {QStringLiteral("@TableName"), table},
                                                               {QStringLiteral("@ColumnName"), column}});
 }

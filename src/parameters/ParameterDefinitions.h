@@ -128,6 +128,9 @@ struct DesignColumn {
 };
 // Every column of every table of the design, in table and column order.
 QList<DesignColumn> DesignColumns(const query::QueryTableList& tables);
+// The tables of the report's stored query with all their columns, those it
+// selects marked, as the query designer models them.
+query::QueryTableList StoredQueryTables(db::Connection& db, qint32 reportID);
 int DesignColumnNumber(int table, int column);
 int DesignColumnTable(int number);
 int DesignColumnColumn(int number);

@@ -1,6 +1,6 @@
 #include "presentation/CsvSink.h"
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 
 #include <QIODevice>
 
@@ -147,7 +147,7 @@ void CsvWriter::flush()
     if (m_buffer.isEmpty())
         return;
     if (m_out.write(m_buffer) != m_buffer.size())
-        throw front::OutputError("The CSV file cannot be written: " + m_out.errorString().toStdString());
+        throw OutputError("The CSV file cannot be written: " + m_out.errorString().toStdString());
     m_buffer.resize(0); // keeps its room
 }
 

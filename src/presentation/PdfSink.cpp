@@ -1,7 +1,7 @@
 #include "presentation/PdfSink.h"
 
 #include "front/Look.h"
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "presentation/CellText.h"
 #include "text/PersianDate.h"
 
@@ -31,7 +31,7 @@ PageWriter::PageWriter(QPagedPaintDevice& device, const QString& title, const QD
 {
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device))
-        throw front::OutputError("The pages cannot be drawn: the file or printer cannot be written.");
+        throw OutputError("The pages cannot be drawn: the file or printer cannot be written.");
     m_font = front::PersianFont();
     m_font.setPointSizeF(9);
     m_bold = m_font;
@@ -242,7 +242,7 @@ void PageWriter::finish()
     if (m_page == 0 || m_held.rowCount() > 0 || totals)
         flushPage(totals);
     if (!m_painter->end())
-        throw front::OutputError("The PDF file cannot be written.");
+        throw OutputError("The PDF file cannot be written.");
 }
 
 PdfFile::PdfFile(const QString& path, const QString& title) : pdf(path)

@@ -1,7 +1,7 @@
 #include "presentation/ReportDefinition.h"
 
 #include "platform/db/Connection.h"
-#include "presentation/ReportStatements.h"
+#include "repository/ReportStatements.h"
 #include "presentation/ShapingDefinitions.h"
 #include "repository/Captions.h"
 #include "text/PersianText.h"
@@ -86,7 +86,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
 {
     ReportDefinition d;
     {
-        db::Recordset rs = db.openRecordset(statements::ReportRow(), {reportID});
+        db::Recordset rs = db.openRecordset(repository::reports::ReportRow(), {reportID});
         if (rs.eof())
             return std::nullopt;
         d.id = reportID;
@@ -103,7 +103,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         d.colours.gridColumn = IntOr(rs, QStringLiteral("ColoryReportColumn"), -1);
         d.colours.type = IntOr(rs, QStringLiteral("ColoringType"), 1);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportParameters(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportParameters(), {reportID}); !rs.eof(); rs.moveNext()) {
         ReportParameter p;
         p.parameterID = rs.value(QStringLiteral("ParameterID")).toInt();
         p.name = rs.text(QStringLiteral("Name"));
@@ -122,7 +122,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
             p.caption = repository::GetCaptionText(db, captionID);
         d.parameters.append(p);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportLayout(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLayout(), {reportID}); !rs.eof(); rs.moveNext()) {
         ColumnLayout l;
         l.columnNumber = rs.value(QStringLiteral("ColumnNumber")).toInt();
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
@@ -132,7 +132,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         l.makeSum = rs.isSet(QStringLiteral("MakeSum"));
         d.layout.append(l);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportExpressions(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportExpressions(), {reportID}); !rs.eof(); rs.moveNext()) {
         RowExpression e;
         e.title = rs.text(QStringLiteral("Name"));
         const int captionID = IntOr(rs, QStringLiteral("CaptionID"), 0);
@@ -145,7 +145,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
             e.positiveOnly = sign.toInt() != 0;
         d.expressions.append(e);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportTransposeLayout(), {reportID}); !rs.eof();
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportTransposeLayout(), {reportID}); !rs.eof();
          rs.moveNext()) {
         ColumnLayout l;
         l.columnNumber = rs.value(QStringLiteral("ColumnNumber")).toInt();
@@ -155,15 +155,15 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         l.invisibleInTextFile = rs.isSet(QStringLiteral("InvisibleInTextFile"));
         d.transposeLayout.append(l);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportDistributionOrder(), {reportID}); !rs.eof();
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID}); !rs.eof();
          rs.moveNext())
         d.distributionOrder << rs.text(QStringLiteral("Value"));
-    for (db::Recordset rs = db.openRecordset(statements::ReportColours(), {reportID}); !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}); !rs.eof(); rs.moveNext())
         d.colours.values.append({rs.value(QStringLiteral("Value")).toDouble(),
                                  quint32(IntOr(rs, QStringLiteral("ForeColor"), 0)),
                                  quint32(IntOr(rs, QStringLiteral("BackColor"), 0))});
     d.chart = LoadChartDefinition(db, reportID);
-    for (db::Recordset rs = db.openRecordset(statements::ReportLinks(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLinks(), {reportID}); !rs.eof(); rs.moveNext()) {
         ReportLink link;
         link.calledReportID = rs.value(QStringLiteral("CalledReportID")).toInt();
         link.calledTitle = rs.text(QStringLiteral("Title"));
@@ -174,7 +174,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
             link.callerParameterID = parameter.toInt();
         d.links.append(link);
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportButtons(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportButtons(), {reportID}); !rs.eof(); rs.moveNext()) {
         const qint32 id = rs.value(QStringLiteral("ID")).toInt();
         if (d.buttons.isEmpty() || d.buttons.last().id != id)
             d.buttons.append({id, rs.text(QStringLiteral("Caption")), rs.text(QStringLiteral("SPName")), {}});

@@ -1,6 +1,6 @@
 #include "presentation/ReportExport.h"
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "presentation/CsvSink.h"
 #include "presentation/PdfSink.h"
 #include "presentation/Messages.h"
@@ -63,7 +63,7 @@ public:
         : m_path(path), m_part(path + QStringLiteral(".XXXXXX.part"))
     {
         if (!m_part.open())
-            throw front::OutputError("The file cannot be written: " + path.toStdString() + ": " +
+            throw OutputError("The file cannot be written: " + path.toStdString() + ": " +
                                      m_part.errorString().toStdString());
         // An old file keeps its permissions; a new one gets those any program
         // would give it (0666 less the user's umask).
@@ -80,11 +80,11 @@ public:
         // Whatever wrote the file, its bytes are on the disk before it takes the target's name.
         QFile written(part());
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
-            throw front::OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
+            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
                                      std::strerror(errno));
         written.close();
         if (std::rename(QFile::encodeName(part()).constData(), QFile::encodeName(m_path).constData()) != 0)
-            throw front::OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
+            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
                                      std::strerror(errno));
         m_part.setAutoRemove(false);
     }
@@ -100,7 +100,7 @@ public:
     explicit CsvFileSink(const QString& path) : m_file(path)
     {
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
+            throw OutputError("The file cannot be written: " + m_file.errorString().toStdString());
         m_writer = std::make_unique<CsvWriter>(m_file);
     }
     void begin(const Presentation& presentation) override { m_writer->begin(presentation); }
@@ -111,10 +111,10 @@ public:
         m_writer->finish();
         // The last buffer is written here: a full disk is a failure, never a short file.
         if (!m_file.flush())
-            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
+            throw OutputError("The file cannot be written: " + m_file.errorString().toStdString());
         m_file.close();
         if (m_file.error() != QFileDevice::NoError)
-            throw front::OutputError("The file cannot be written: " + m_file.errorString().toStdString());
+            throw OutputError("The file cannot be written: " + m_file.errorString().toStdString());
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "presentation/ResultTable.h"
 
 #include <QHash>
@@ -101,7 +101,7 @@ ResultTable Distribute(const ResultTable& table, const Distribution& distributio
 constexpr int kMaxDistributedColumns = 1000;
 // A distribution that would make more columns than the limit; its message
 // names the count and the limit.
-class TooManyColumns : public front::UserError {
+class TooManyColumns : public UserError {
 public:
     using UserError::UserError;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "presentation/ReportDefinition.h"
 #include "sql/SqlDialect.h"
 
@@ -14,7 +14,7 @@
 namespace kelvo::presentation {
 
 // A report that cannot run as asked: the Persian message says why.
-class RunError : public front::UserError {
+class RunError : public UserError {
 public:
     using UserError::UserError;
 };

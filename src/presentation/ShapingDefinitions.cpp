@@ -3,8 +3,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
-#include "presentation/ReportStatements.h"
-#include "presentation/ShapingStatements.h"
+#include "repository/ReportStatements.h"
+#include "repository/ShapingStatements.h"
 #include "repository/Captions.h"
 
 namespace kelvo::presentation {
@@ -20,25 +20,24 @@ QVariant OptionalNumber(const std::optional<int>& n)
 
 QString LayoutTable(LayoutKind presentation)
 {
-    return presentation == LayoutKind::Distributed ? QStringLiteral("tblKelvoReportTranspose")
-                                                     : QStringLiteral("tblKelvoReportLayout");
+    return repository::shaping::LayoutTable(presentation == LayoutKind::Distributed);
 }
 
 void SyncLayoutRows(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<GridColumn>& columns)
 {
     const QString table = LayoutTable(presentation);
     for (int i = 0; i < columns.size(); ++i) {
-        if (!db.openRecordset(statements::LayoutRow(table), {reportID, i}, db::CursorType::ForwardOnly).eof())
+        if (!db.openRecordset(repository::shaping::LayoutRow(table), {reportID, i}, db::CursorType::ForwardOnly).eof())
             continue;
-        db.execute(statements::InsertLayoutRow(table), {reportID, i, columns[i].alignment, columns[i].width});
+        db.execute(repository::shaping::InsertLayoutRow(table), {reportID, i, columns[i].alignment, columns[i].width});
     }
-    db.execute(statements::DeleteLayoutRowsAfter(table), {reportID, int(columns.size()) - 1});
+    db.execute(repository::shaping::DeleteLayoutRowsAfter(table), {reportID, int(columns.size()) - 1});
 }
 
 QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
     QHash<int, int> types;
-    for (db::Recordset rs = db.openRecordset(statements::LayoutRows(LayoutTable(presentation)), {reportID},
+    for (db::Recordset rs = db.openRecordset(repository::shaping::LayoutRows(LayoutTable(presentation)), {reportID},
                                              db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         types.insert(rs.value(QStringLiteral("ColumnNumber")).toInt(), rs.value(QStringLiteral("MergeType")).toInt());
@@ -47,7 +46,7 @@ QHash<int, int> StoredMergeTypes(db::Connection& db, qint32 reportID, LayoutKind
 
 bool HasMerge(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
-    return !db.openRecordset(statements::MergedLayoutRows(LayoutTable(presentation)), {reportID},
+    return !db.openRecordset(repository::shaping::MergedLayoutRows(LayoutTable(presentation)), {reportID},
                              db::CursorType::ForwardOnly)
                 .eof();
 }
@@ -58,24 +57,24 @@ void SaveMerge(db::Connection& db, qint32 reportID, LayoutKind presentation, con
     db::Transaction transaction(db);
     SyncLayoutRows(db, reportID, presentation, columns);
     for (int c = 0; c < columns.size(); ++c)
-        db.execute(statements::UpdateMergeType(LayoutTable(presentation)), {types.value(c, 0), reportID, c});
-    db.execute(statements::SetMerged(), {1, reportID});
+        db.execute(repository::shaping::UpdateMergeType(LayoutTable(presentation)), {types.value(c, 0), reportID, c});
+    db.execute(repository::shaping::SetMerged(), {1, reportID});
     transaction.commit();
 }
 
 void RemoveMerge(db::Connection& db, qint32 reportID)
 {
     db::Transaction transaction(db);
-    db.execute(statements::SetMerged(), {0, reportID});
-    db.execute(statements::ClearMergeTypes(LayoutTable(LayoutKind::Normal)), {reportID});
-    db.execute(statements::ClearMergeTypes(LayoutTable(LayoutKind::Distributed)), {reportID});
+    db.execute(repository::shaping::SetMerged(), {0, reportID});
+    db.execute(repository::shaping::ClearMergeTypes(LayoutTable(LayoutKind::Normal)), {reportID});
+    db.execute(repository::shaping::ClearMergeTypes(LayoutTable(LayoutKind::Distributed)), {reportID});
     transaction.commit();
 }
 
 int ReadColoringType(db::Connection& db, qint32 reportID)
 {
     try {
-        db::Recordset rs = db.openRecordset(statements::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
+        db::Recordset rs = db.openRecordset(repository::reports::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
         if (rs.eof() || rs.isNull(QStringLiteral("ColoringType")))
             return 1;
         return rs.value(QStringLiteral("ColoringType")).toInt();
@@ -88,12 +87,12 @@ RowColourRule LoadRowColors(db::Connection& db, qint32 reportID)
 {
     RowColourRule rule;
     rule.type = ReadColoringType(db, reportID);
-    for (db::Recordset rs = db.openRecordset(statements::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         rule.values.append({rs.value(QStringLiteral("Value")).toDouble(),
                             quint32(rs.value(QStringLiteral("ForeColor")).toLongLong()),
                             quint32(rs.value(QStringLiteral("BackColor")).toLongLong())});
-    db::Recordset report = db.openRecordset(statements::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset report = db.openRecordset(repository::reports::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
     if (!report.eof() && !report.isNull(QStringLiteral("ColoryReportColumn")))
         rule.gridColumn = report.value(QStringLiteral("ColoryReportColumn")).toInt();
     return rule;
@@ -102,18 +101,18 @@ RowColourRule LoadRowColors(db::Connection& db, qint32 reportID)
 void SaveRowColors(db::Connection& db, qint32 reportID, const RowColourRule& rule)
 {
     db::Transaction transaction(db);
-    db.execute(statements::UpdateColouring(),
+    db.execute(repository::shaping::UpdateColouring(),
                {rule.gridColumn < 0 ? QVariant() : QVariant(rule.gridColumn), rule.type, reportID});
-    db.execute(statements::DeleteColours(), {reportID});
+    db.execute(repository::shaping::DeleteColours(), {reportID});
     for (const RowColourRule::Value& v : rule.values)
-        db.execute(statements::InsertColour(), {reportID, v.value, qint64(v.foreColor), qint64(v.backColor)});
+        db.execute(repository::shaping::InsertColour(), {reportID, v.value, qint64(v.foreColor), qint64(v.backColor)});
     transaction.commit();
 }
 
 QList<StoredExpression> LoadExpressions(db::Connection& db, qint32 reportID)
 {
     QList<StoredExpression> expressions;
-    for (db::Recordset rs = db.openRecordset(statements::ReportExpressions(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportExpressions(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         StoredExpression s;
         RowExpression& e = s.expression;
@@ -137,10 +136,10 @@ QList<StoredExpression> LoadExpressions(db::Connection& db, qint32 reportID)
 void SaveExpressions(db::Connection& db, qint32 reportID, const QList<StoredExpression>& expressions)
 {
     db::Transaction transaction(db);
-    db.execute(statements::DeleteExpressions(), {reportID});
+    db.execute(repository::shaping::DeleteExpressions(), {reportID});
     for (int i = 0; i < expressions.size(); ++i) {
         const RowExpression& e = expressions[i].expression;
-        db.execute(statements::InsertExpression(),
+        db.execute(repository::shaping::InsertExpression(),
                    {reportID, i, e.title, e.general, e.positiveOnly ? QVariant(*e.positiveOnly ? 1 : 0) : QVariant(),
                     e.firstRow, OptionalNumber(expressions[i].captionID)});
     }
@@ -154,7 +153,7 @@ QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, Layo
         return v.isNull() || v.toString().isEmpty() ? 0 : v.toInt();
     };
     QHash<int, ColumnFormat> formats;
-    for (db::Recordset rs = db.openRecordset(statements::LayoutRows(LayoutTable(presentation)), {reportID},
+    for (db::Recordset rs = db.openRecordset(repository::shaping::LayoutRows(LayoutTable(presentation)), {reportID},
                                              db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         ColumnFormat f;
@@ -177,7 +176,7 @@ std::optional<int> StoredGridRowHeight(db::Connection& db, qint32 reportID, bool
     if (columnExists)
         *columnExists = false;
     try {
-        db::Recordset rs = db.openRecordset(statements::GridRowHeight(), {reportID}, db::CursorType::ForwardOnly);
+        db::Recordset rs = db.openRecordset(repository::shaping::GridRowHeight(), {reportID}, db::CursorType::ForwardOnly);
         if (columnExists)
             *columnExists = true;
         if (rs.eof() || rs.isNull(QStringLiteral("GridRowHeight")))
@@ -193,7 +192,7 @@ void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, c
 {
     const QString table = LayoutTable(presentation);
     db::Transaction transaction(db);
-    db.execute(statements::DeleteLayoutRows(table), {reportID});
+    db.execute(repository::shaping::DeleteLayoutRows(table), {reportID});
     for (int i = 0; i < formats.size(); ++i) {
         const ColumnFormat& f = formats[i];
         QVariantList values{reportID, i + 1, f.alignment, f.width, f.mergeType};
@@ -201,17 +200,17 @@ void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, c
             values << f.transposeType << (f.makeSum ? 1 : 0);
         else
             values << (f.invisibleInTextFile ? 1 : 0);
-        db.execute(statements::InsertFormatRow(table), values);
+        db.execute(repository::shaping::InsertFormatRow(table), values);
     }
     if (gridRowHeight)
-        db.execute(statements::UpdateGridRowHeight(), {*gridRowHeight, reportID});
+        db.execute(repository::shaping::UpdateGridRowHeight(), {*gridRowHeight, reportID});
     transaction.commit();
 }
 
 StoredDistribution LoadStoredDistribution(db::Connection& db, qint32 reportID)
 {
     StoredDistribution d;
-    for (db::Recordset rs = db.openRecordset(statements::TransposeRows(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::shaping::TransposeRows(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         const int column = rs.value(QStringLiteral("ColumnNumber")).toInt();
         if (rs.value(QStringLiteral("TransposeType")).toInt() == 1)
@@ -224,13 +223,13 @@ StoredDistribution LoadStoredDistribution(db::Connection& db, qint32 reportID)
 
 bool HasDistribution(db::Connection& db, qint32 reportID)
 {
-    return !db.openRecordset(statements::AnyTransposeRow(), {reportID}, db::CursorType::ForwardOnly).eof();
+    return !db.openRecordset(repository::shaping::AnyTransposeRow(), {reportID}, db::CursorType::ForwardOnly).eof();
 }
 
 QStringList LoadDistributionOrder(db::Connection& db, qint32 reportID)
 {
     QStringList order;
-    for (db::Recordset rs = db.openRecordset(statements::ReportDistributionOrder(), {reportID},
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID},
                                              db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         order << rs.text(QStringLiteral("Value"));
@@ -242,15 +241,15 @@ void SaveDistribution(db::Connection& db, qint32 reportID, const QList<GridColum
 {
     db::Transaction transaction(db);
     SyncLayoutRows(db, reportID, LayoutKind::Normal, columns);
-    db.execute(statements::ClearTransposeTypes(), {reportID});
+    db.execute(repository::shaping::ClearTransposeTypes(), {reportID});
     for (int c : valueColumns)
-        db.execute(statements::SetTransposeType(), {2, reportID, c});
-    db.execute(statements::SetTransposeType(), {1, reportID, distributingColumn});
-    db.execute(statements::SetMakeTranspose(), {1, reportID});
+        db.execute(repository::shaping::SetTransposeType(), {2, reportID, c});
+    db.execute(repository::shaping::SetTransposeType(), {1, reportID, distributingColumn});
+    db.execute(repository::shaping::SetMakeTranspose(), {1, reportID});
     if (order) {
-        db.execute(statements::DeleteDistributionOrder(), {reportID});
+        db.execute(repository::shaping::DeleteDistributionOrder(), {reportID});
         for (int i = 0; i < order->size(); ++i)
-            db.execute(statements::InsertDistributionOrder(), {reportID, order->at(i), i + 1});
+            db.execute(repository::shaping::InsertDistributionOrder(), {reportID, order->at(i), i + 1});
     }
     transaction.commit();
 }
@@ -258,16 +257,16 @@ void SaveDistribution(db::Connection& db, qint32 reportID, const QList<GridColum
 void RemoveDistribution(db::Connection& db, qint32 reportID)
 {
     db::Transaction transaction(db);
-    db.execute(statements::ClearTransposeTypes(), {reportID});
-    db.execute(statements::DeleteTransposeRows(), {reportID});
-    db.execute(statements::SetMakeTranspose(), {0, reportID});
+    db.execute(repository::shaping::ClearTransposeTypes(), {reportID});
+    db.execute(repository::shaping::DeleteTransposeRows(), {reportID});
+    db.execute(repository::shaping::SetMakeTranspose(), {0, reportID});
     transaction.commit();
 }
 
 QList<ChartType> ChartTypes(db::Connection& db)
 {
     QList<ChartType> types;
-    for (db::Recordset rs = db.openRecordset(statements::ChartTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
+    for (db::Recordset rs = db.openRecordset(repository::shaping::ChartTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
          rs.moveNext())
         types.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Name"))});
     return types;
@@ -277,7 +276,7 @@ ChartDefinition LoadChartDefinition(db::Connection& db, qint32 reportID)
 {
     ChartDefinition chart;
     {
-        db::Recordset rs = db.openRecordset(statements::ReportChart(), {reportID}, db::CursorType::ForwardOnly);
+        db::Recordset rs = db.openRecordset(repository::shaping::ReportChart(), {reportID}, db::CursorType::ForwardOnly);
         if (!rs.eof()) {
             chart.xColumn = rs.isNull(QStringLiteral("ChartXColNo")) ? -1 : rs.value(QStringLiteral("ChartXColNo")).toInt();
             if (!rs.isNull(QStringLiteral("DiagramTypeID")))
@@ -285,10 +284,10 @@ ChartDefinition LoadChartDefinition(db::Connection& db, qint32 reportID)
             chart.accumulate = rs.isSet(QStringLiteral("IsAccumulative"));
         }
     }
-    for (db::Recordset rs = db.openRecordset(statements::ReportChartColumns(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::shaping::ReportChartColumns(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         chart.yColumns << rs.value(QStringLiteral("ChartYColNo")).toInt();
-    db::Recordset show = db.openRecordset(statements::ReportShowDiagram(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset show = db.openRecordset(repository::shaping::ReportShowDiagram(), {reportID}, db::CursorType::ForwardOnly);
     chart.showWithReport = !show.eof() && show.isSet(QStringLiteral("ShowDiagram"));
     return chart;
 }
@@ -296,22 +295,22 @@ ChartDefinition LoadChartDefinition(db::Connection& db, qint32 reportID)
 void SaveChartDefinition(db::Connection& db, qint32 reportID, const ChartDefinition& chart)
 {
     db::Transaction transaction(db);
-    db.execute(statements::DeleteReportChart(), {reportID});
-    db.execute(statements::DeleteReportChartColumns(), {reportID});
+    db.execute(repository::shaping::DeleteReportChart(), {reportID});
+    db.execute(repository::shaping::DeleteReportChartColumns(), {reportID});
     // An old repository ties the chart type to a table by a constraint that
     // newer types break; where there is none the statement fails, alone.
-    (void)db.runUnderSavepoint([&] { db.execute(statements::DropChartTypeConstraint()); });
-    db.execute(statements::InsertReportChart(), {reportID, chart.accumulate ? 1 : 0,
+    (void)db.runUnderSavepoint([&] { db.execute(repository::shaping::DropChartTypeConstraint()); });
+    db.execute(repository::shaping::InsertReportChart(), {reportID, chart.accumulate ? 1 : 0,
                                                  chart.typeID ? QVariant(*chart.typeID) : QVariant(), chart.xColumn});
     for (int y : chart.yColumns)
-        db.execute(statements::InsertReportChartColumn(), {reportID, y});
-    db.execute(statements::SetShowDiagram(), {chart.showWithReport ? 1 : 0, reportID});
+        db.execute(repository::shaping::InsertReportChartColumn(), {reportID, y});
+    db.execute(repository::shaping::SetShowDiagram(), {chart.showWithReport ? 1 : 0, reportID});
     transaction.commit();
 }
 
 bool IsMergedReport(db::Connection& db, qint32 reportID)
 {
-    return !db.openRecordset(statements::MergedReport(), {reportID}, db::CursorType::ForwardOnly).eof();
+    return !db.openRecordset(repository::shaping::MergedReport(), {reportID}, db::CursorType::ForwardOnly).eof();
 }
 
 } // namespace kelvo::presentation

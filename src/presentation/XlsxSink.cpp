@@ -1,6 +1,6 @@
 #include "presentation/XlsxSink.h"
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 #include "presentation/Messages.h"
 
 #include <xlsxwriter.h>
@@ -64,7 +64,7 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& sheetTitle) : m_title
     options.constant_memory = LXW_TRUE;
     m_workbook = workbook_new_opt(path.toUtf8().constData(), &options);
     if (!m_workbook)
-        throw front::OutputError("The Excel file cannot be created: " + path.toStdString());
+        throw OutputError("The Excel file cannot be created: " + path.toStdString());
     m_heading = workbook_add_format(m_workbook);
     format_set_bold(m_heading);
     addSheet();
@@ -79,7 +79,7 @@ XlsxWriter::~XlsxWriter()
 void XlsxWriter::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR)
-        throw front::OutputError(std::string("The Excel file cannot be written (") + what +
+        throw OutputError(std::string("The Excel file cannot be written (") + what +
                                  "): " + lxw_strerror(lxw_error(error)));
 }
 
@@ -88,7 +88,7 @@ void XlsxWriter::addSheet()
     ++m_sheets;
     m_sheet = workbook_add_worksheet(m_workbook, SheetName(m_title, m_sheets).toUtf8().constData());
     if (!m_sheet)
-        throw front::OutputError("The Excel file cannot take another sheet.");
+        throw OutputError("The Excel file cannot take another sheet.");
     worksheet_right_to_left(m_sheet);
     // A tree's parents stand above their children.
     worksheet_outline_settings(m_sheet, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);

@@ -1,7 +1,7 @@
 #include "query/FarsiReading.h"
 
 #include "platform/db/Connection.h"
-#include "query/DictionaryStatements.h"
+#include "repository/DictionaryStatements.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlTokens.h"
 #include "text/TextPrimitives.h"
@@ -303,7 +303,7 @@ void FarsiReader::prefetchScoped(const std::vector<std::pair<const SqlTokens*, c
         for (const QString& name : chunk)
             values << name;
         db::Recordset rs =
-            m_db.openRecordset(TableWordsStatement(int(chunk.size())), values, db::CursorType::ForwardOnly);
+            m_db.openRecordset(repository::dictionary::TableWordsStatement(int(chunk.size())), values, db::CursorType::ForwardOnly);
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = rs.text(QStringLiteral("Name"));
             m_tables.insert(Folded(name), WordOr(rs, QStringLiteral("Description"), name));
@@ -321,7 +321,7 @@ void FarsiReader::prefetchScoped(const std::vector<std::pair<const SqlTokens*, c
         QVariantList values;
         for (qsizetype i = from; i < to; ++i)
             values << newColumns[i].first << newColumns[i].second;
-        for (db::Recordset rs = m_db.openRecordset(ColumnWordsStatement(int(to - from)), values,
+        for (db::Recordset rs = m_db.openRecordset(repository::dictionary::ColumnWordsStatement(int(to - from)), values,
                                                    db::CursorType::ForwardOnly);
              !rs.eof(); rs.moveNext()) {
             const QString table = rs.text(QStringLiteral("TableName"));
@@ -334,7 +334,7 @@ void FarsiReader::prefetchScoped(const std::vector<std::pair<const SqlTokens*, c
     if (numberedParameter && !m_parameters) {
         QHash<qint32, QString> names;
         if (m_reportID > 0)
-            for (db::Recordset rs = m_db.openRecordset(ParameterNamesStatement(), {m_reportID},
+            for (db::Recordset rs = m_db.openRecordset(repository::dictionary::ParameterNamesStatement(), {m_reportID},
                                                        db::CursorType::ForwardOnly);
                  !rs.eof(); rs.moveNext())
                 names.insert(rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name")));

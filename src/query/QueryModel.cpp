@@ -1,7 +1,7 @@
 #include "query/QueryModel.h"
 
 #include "platform/db/Connection.h"
-#include "query/DictionaryStatements.h"
+#include "repository/DictionaryStatements.h"
 #include "query/StoreFullError.h"
 #include "text/TextPrimitives.h"
 #include "query/Vocabulary.h"
@@ -168,7 +168,7 @@ void ReadColumn(QueryColumn& column, const QString& tableName, const SelectListF
 
 std::optional<QueryTable> LoadDictionaryTable(db::Connection& db, const QString& name)
 {
-    db::Recordset rs = db.openRecordset(DictionaryColumnsStatement(db.isOracle()), {name});
+    db::Recordset rs = db.openRecordset(repository::dictionary::DictionaryColumnsStatement(db.isOracle()), {name});
     if (rs.eof())
         return std::nullopt;
     QueryTable table;
@@ -190,14 +190,14 @@ std::optional<QueryTable> LoadDictionaryTable(db::Connection& db, const QString&
 
 void InitQueryModel(QueryTableList& model, db::Connection& db)
 {
-    model.capacity = CountRows(db, DescribedTablesStatement(sql::Dialect::Of(db), true)) + 2;
+    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(sql::Dialect::Of(db), true)) + 2;
 }
 
 void RebuildQueryModel(QueryStores& stores, db::Connection& db)
 {
     const QueryClauses& c = stores.clauses;
     QueryTableList model;
-    model.capacity = CountRows(db, DescribedTablesStatement(sql::Dialect::Of(db), false)) + 2;
+    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(sql::Dialect::Of(db), false)) + 2;
     SelectListForTests select;
     select.original = c.ESelect;
     select.foldedAll = c.ESelect.toCaseFolded();
@@ -356,7 +356,7 @@ QString TranslateColumnRef(db::Connection& db, const QString& expression)
     const QString column = TrimBlanks(QStringView(expression).mid(dot + 1));
     const sql::Dialect dialect = sql::Dialect::Of(db);
     db::Recordset rs =
-        db.openRecordset(ColumnReferenceStatement(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
+        db.openRecordset(repository::dictionary::ColumnReferenceStatement(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
     if (rs.eof())
         return expression;
     const QString tableText = rs.isNull(QStringLiteral("TableDesc")) ? rs.text(QStringLiteral("TableName"))

@@ -7,6 +7,7 @@
 #include "query/Vocabulary.h"
 #include "platform/db/Connection.h"
 #include "repository/Captions.h"
+#include "repository/ReadingStatements.h"
 
 namespace kelvo::query {
 
@@ -134,8 +135,7 @@ void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& r
     if (id != -1) {
         if (!ToInt32(id, reportNumber))
             reportNumber = 0;
-        db::Recordset rs = db.openRecordset(QStringLiteral("select SQLQuery from tblKelvoReport where ID=?"),
-                                            {reportNumber});
+        db::Recordset rs = db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportNumber});
         if (!rs.eof())
             t = TrimBlanks(rs.text(QStringLiteral("SQLQuery")));
     }

@@ -3,36 +3,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "query/FarsiReading.h"
+#include "repository/ReadingStatements.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
 namespace kelvo::query {
-
-namespace {
-
-// A long text column that holds no text: NULL, or (on SQL Server, whose
-// ntext takes no "=") of no length. Oracle keeps an empty text as NULL.
-QString Empty(const sql::Dialect& dialect, const QString& column)
-{
-    if (dialect.isOracle())
-        return column + QStringLiteral(" Is Null");
-    return QStringLiteral("(") + column + QStringLiteral(" Is Null Or DataLength(") + column + QStringLiteral(") = 0)");
-}
-
-} // namespace
-
-QString MissingReadingsStatement(const sql::Dialect& dialect, const QString& listCondition)
-{
-    return QStringLiteral("Select ID, Title, SQLQuery, Reserved From tblKelvoReport Where Not ") +
-           Empty(dialect, QStringLiteral("SQLQuery")) + QStringLiteral(" And ") +
-           Empty(dialect, QStringLiteral("FarsiSQLQuery")) + listCondition + QStringLiteral(" Order By ID");
-}
-
-QString WriteReadingStatement(const sql::Dialect& dialect)
-{
-    return QStringLiteral("Update tblKelvoReport Set FarsiSQLQuery = ? Where ID = ? And ") +
-           Empty(dialect, QStringLiteral("FarsiSQLQuery"));
-}
 
 namespace {
 
@@ -47,7 +22,7 @@ QString WholeQuery(const db::Recordset& rs)
 QString StoredReportReading(db::Connection& db, qint32 reportID)
 {
     db::Recordset rs =
-        db.openRecordset(QStringLiteral("Select SQLQuery, Reserved From tblKelvoReport Where ID = ?"), {reportID});
+        db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportID});
     const QString english = rs.eof() ? QString() : WholeQuery(rs);
     if (text::TrimBlanks(english).isEmpty())
         return {};
@@ -61,7 +36,7 @@ QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& list
     QList<FilledReading> missing;
     QStringList queries;
     for (db::Recordset rs =
-             db.openRecordset(MissingReadingsStatement(dialect, listCondition), {}, db::CursorType::ForwardOnly);
+             db.openRecordset(repository::readings::MissingReadingsStatement(dialect, listCondition), {}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         missing.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Title")), {}, {}});
         queries << WholeQuery(rs);
@@ -76,7 +51,7 @@ QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& list
             }
             const QString reading = FarsiReader(db, report.reportID).query(queries[i]);
             db::Transaction transaction(db);
-            const qint64 written = db.execute(WriteReadingStatement(dialect), {reading, report.reportID}).rowsAffected;
+            const qint64 written = db.execute(repository::readings::WriteReadingStatement(dialect), {reading, report.reportID}).rowsAffected;
             transaction.commit();
             report.kept = written == 0;
             if (!report.kept)

@@ -38,8 +38,4 @@ struct FilledReading {
 QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& listCondition = {},
                                          const std::function<QString(qint32 reportID)>& refusal = {});
 
-// The statements, for the checks of their text.
-QString MissingReadingsStatement(const sql::Dialect& dialect, const QString& listCondition = {});
-QString WriteReadingStatement(const sql::Dialect& dialect);
-
 } // namespace kelvo::query

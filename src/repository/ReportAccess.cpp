@@ -1,7 +1,5 @@
 #include "repository/ReportAccess.h"
 
-#include "front/Messages.h"
-#include "front/Prompter.h"
 #include "platform/db/Connection.h"
 #include "repository/AccessByPosition.h"
 #include "sql/SqlDialect.h"
@@ -169,15 +167,10 @@ QString ReportAccess::searchCondition()
     return SearchCondition(positions());
 }
 
-bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter)
+QString ReportAccess::visibleReportsFilter()
 {
-    try {
-        ReportAccess(secondary, positionID).requireChange(reportID);
-        return true;
-    } catch (const AccessDenied& e) {
-        prompter.ShowMessage(front::kErrorTitle, e.message());
-        return false;
-    }
+    return QStringLiteral("ID In (Select tblKelvoReport.ID From tblKelvoReport Where 1 = 1") + searchCondition() +
+           u')';
 }
 
 } // namespace kelvo::repository

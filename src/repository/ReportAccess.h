@@ -1,6 +1,6 @@
 #pragma once
 
-#include "front/UserError.h"
+#include "platform/Failure.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,15 +11,12 @@
 namespace kelvo::db {
 class Connection;
 }
-namespace kelvo::front {
-class Prompter;
-}
 
 namespace kelvo::repository {
 
 // A report the position may not see, or may not change: the Persian message
 // says so and nothing of the report is shown.
-class AccessDenied : public front::UserError {
+class AccessDenied : public UserError {
 public:
     using UserError::UserError;
 };
@@ -56,6 +53,9 @@ public:
     // The search's condition (" and (…)") that keeps the reports the
     // position may see, over tblKelvoReport.
     QString searchCondition();
+    // "ID In (…)" over the reports the position may see, for a selector's
+    // filter.
+    QString visibleReportsFilter();
 
     // The positions whose grants the position shares, itself first: read
     // once, a few statements per level of the organisation, each over a
@@ -67,11 +67,6 @@ private:
     qint32 m_positionID;
     std::optional<QList<qint32>> m_positions;
 };
-
-// Whether the position may change the report; when not, the refusal is shown
-// through the prompter. Throws db::DbError when the access rows cannot be
-// read.
-bool MayChangeReport(db::Connection& secondary, qint32 positionID, qint32 reportID, front::Prompter& prompter);
 
 // The rule's statements. The positions are numbers read from the database,
 // written into the text as numbers; a report's number and the position's

@@ -1,7 +1,7 @@
 // What the query designer reads and writes in the repository.
 #include "support/DesignFixture.h"
 
-#include "design/DesignStatements.h"
+#include "repository/DesignStatements.h"
 #include "design/QueryDesign.h"
 #include "sql/SqlDialect.h"
 
@@ -17,21 +17,21 @@ TEST_F(Records, ALongQueryIsStoredInTwoPartsAndLoadsBackWhole)
     const qint32 report = addReport("طولاني");
     // An apostrophe on both sides of the cut: values are bound, never doubled or split.
     QString query = "Select tblCity.Name as 'x' From  tblCity where tblCity.Name <> '";
-    query += QString(kQueryPartLength - query.size() - 1, u'a') + "''" + QString(8500 - kQueryPartLength - 1, u'b') + "'";
+    query += QString(repository::kQueryPartLength - query.size() - 1, u'a') + "''" + QString(8500 - repository::kQueryPartLength - 1, u'b') + "'";
     ASSERT_EQ(query.size(), 8500 + 1);
-    SaveStoredQuery(db(), report, {query, QStringLiteral("انتخاب 'x'"), {}, {}});
+    repository::SaveStoredQuery(db(), report, {query, QStringLiteral("انتخاب 'x'"), {}, {}});
     EXPECT_EQ(db().openRecordset("select length(SQLQuery) from tblKelvoReport where ID=?", {report}).value(0).toInt(), 8000);
     EXPECT_EQ(db().openRecordset("select length(Reserved) from tblKelvoReport where ID=?", {report}).value(0).toInt(), 501);
     EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 0);
-    const StoredQuery loaded = LoadStoredQuery(db(), report);
+    const repository::StoredQuery loaded = repository::LoadStoredQuery(db(), report);
     EXPECT_EQ(loaded.english, query);
     EXPECT_EQ(loaded.farsi, QStringLiteral("انتخاب 'x'"));
 
     // A short one leaves Reserved NULL; a null SQLQuery loads empty and keeps the Farsi text.
-    SaveStoredQuery(db(), report,
+    repository::SaveStoredQuery(db(), report,
                     {{}, QStringLiteral("فقط فارسي"), QStringLiteral("spX (@1)"), QStringLiteral("spX @a"), true});
     EXPECT_TRUE(db().openRecordset("select Reserved from tblKelvoReport where ID=?", {report}).isNull("Reserved"));
-    const StoredQuery empty = LoadStoredQuery(db(), report);
+    const repository::StoredQuery empty = repository::LoadStoredQuery(db(), report);
     EXPECT_TRUE(empty.english.isEmpty());
     EXPECT_EQ(empty.farsi, QStringLiteral("فقط فارسي"));
     EXPECT_EQ(empty.sqlsp, QStringLiteral("spX (@1)"));
@@ -56,10 +56,10 @@ TEST_F(Records, TheRootListsSystemsByTheSubsystemRule)
     EXPECT_FALSE(visible.contains("S31"));
     // The subsystem's statement lists ID itself among its systems, so every named system is listed.
     EXPECT_EQ(keys(2), QStringList(visible) << "S30");
-    EXPECT_TRUE(statements::RootSystems(sql::Dialect::Oracle(), 16).contains("ID in (20,25,24,6,4,16 )"));
-    EXPECT_TRUE(statements::RootSystems(sql::Dialect::Oracle(), 3).contains("ID in (20,25,24,3 )"));
-    EXPECT_TRUE(statements::RootSystems(sql::Dialect::Oracle(), 7).contains("ID in (20,25,24,6,7 )"));
-    EXPECT_TRUE(statements::RootSystems(sql::Dialect::Oracle(), -1).contains("NVL(Name"));
+    EXPECT_TRUE(repository::designer::RootSystems(sql::Dialect::Oracle(), 16).contains("ID in (20,25,24,6,4,16 )"));
+    EXPECT_TRUE(repository::designer::RootSystems(sql::Dialect::Oracle(), 3).contains("ID in (20,25,24,3 )"));
+    EXPECT_TRUE(repository::designer::RootSystems(sql::Dialect::Oracle(), 7).contains("ID in (20,25,24,6,7 )"));
+    EXPECT_TRUE(repository::designer::RootSystems(sql::Dialect::Oracle(), -1).contains("NVL(Name"));
 
     // A table without a description is not listed; a table with columns has children.
     const QList<DictionaryNode> tables = DictionaryChildren(db(), "S1", -1);

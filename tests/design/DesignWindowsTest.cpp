@@ -40,7 +40,8 @@ using test::Click;
 namespace {
 
 struct Designer : test::DesignFixture {
-    query::QueryStores& stores = session.queries;
+    // The design a query editor would hand to its dialogs.
+    query::QueryStores stores;
 
     // The model of a query, as a clause button builds it.
     void model(const QString& select, const QString& from, const QString& groupBy = {})
@@ -163,15 +164,14 @@ TEST_F(Designer, ConditionBuilderWritesBothLanguages)
 TEST_F(Designer, GroupingRefusesMixingAndChecksEveryColumnOnAccept)
 {
     model("tblCustomer.Name as 'n', tblInvoice.TotalAmount as 't'", "tblCustomer, tblInvoice");
-    FormGrouping grouping(session, prompter);
+    FormGrouping grouping(session, prompter, stores);
     QListWidget* groups = Child<QListWidget>(grouping, "lstGrouping");
     QComboBox* column = Child<QComboBox>(grouping, "cmbColumn");
     QComboBox* function = Child<QComboBox>(grouping, "cmbFunction");
     EXPECT_EQ(function->count(), 7);
     front::Session oracle;
     oracle.DtEn.setProvider("MSDAORA.1");
-    oracle.queries = stores;
-    EXPECT_EQ(FormGrouping(oracle, prompter).findChild<QComboBox*>("cmbFunction")->count(), 5);
+    EXPECT_EQ(FormGrouping(oracle, prompter, stores).findChild<QComboBox*>("cmbFunction")->count(), 5);
     ASSERT_EQ(groups->count(), 2);
     groups->item(0)->setCheckState(Qt::Checked); // customer name grouped
     // The total is neither grouped nor aggregated: refused.
@@ -200,7 +200,7 @@ TEST_F(Designer, SortingReadsBackTheFarsiOrderItWrote)
 {
     model("tblCustomer.Name as 'n', SUM(tblInvoice.TotalAmount) as 't'", "tblCustomer, tblInvoice", "tblCustomer.Name");
     {
-        FormSorting sorting(session, prompter);
+        FormSorting sorting(session, prompter, stores);
         QListWidget* columns = Child<QListWidget>(sorting, "lstColumns");
         // The aggregated total is offered only as its aggregate.
         ASSERT_EQ(columns->count(), 2);
@@ -214,7 +214,7 @@ TEST_F(Designer, SortingReadsBackTheFarsiOrderItWrote)
         Click(sorting, "cmdBack");
     }
     EXPECT_EQ(stores.clauses.EOrderBy, " SUM(tblInvoice.TotalAmount) DESC , tblCustomer.Name ASC ");
-    FormSorting again(session, prompter);
+    FormSorting again(session, prompter, stores);
     QListWidget* chosen = Child<QListWidget>(again, "lstSelColumns");
     ASSERT_EQ(chosen->count(), 2);
     EXPECT_TRUE(chosen->item(0)->text().startsWith(QStringLiteral("مجموع(")));
@@ -228,7 +228,7 @@ TEST_F(Designer, SortingReadsBackTheFarsiOrderItWrote)
 
 TEST_F(Designer, BuilderAddsReferenceColumnsExpressionsAndTableOnlyRows)
 {
-    FormBuildQuery builder(session, prompter, windows);
+    FormBuildQuery builder(session, prompter, windows, stores);
     // A foreign key with a display column answered "both": the code and the subquery.
     windows.modalScripts.enqueue([](QWidget& ask) {
         Child<QRadioButton>(ask, "optBoth")->click();
@@ -274,7 +274,7 @@ TEST_F(Designer, BuilderAddsReferenceColumnsExpressionsAndTableOnlyRows)
 
 TEST_F(Designer, RemovingTheOnlyRowLeavesAnEmptyRow)
 {
-    FormBuildQuery builder(session, prompter, windows);
+    FormBuildQuery builder(session, prompter, windows, stores);
     pick(builder, "TtblCity#Name");
     Click(builder, "cmdToLeft");
     ASSERT_EQ(builder.gridRows(), 1);
@@ -431,7 +431,7 @@ TEST_F(Designer, ATypicalRequestDesignedVisuallyRunsInTheViewer)
     EXPECT_TRUE(prompter.entries().isEmpty());
 
     // Both languages were stored; the viewer shows the rows of the statement.
-    const StoredQuery stored = LoadStoredQuery(db(), report);
+    const repository::StoredQuery stored = repository::LoadStoredQuery(db(), report);
     EXPECT_TRUE(stored.english.contains("SUM(tblInvoice.TotalAmount)")) << stored.english.toStdString();
     EXPECT_TRUE(stored.farsi.contains(QStringLiteral("به تفكيك"))) << stored.farsi.toStdString();
     // What the dialogs wrote is what the English text reads as.
@@ -486,7 +486,7 @@ TEST_F(Designer, ATypedQueryGetsItsReadingAndDialogTextsStay)
     type("txtEGroupBy", "tblCustomer.Name, tblCustomer.ID");
     Click(editor, "cmdFinalSave");
     ASSERT_TRUE(editor.saved());
-    const StoredQuery stored = LoadStoredQuery(db(), report);
+    const repository::StoredQuery stored = repository::LoadStoredQuery(db(), report);
     EXPECT_TRUE(stored.farsi.contains(fa("به تفکیک مشتریان_نام مشتری، مشتریان_شناسه"))) << stored.farsi.toStdString();
     EXPECT_EQ(stored.farsi.simplified().remove(u' '),
               query::FarsiReader(db(), report).query(stored.english).simplified().remove(u' '));
@@ -557,7 +557,7 @@ TEST_F(Designer, Picture)
         Click(editor, "cmdPars");
     }
     {
-        FormBuildQuery builder(session, prompter, windows);
+        FormBuildQuery builder(session, prompter, windows, stores);
         pick(builder, "TtblInvoice#TotalAmount");
         builder.node("S2")->setExpanded(true);
         builder.node("TtblInvoice")->setExpanded(true);
@@ -574,13 +574,13 @@ TEST_F(Designer, Picture)
         save(conditions, "FormAddCons");
     }
     {
-        FormGrouping grouping(session, prompter);
+        FormGrouping grouping(session, prompter, stores);
         save(grouping, "FormGrouping");
     }
     {
-        stores.clauses.FOrderBy = Child<QListWidget>(FormSorting(session, prompter), "lstColumns")->item(1)->text() +
+        stores.clauses.FOrderBy = Child<QListWidget>(FormSorting(session, prompter, stores), "lstColumns")->item(1)->text() +
                                   QStringLiteral(" نزولي");
-        FormSorting sorting(session, prompter);
+        FormSorting sorting(session, prompter, stores);
         save(sorting, "FormSorting");
     }
     {
@@ -598,7 +598,7 @@ TEST_F(Designer, Picture)
 
 TEST_F(Designer, RenameTiesARowToASpecialColumnOrGivesItATitle)
 {
-    FormBuildQuery builder(session, prompter, windows);
+    FormBuildQuery builder(session, prompter, windows, stores);
     pick(builder, "TtblInvoice#TotalAmount");
     Click(builder, "cmdToLeft");
     Child<QRadioButton>(builder, "optOp")->setChecked(true);
@@ -674,7 +674,7 @@ TEST_F(Designer, ProcedureModeWritesTheCallInBothLanguages)
     EXPECT_FALSE(Child<QPlainTextEdit>(editor, "txtSQLSP")->isReadOnly());
     Click(editor, "cmdFinalSave");
     ASSERT_TRUE(editor.saved());
-    const StoredQuery stored = LoadStoredQuery(db(), report);
+    const repository::StoredQuery stored = repository::LoadStoredQuery(db(), report);
     EXPECT_EQ(stored.sqlsp, selector->Code() + QStringLiteral(" (@1),مشخصه كاربر"));
     EXPECT_EQ(stored.farsiSqlsp, selector->Code() + QStringLiteral(" @DepartmentID,مشخصه كاربر"));
     // Reopened, the editor is in procedure mode on the same call.
@@ -687,7 +687,7 @@ TEST_F(Designer, ProcedureModeWritesTheCallInBothLanguages)
     Click(again, "cmdFinalSave");
     ASSERT_TRUE(again.saved());
     EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 0);
-    EXPECT_TRUE(LoadStoredQuery(db(), report).sqlsp.isEmpty());
+    EXPECT_TRUE(repository::LoadStoredQuery(db(), report).sqlsp.isEmpty());
 }
 
 TEST_F(Designer, ALongQueryKeepsItsTextThroughTheEditor)
@@ -701,8 +701,8 @@ TEST_F(Designer, ALongQueryKeepsItsTextThroughTheEditor)
     EXPECT_EQ(text(editor, "txtEWhere").trimmed(), where);
     Click(editor, "cmdFinalSave");
     ASSERT_TRUE(editor.saved());
-    const StoredQuery stored = LoadStoredQuery(db(), report);
-    EXPECT_GT(stored.english.size(), kQueryPartLength);
+    const repository::StoredQuery stored = repository::LoadStoredQuery(db(), report);
+    EXPECT_GT(stored.english.size(), repository::kQueryPartLength);
     EXPECT_TRUE(stored.english.contains(where));
     EXPECT_EQ(db().openRecordset(stored.english).recordCount(), db().openRecordset(query).recordCount());
 }
@@ -716,13 +716,13 @@ TEST_F(Designer, CopyingAReportAsksBeforeSavingValuedParameters)
     Click(editor, "cmdFinalSave");
     ASSERT_TRUE(editor.saved());
     EXPECT_EQ(prompter.last().title, QStringLiteral("پارامتر در پرسوجو"));
-    EXPECT_FALSE(LoadStoredQuery(db(), report).english.contains("@"));
+    EXPECT_FALSE(repository::LoadStoredQuery(db(), report).english.contains("@"));
 }
 
 TEST_F(Designer, TheBuilderRefusesTheThousandAndFirstColumnAndKeepsTheModel)
 {
     model("tblCity.Name as 'n'", "tblCity");
-    FormBuildQuery builder(session, prompter, windows);
+    FormBuildQuery builder(session, prompter, windows, stores);
     Child<QRadioButton>(builder, "optData")->setChecked(true);
     Child<QLineEdit>(builder, "txtData")->setText("%x%");
     while (builder.gridRows() < query::SelectItemList::kCapacity + 1)

@@ -4,23 +4,23 @@
 // and not on a customer's server. The grammars run in Node.js
 // (tests/grammar/check.js, modules installed by scripts/setup.sh); "?"
 // marks become literals first.
-#include "design/DesignStatements.h"
+#include "repository/DesignStatements.h"
 #include "management/ReportDefinitions.h"
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 #include "query/StoredReadings.h"
 #include "repository/ReportAccess.h"
-#include "management/ReportStatements.h"
-#include "parameters/ParameterStatements.h"
+#include "repository/ReadingStatements.h"
+#include "repository/ReportStatements.h"
+#include "repository/ParameterStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "sql/SqlTokens.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
-#include "presentation/ReportStatements.h"
 #include "presentation/RunStatement.h"
 #include "presentation/ShapingDefinitions.h"
-#include "presentation/ShapingStatements.h"
-#include "query/DictionaryStatements.h"
+#include "repository/ShapingStatements.h"
+#include "repository/DictionaryStatements.h"
 #include "repository/Captions.h"
 #include "repository/Procedures.h"
 #include "sql/SqlDialect.h"
@@ -53,15 +53,15 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
     const QString title = QStringLiteral("گزارش 'فروش'");
 
     {
-        using namespace management::statements;
-        management::ReportHeader header;
+        using namespace repository::reports;
+        repository::ReportHeader header;
         header.title = title;
         header.alias = QStringLiteral("O'B");
         header.notes = QStringLiteral("يادداشت");
         header.creatorID = 3;
         header.createDate = QDate(2026, 12, 10);
         header.farsiCreateDate = QStringLiteral("1405/09/19");
-        management::ReportHeader bare = header;
+        repository::ReportHeader bare = header;
         bare.systemID = 4;
         bare.formTypeID = 7;
         bare.isGeneral = bare.makeSecure = bare.makeTree = bare.mediaVisible = true;
@@ -84,10 +84,10 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         addAll("RefillMaintenanceTables", RefillMaintenanceTables());
     }
     {
-        management::SearchFilters none;
+        repository::SearchFilters none;
         none.isGeneral = none.isPrivate = none.makeTree = none.isNotTree = false;
-        add("BuildSearchStatement(none)", management::BuildSearchStatement(none, dialect));
-        management::SearchFilters every;
+        add("repository::BuildSearchStatement(none)", repository::BuildSearchStatement(none, dialect));
+        repository::SearchFilters every;
         every.notes = QStringLiteral("it's");
         every.title = title;
         every.alias = QStringLiteral("50%_off");
@@ -97,23 +97,23 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         every.toDate = QStringLiteral("1405/12/29");
         every.tempList = every.formSearch = true;
         every.creatorID = 3;
-        add("BuildSearchStatement(every filter)", management::BuildSearchStatement(every, dialect));
+        add("repository::BuildSearchStatement(every filter)", repository::BuildSearchStatement(every, dialect));
         every.isGeneral = false;
         every.makeTree = false;
-        add("BuildSearchStatement(private flat)", management::BuildSearchStatement(every, dialect));
+        add("repository::BuildSearchStatement(private flat)", repository::BuildSearchStatement(every, dialect));
         // A position that shares more than one list of positions.
         QList<qint32> positions;
         for (qint32 p = 1; p <= 501; ++p)
             positions << p;
         every.accessCondition = repository::SearchCondition(positions);
-        add("BuildSearchStatement(access)", management::BuildSearchStatement(every, dialect));
+        add("repository::BuildSearchStatement(access)", repository::BuildSearchStatement(every, dialect));
         add("SecureFlagStatement", repository::SecureFlagStatement());
         add("AnySecureStatement", repository::AnySecureStatement());
         addAll("SharedPositionStatements", repository::SharedPositionStatements(positions));
         add("RightsStatement", repository::RightsStatement({14}));
     }
     {
-        using namespace design::statements;
+        using namespace repository::designer;
         add("design::ReportRow", ReportRow());
         add("UpdateSqlQuery", UpdateSqlQuery());
         add("UpdateFarsiSqlQuery", UpdateFarsiSqlQuery());
@@ -137,7 +137,7 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         add("DistinctValuesWithNames", DistinctValuesWithNames(dialect, "tblInvoice", "CustomerID", "tblCustomer", "Name"));
     }
     {
-        using namespace parameters::statements;
+        using namespace repository::parameters;
         add("SqlTypeNames", SqlTypeNames());
         add("ControlTypes", ControlTypes());
         add("ParameterList", ParameterList());
@@ -173,7 +173,8 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         add("DeleteButton", DeleteButton());
     }
     {
-        using namespace presentation::statements;
+        using namespace repository::shaping;
+        using namespace repository::reports;
         add("presentation::ReportRow", ReportRow());
         add("presentation::ReportParameters", ReportParameters());
         add("ReportLayout", ReportLayout());
@@ -224,16 +225,17 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         add("SetShowDiagram", SetShowDiagram());
         add("MergedReport", MergedReport());
     }
-    add("DictionaryColumnsStatement", query::DictionaryColumnsStatement(dialect.isOracle()));
-    add("ColumnReferenceStatement", query::ColumnReferenceStatement());
-    add("DescribedTablesStatement(init)", query::DescribedTablesStatement(dialect, true));
-    add("DescribedTablesStatement(rebuild)", query::DescribedTablesStatement(dialect, false));
+    add("DictionaryColumnsStatement", repository::dictionary::DictionaryColumnsStatement(dialect.isOracle()));
+    add("ColumnReferenceStatement", repository::dictionary::ColumnReferenceStatement());
+    add("repository::dictionary::DescribedTablesStatement(init)", repository::dictionary::DescribedTablesStatement(dialect, true));
+    add("repository::dictionary::DescribedTablesStatement(rebuild)", repository::dictionary::DescribedTablesStatement(dialect, false));
     add("CaptionLookupStatement", repository::CaptionLookupStatement(dialect));
-    add("TableWordsStatement", query::TableWordsStatement(3));
-    add("ColumnWordsStatement", query::ColumnWordsStatement(3));
-    add("ParameterNamesStatement", query::ParameterNamesStatement());
-    add("MissingReadingsStatement", query::MissingReadingsStatement(dialect));
-    add("WriteReadingStatement", query::WriteReadingStatement(dialect));
+    add("TableWordsStatement", repository::dictionary::TableWordsStatement(3));
+    add("ColumnWordsStatement", repository::dictionary::ColumnWordsStatement(3));
+    add("ParameterNamesStatement", repository::dictionary::ParameterNamesStatement());
+    add("MissingReadingsStatement", repository::readings::MissingReadingsStatement(dialect));
+    add("WriteReadingStatement", repository::readings::WriteReadingStatement(dialect));
+    add("StoredEnglishQueryStatement", repository::readings::StoredEnglishQueryStatement());
     add("ProcedureExists", repository::statements::ProcedureExists(dialect));
     add("ProcedureParameters", repository::statements::ProcedureParameters(dialect));
     return all;

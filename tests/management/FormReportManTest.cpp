@@ -333,7 +333,6 @@ TEST_F(ManagerTest, LoadsIdleWithTheBasePathAndTheSelectorsFilled)
     EXPECT_FALSE(selector("gmpGroup")->rows().isEmpty());
     EXPECT_TRUE(child<QCheckBox>("chkShowFlatternParameters")->isChecked());
     EXPECT_EQ(form->focusWidget(), button("cmdNew"));
-    EXPECT_GT(session.queries.tables.capacity, 2);
 }
 
 TEST_F(ManagerTest, ViewShowsTheStoredDefinition)
@@ -363,8 +362,6 @@ TEST_F(ManagerTest, ViewShowsTheStoredDefinition)
     EXPECT_EQ(selector("mptFormType")->ID(), 1101);
     EXPECT_EQ(child<controls::KelvoDate>("gdcDate")->Value(), QDate(2024, 3, 20));
     EXPECT_EQ(box("txtCreatorName")->text(), adminName());
-    EXPECT_EQ(session.queries.clauses.SQLSP, QStringLiteral("spX"));
-    EXPECT_EQ(session.queries.clauses.FarsiSQLSP, QString());
 
     // The maintenance menu shows only for subsystem 16.
     EXPECT_TRUE(child<QAction>("mnuPmxReport")->isVisible());
@@ -672,11 +669,9 @@ TEST_F(ManagerTest, ExitAsksOnlyDuringAnEntry)
     click("cmdCancel");
     ASSERT_EQ(mode(), 3);
     const int asked = prompter.entries().size();
-    session.TempQueryText = QStringLiteral("select 1");
     click("cmdExit");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(prompter.entries().size(), asked);
-    EXPECT_EQ(session.TempQueryText, QString());
 }
 
 TEST_F(ManagerTest, ToolbarButtonsRunTheirCommands)

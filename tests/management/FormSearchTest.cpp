@@ -160,7 +160,7 @@ TEST_F(FormSearchWindow, UntickedPairGivesAnEmptyListAndNewSearchClears)
     EXPECT_TRUE(child<controls::KelvoDate>("gdcBeginDate")->IsEmpty());
     EXPECT_TRUE(child<QCheckBox>("chkIsPrivate")->isChecked());
     EXPECT_FALSE(child<QCheckBox>("chkTempList")->isChecked());
-    const SearchFilters f = form->filters();
+    const repository::SearchFilters f = form->filters();
     EXPECT_TRUE(f.notes.isEmpty() && !f.systemID && f.fromDate.isEmpty());
 }
 

@@ -9,7 +9,7 @@
 #include "front/KelvoReportGenCls.h"
 #include "front/ui/WindowRunner.h"
 #include "management/ReportDefinitions.h"
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 #include "management/ui/FormReportMan.h"
 #include "management/ui/FormSearch.h"
 #include "parameters/ui/FormRelReport.h"
@@ -118,10 +118,10 @@ TEST_F(ReportAccessDoors, TheRuleFollowsGrantsDescendantsAndSameLevelLinks)
 TEST_F(ReportAccessDoors, TheSearchListsOnlyWhatThePositionMaySee)
 {
     const auto found = [this](qint16 position) {
-        management::SearchFilters f;
+        repository::SearchFilters f;
         f.accessCondition = repository::ReportAccess(db(), position).searchCondition();
         QList<qint32> ids;
-        for (const management::FoundReport& r : management::SearchReports(db(), f))
+        for (const repository::FoundReport& r : repository::SearchReports(db(), f))
             ids << r.id;
         return ids;
     };
@@ -160,7 +160,7 @@ TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
         EXPECT_FALSE(manager.findChild<QAction*>(name)->isEnabled()) << name;
     EXPECT_TRUE(manager.findChild<QAction*>("cmdRunReport")->isEnabled());
 
-    management::ReportHeader header;
+    repository::ReportHeader header;
     header.title = "تغيير يافته";
     const management::SaveResult saved =
         management::SaveReport(session, prompter, management::ManagerMode::Edit, storeReport, -1, header);
@@ -328,8 +328,8 @@ TEST(ReportAccessOpen, TheSearchNeedsNoPositionTablesWhileNoReportIsSecure)
 {
     test::TempCatalogue catalogue = test::TempCatalogue::demo();
     catalogue.connection().execute("Drop Table tblPositionChilds");
-    management::SearchFilters filters;
+    repository::SearchFilters filters;
     filters.accessCondition = repository::ReportAccess(catalogue.connection(), kStorekeeper).searchCondition();
     EXPECT_TRUE(filters.accessCondition.isEmpty());
-    EXPECT_EQ(management::SearchReports(catalogue.connection(), filters).size(), 8);
+    EXPECT_EQ(repository::SearchReports(catalogue.connection(), filters).size(), 8);
 }

@@ -2,7 +2,7 @@
 #include "support/QStringPrinter.h"
 #include "ManagementFixture.h"
 #include "management/ReportDefinitions.h"
-#include "management/ReportStatements.h"
+#include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
 #include "platform/db/DbError.h"
 
@@ -17,9 +17,9 @@ const QString kDependent = "به اين گزارش وابستگي وجود دا�
 const QString kCopyTitle = "انتقال اطلاعات گزارش اصلي";
 
 struct ReportDefinitions : test::ManagementFixture {
-    static ReportHeader header(const QString& title)
+    static repository::ReportHeader header(const QString& title)
     {
-        ReportHeader h;
+        repository::ReportHeader h;
         h.title = title;
         h.creatorID = 1;
         h.createDate = QDate(2025, 3, 21);
@@ -46,7 +46,7 @@ TEST_F(ReportDefinitions, PermissionFollowsTheHostProcedure)
 TEST_F(ReportDefinitions, NewReportIsReadBackWithItsTextsAndGrant)
 {
     const QString longTitle = "  گزارش 'ويژه' " + QString(120, u'ب') + "  ";
-    ReportHeader h = header(longTitle);
+    repository::ReportHeader h = header(longTitle);
     h.alias = " O'Brien ";
     h.notes = "it's fine";
     h.systemID = 2;
@@ -82,7 +82,7 @@ TEST_F(ReportDefinitions, NewReportIsReadBackWithItsTextsAndGrant)
     EXPECT_TRUE(prompter.entries().isEmpty());
 
     // Blank alias and notes become NULL.
-    ReportHeader blank = header("بدون نام مستعار");
+    repository::ReportHeader blank = header("بدون نام مستعار");
     blank.alias = "   ";
     const SaveResult second = SaveReport(session, prompter, ManagerMode::Insert, -1, -1, blank);
     EXPECT_TRUE(scalar("select Alias from tblKelvoReport where ID=" + QString::number(second.reportID)).isNull());
@@ -103,7 +103,7 @@ TEST_F(ReportDefinitions, DuplicateTitleIsRefusedButAnEditMayKeepItsOwn)
 
     // Report 1 keeps its title and takes a new alias; its creator stays.
     prompter.clear();
-    ReportHeader edit = header(fa("فهرست کارکنان"));
+    repository::ReportHeader edit = header(fa("فهرست کارکنان"));
     edit.alias = "EmpList2";
     edit.creatorID = 3;
     const SaveResult kept = SaveReport(session, prompter, ManagerMode::Edit, 1, -1, edit);
@@ -252,21 +252,21 @@ TEST_F(ReportDefinitions, FailingOwnGrantIsToldAndTheReportKept)
 // row is read back by its title inside the save's transaction.
 TEST(ReportStatements, OracleFormsWritePlainLiteralsAndReadTheNewRowByTitle)
 {
-    ReportHeader h;
+    repository::ReportHeader h;
     h.creatorID = 3;
     h.createDate = QDate(2025, 3, 21);
     h.farsiCreateDate = "1404/01/01";
     h.alias = "O'B";
-    EXPECT_EQ(statements::InsertReport(sql::Dialect::Oracle(), "گزارش 'ويژه'", h),
+    EXPECT_EQ(repository::reports::InsertReport(sql::Dialect::Oracle(), "گزارش 'ويژه'", h),
               "Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( 'گزارش ''ويژه''', "
               "3, ?, '1404/01/01')");
-    EXPECT_EQ(statements::InsertReport(sql::Dialect::SqlServer(), "گزارش", h),
+    EXPECT_EQ(repository::reports::InsertReport(sql::Dialect::SqlServer(), "گزارش", h),
               "Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( N'گزارش', "
               "3, ?, N'1404/01/01')");
-    EXPECT_EQ(statements::ReportIdOfTitle(sql::Dialect::Oracle(), "it's"),
+    EXPECT_EQ(repository::reports::ReportIdOfTitle(sql::Dialect::Oracle(), "it's"),
               "Select ID from tblKelvoReport Where Title='it''s'");
-    EXPECT_TRUE(statements::UpdateHeader(sql::Dialect::Oracle(), "t", h, 9).contains(", Alias ='O''B',"));
-    EXPECT_TRUE(statements::UpdateHeader(sql::Dialect::SqlServer(), "t", h, 9).contains(", Alias =N'O''B',"));
+    EXPECT_TRUE(repository::reports::UpdateHeader(sql::Dialect::Oracle(), "t", h, 9).contains(", Alias ='O''B',"));
+    EXPECT_TRUE(repository::reports::UpdateHeader(sql::Dialect::SqlServer(), "t", h, 9).contains(", Alias =N'O''B',"));
 }
 
 TEST_F(ReportDefinitions, FailureInTheRowWritesLeavesNothing)

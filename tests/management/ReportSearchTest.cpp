@@ -1,11 +1,11 @@
 // The search statement against the demo catalogue's reports.
 #include "support/QStringPrinter.h"
 #include "ManagementFixture.h"
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 #include "sql/SqlDialect.h"
 
 using namespace kelvo;
-using namespace kelvo::management;
+using namespace kelvo::repository;
 
 namespace {
 
@@ -23,7 +23,7 @@ struct ReportSearch : test::ManagementFixture {
                       "update tblKelvoReport set Alias='فهرست موقت' where ID=5;"
                       "update tblKelvoFormType set ReportID=6 where ID=2101");
     }
-    QList<int> found(const SearchFilters& f) { return ids(BuildSearchStatement(f, sql::Dialect::SqlServer())); }
+    QList<int> found(const repository::SearchFilters& f) { return ids(repository::BuildSearchStatement(f, sql::Dialect::SqlServer())); }
 };
 
 } // namespace
@@ -39,41 +39,41 @@ TEST_F(ReportSearch, FiltersPickTheReports)
 {
     struct Case {
         const char* name;
-        std::function<void(SearchFilters&)> set;
+        std::function<void(repository::SearchFilters&)> set;
         QList<int> expected;
     };
     const Case cases[] = {
-        {"no filter: temporary lists and form reports hidden", [](SearchFilters&) {}, {1, 2, 3, 4, 8}},
-        {"temporary lists shown", [](SearchFilters& f) { f.tempList = true; }, {1, 2, 3, 4, 5, 8}},
-        {"form reports shown", [](SearchFilters& f) { f.formSearch = true; }, {1, 2, 3, 4, 6, 8}},
-        {"both shown", [](SearchFilters& f) { f.tempList = f.formSearch = true; }, {1, 2, 3, 4, 5, 6, 8}},
-        {"title part", [](SearchFilters& f) { f.title = " فروش "; }, {2, 3}},
-        {"title part, temporary lists shown", [](SearchFilters& f) { f.title = "فروش"; f.tempList = true; }, {2, 3, 5}},
-        {"blank title is no filter", [](SearchFilters& f) { f.title = "   "; }, {1, 2, 3, 4, 8}},
-        {"notes part", [](SearchFilters& f) { f.notes = fa("کارکنان"); }, {1, 4}},
-        {"alias part, any case", [](SearchFilters& f) { f.alias = "inv"; }, {2}},
-        {"apostrophe in a filter", [](SearchFilters& f) { f.alias = "O'Brien"; f.title = "'"; }, {}},
-        {"subsystem", [](SearchFilters& f) { f.systemID = 2; }, {2, 3}},
-        {"form type", [](SearchFilters& f) { f.formTypeID = 2101; }, {3}},
-        {"from date", [](SearchFilters& f) { f.fromDate = "1403/02/19"; }, {3, 4, 8}},
-        {"to date", [](SearchFilters& f) { f.toDate = "1403/02/15"; }, {1, 2}},
-        {"date range", [](SearchFilters& f) { f.fromDate = "1403/02/15"; f.toDate = "1403/02/19"; }, {2, 3}},
-        {"creator", [](SearchFilters& f) { f.creatorID = 2; }, {2}},
-        {"only general", [](SearchFilters& f) { f.isPrivate = false; }, {1}},
-        {"only private", [](SearchFilters& f) { f.isGeneral = false; }, {2, 3, 4, 8}},
-        {"neither general nor private", [](SearchFilters& f) { f.isGeneral = f.isPrivate = false; }, {}},
-        {"only trees", [](SearchFilters& f) { f.isNotTree = false; }, {3, 8}},
-        {"only non-trees", [](SearchFilters& f) { f.makeTree = false; }, {1, 2, 4}},
-        {"neither tree nor non-tree", [](SearchFilters& f) { f.makeTree = f.isNotTree = false; }, {}},
-        {"filters combine", [](SearchFilters& f) { f.systemID = 1; f.isGeneral = false; }, {4, 8}},
+        {"no filter: temporary lists and form reports hidden", [](repository::SearchFilters&) {}, {1, 2, 3, 4, 8}},
+        {"temporary lists shown", [](repository::SearchFilters& f) { f.tempList = true; }, {1, 2, 3, 4, 5, 8}},
+        {"form reports shown", [](repository::SearchFilters& f) { f.formSearch = true; }, {1, 2, 3, 4, 6, 8}},
+        {"both shown", [](repository::SearchFilters& f) { f.tempList = f.formSearch = true; }, {1, 2, 3, 4, 5, 6, 8}},
+        {"title part", [](repository::SearchFilters& f) { f.title = " فروش "; }, {2, 3}},
+        {"title part, temporary lists shown", [](repository::SearchFilters& f) { f.title = "فروش"; f.tempList = true; }, {2, 3, 5}},
+        {"blank title is no filter", [](repository::SearchFilters& f) { f.title = "   "; }, {1, 2, 3, 4, 8}},
+        {"notes part", [](repository::SearchFilters& f) { f.notes = fa("کارکنان"); }, {1, 4}},
+        {"alias part, any case", [](repository::SearchFilters& f) { f.alias = "inv"; }, {2}},
+        {"apostrophe in a filter", [](repository::SearchFilters& f) { f.alias = "O'Brien"; f.title = "'"; }, {}},
+        {"subsystem", [](repository::SearchFilters& f) { f.systemID = 2; }, {2, 3}},
+        {"form type", [](repository::SearchFilters& f) { f.formTypeID = 2101; }, {3}},
+        {"from date", [](repository::SearchFilters& f) { f.fromDate = "1403/02/19"; }, {3, 4, 8}},
+        {"to date", [](repository::SearchFilters& f) { f.toDate = "1403/02/15"; }, {1, 2}},
+        {"date range", [](repository::SearchFilters& f) { f.fromDate = "1403/02/15"; f.toDate = "1403/02/19"; }, {2, 3}},
+        {"creator", [](repository::SearchFilters& f) { f.creatorID = 2; }, {2}},
+        {"only general", [](repository::SearchFilters& f) { f.isPrivate = false; }, {1}},
+        {"only private", [](repository::SearchFilters& f) { f.isGeneral = false; }, {2, 3, 4, 8}},
+        {"neither general nor private", [](repository::SearchFilters& f) { f.isGeneral = f.isPrivate = false; }, {}},
+        {"only trees", [](repository::SearchFilters& f) { f.isNotTree = false; }, {3, 8}},
+        {"only non-trees", [](repository::SearchFilters& f) { f.makeTree = false; }, {1, 2, 4}},
+        {"neither tree nor non-tree", [](repository::SearchFilters& f) { f.makeTree = f.isNotTree = false; }, {}},
+        {"filters combine", [](repository::SearchFilters& f) { f.systemID = 1; f.isGeneral = false; }, {4, 8}},
         // As people type today: Persian ی and ک find the Arabic forms stored.
-        {"Persian letters find Arabic ones", [](SearchFilters& f) { f.title = "کارکنان"; }, {1, 4}},
-        {"a wildcard is meant literally", [](SearchFilters& f) { f.title = "%"; }, {}},
-        {"an underscore is meant literally", [](SearchFilters& f) { f.title = "_"; }, {}},
+        {"Persian letters find Arabic ones", [](repository::SearchFilters& f) { f.title = "کارکنان"; }, {1, 4}},
+        {"a wildcard is meant literally", [](repository::SearchFilters& f) { f.title = "%"; }, {}},
+        {"an underscore is meant literally", [](repository::SearchFilters& f) { f.title = "_"; }, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SearchFilters f;
+        repository::SearchFilters f;
         c.set(f);
         EXPECT_EQ(found(f), c.expected);
     }
@@ -81,7 +81,7 @@ TEST_F(ReportSearch, FiltersPickTheReports)
 
 TEST_F(ReportSearch, StatementKeepsTheConditionsInOrder)
 {
-    SearchFilters f;
+    repository::SearchFilters f;
     f.notes = "n";
     f.title = "t'";
     f.alias = "a";
@@ -92,7 +92,7 @@ TEST_F(ReportSearch, StatementKeepsTheConditionsInOrder)
     f.creatorID = 3;
     f.isGeneral = false;
     f.isNotTree = false;
-    const QString sql = BuildSearchStatement(f, sql::Dialect::SqlServer());
+    const QString sql = repository::BuildSearchStatement(f, sql::Dialect::SqlServer());
     EXPECT_TRUE(sql.startsWith("SELECT tblKelvoReport.ID AS ID, tblKelvoReport.SystemID, ISNULL(tblKelvoReport.Notes, "
                                "'') AS ReportDesc,"));
     const QString tail = sql.mid(sql.indexOf("WHERE (tblKelvoReport.ID >= - 1)") + 32);
@@ -110,14 +110,14 @@ TEST_F(ReportSearch, StatementKeepsTheConditionsInOrder)
                         " and tblKelvoReport.IsGeneral= 0"
                         " and tblKelvoReport.MakeTree= 1");
     EXPECT_TRUE(contains("Title", "t'").contains("like N'%t''%' ESCAPE"));
-    const QString oracle = BuildSearchStatement(SearchFilters{}, sql::Dialect::Oracle());
+    const QString oracle = repository::BuildSearchStatement(repository::SearchFilters{}, sql::Dialect::Oracle());
     EXPECT_TRUE(oracle.contains("NVL(tblKelvoReport.Description, '') AS ReportDesc"));
     EXPECT_TRUE(oracle.contains("NVL(tblKelvoReportGroup.Name, '') AS    GroupName"));
     // Oracle's forms throughout: NVL, plain literals, its own folding.
-    SearchFilters filtered;
+    repository::SearchFilters filtered;
     filtered.title = "فروش";
     filtered.fromDate = "1403/01/01";
-    const QString oracleFiltered = BuildSearchStatement(filtered, sql::Dialect::Oracle());
+    const QString oracleFiltered = repository::BuildSearchStatement(filtered, sql::Dialect::Oracle());
     EXPECT_TRUE(oracleFiltered.contains("(Select NVL(ReportID, -1) from tblKelvoFormType)"));
     EXPECT_TRUE(oracleFiltered.contains("TRANSLATE(tblKelvoReport.Title,"));
     EXPECT_TRUE(oracleFiltered.contains(">= '1403/01/01'"));

@@ -181,11 +181,10 @@ TEST_F(ParameterFlow, Picture)
     form.load(report);
     shoot(form, "FormReportForm");
 
-    query::QueryStores& stores = session.queries;
-    stores.clauses.EQuery = query::AssembleEditorQuery(
-        {"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]", "tblCustomer, tblInvoice", {}, {}, {}});
-    query::SplitEnglishQuery(stores, db());
-    query::RebuildQueryModel(stores, db());
+    db().execute("update tblKelvoReport set SQLQuery = ? where ID = ?",
+                 {query::AssembleEditorQuery({"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]",
+                                              "tblCustomer, tblInvoice", {}, {}, {}}),
+                  report});
     parameters::FormParameterCreator creator(session, prompter, program, report);
     Child<QCheckBox>(creator, "chkSelectColumns")->setChecked(true);
     shoot(creator, "FormParameterCreator");

@@ -385,11 +385,11 @@ TEST_F(ParameterWindows, TheFormLayoutRefusesANarrowFormAndSavesAbsoluteValues)
 
 TEST_F(ParameterWindows, AutomaticCreationMarksColumnsInBulkAndCreatesOnePerMark)
 {
-    query::QueryStores& stores = session.queries;
-    stores.clauses.EQuery = query::AssembleEditorQuery({"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]",
-                                                        "tblCustomer, tblInvoice", {}, {}, {}});
-    query::SplitEnglishQuery(stores, db());
-    query::RebuildQueryModel(stores, db());
+    // The dialog lists the columns of the report's stored query.
+    db().execute("update tblKelvoReport set SQLQuery = ? where ID = ?",
+                 {query::AssembleEditorQuery({"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]",
+                                              "tblCustomer, tblInvoice", {}, {}, {}}),
+                  report});
     FormParameterCreator creator(session, prompter, windows, report);
     auto& columns = *Child<QListWidget>(creator, "lstColumns");
     auto& all = *Child<QCheckBox>(creator, "chkAllColumns");

@@ -8,8 +8,8 @@
 // case into another. Statements are assembled from their pieces the way the
 // system assembles them: numbers as decimal text, texts in single quotes with
 // apostrophes doubled, spacing exactly as the system writes it.
-#include "management/ReportSearch.h"
-#include "management/ReportStatements.h"
+#include "repository/ReportSearch.h"
+#include "repository/ReportStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteBackend.h"
@@ -28,7 +28,7 @@
 
 using namespace kelvo::db;
 namespace management = kelvo::management;
-namespace statements = kelvo::management::statements;
+namespace statements = kelvo::repository::reports;
 
 namespace {
 
@@ -667,11 +667,11 @@ std::vector<ShapeCase> SaveCases()
     const QString title = "گزارش 'ويژه' انبار";
     const QStringList copyLayout = statements::CopyLayout(1, 7);
     const QStringList deleteReport = statements::DeleteReport(1);
-    management::ReportHeader created;
+    kelvo::repository::ReportHeader created;
     created.creatorID = 1;
     created.createDate = QDate(2026, 12, 10);
     created.farsiCreateDate = "1405/09/19";
-    management::ReportHeader header;
+    kelvo::repository::ReportHeader header;
     header.alias = "ويژه";
     header.mediaVisible = true;
     header.systemID = 4;
@@ -757,12 +757,12 @@ std::vector<ShapeCase> SearchCases()
     const QString r3 = "3|NULL|for managers|Manager's Summary|خلاصه||NULL|1405/01/12|علي رضايي";
     const QString r5 = "5|20||گزارش حقوق ماهانه|حقوق|پرسنلي|NULL|1405/02/11|علي رضايي";
     const QString r7 = "7|4||گزارش خالي||انبار|NULL|1405/03/01|مدير سيستم";
-    const auto search = [](const std::function<void(management::SearchFilters&)>& set) {
-        management::SearchFilters f;
+    const auto search = [](const std::function<void(kelvo::repository::SearchFilters&)>& set) {
+        kelvo::repository::SearchFilters f;
         set(f);
-        return management::BuildSearchStatement(f, kelvo::sql::Dialect::SqlServer());
+        return kelvo::repository::BuildSearchStatement(f, kelvo::sql::Dialect::SqlServer());
     };
-    using F = management::SearchFilters;
+    using F = kelvo::repository::SearchFilters;
     return {
         // Temporary lists, form reports and reports without a known creator
         // stay hidden; a report without an alias is no temporary list.

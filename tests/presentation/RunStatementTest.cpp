@@ -420,7 +420,7 @@ TEST(FileTargets, AFileIsReplacedWholeOrLeftAsItWas)
         rlimit small = before;
         small.rlim_cur = 4096;
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        EXPECT_THROW(WriteFile(csv, path, rows(6000)), front::OutputError);
+        EXPECT_THROW(WriteFile(csv, path, rows(6000)), kelvo::OutputError);
     }
     EXPECT_EQ(contents(path), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.csv"});

@@ -2,7 +2,7 @@
 // dictionary.
 #include "support/QStringPrinter.h"
 #include "QueryMutations.h"
-#include "query/DictionaryStatements.h"
+#include "repository/DictionaryStatements.h"
 #include "query/QueryModel.h"
 #include "query/StoreFullError.h"
 #include "repository/Captions.h"
@@ -264,8 +264,8 @@ TEST_F(DemoDictionary, The1001stSelectItemIsRefused)
 
 TEST_F(DemoDictionary, SqlServerAndOracleStatementsReadTheSameColumns)
 {
-    db::Recordset sqlServer = db.openRecordset(DictionaryColumnsStatement(false), {"tblInvoice"});
-    db::Recordset oracle = db.openRecordset(DictionaryColumnsStatement(true), {"tblInvoice"});
+    db::Recordset sqlServer = db.openRecordset(repository::dictionary::DictionaryColumnsStatement(false), {"tblInvoice"});
+    db::Recordset oracle = db.openRecordset(repository::dictionary::DictionaryColumnsStatement(true), {"tblInvoice"});
     ASSERT_EQ(sqlServer.recordCount(), 9);
     ASSERT_EQ(oracle.recordCount(), sqlServer.recordCount());
     EXPECT_TRUE(oracle.hasField("component"));
@@ -278,11 +278,11 @@ TEST_F(DemoDictionary, SqlServerAndOracleStatementsReadTheSameColumns)
     // The model's size counts the same described tables in both forms; Oracle
     // has no len().
     for (bool atInit : {true, false}) {
-        const QString forOracle = DescribedTablesStatement(sql::Dialect::Oracle(), atInit);
+        const QString forOracle = repository::dictionary::DescribedTablesStatement(sql::Dialect::Oracle(), atInit);
         EXPECT_TRUE(forOracle.contains("length(Description)>0")) << forOracle.toStdString();
         EXPECT_FALSE(forOracle.contains("len(", Qt::CaseInsensitive));
         EXPECT_EQ(db.openRecordset(forOracle).recordCount(),
-                  db.openRecordset(DescribedTablesStatement(sql::Dialect::SqlServer(), atInit)).recordCount());
+                  db.openRecordset(repository::dictionary::DescribedTablesStatement(sql::Dialect::SqlServer(), atInit)).recordCount());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "front/HostContext.h"
 #include "front/Messages.h"
 #include "front/Prompter.h"
+#include "front/ReportRights.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/Commands.h"
 #include "front/ui/DialogPrompter.h"
@@ -67,8 +68,7 @@ bool ProgramWindows::refusesChange(front::Session& session, qint32 reportID)
 {
     bool refused = true;
     front::CommandRunner(m_prompter).run([&] {
-        refused = !repository::MayChangeReport(session.DtEnSec, session.context.CurrentPositionID, reportID,
-                                               m_prompter);
+        refused = !front::MayChangeReport(session, m_prompter, reportID);
     });
     return refused;
 }

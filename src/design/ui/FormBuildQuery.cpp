@@ -70,8 +70,8 @@ QTreeWidgetItem* AddPlaceholder(QTreeWidgetItem* parent)
 } // namespace
 
 FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                               QWidget* parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
+                               query::QueryStores& design, QWidget* parent)
+    : QDialog(parent), m_session(session), m_design(design), m_prompter(prompter), m_windows(windows), m_commands(prompter),
       m_tree(new QTreeWidget(this)), m_databaseNames(new QCheckBox(kDatabaseNamesCaption, this)),
       m_tableFinder(new controls::KelvoSelector(this)), m_grid(new QTableView(this)),
       m_rows(new QStandardItemModel(0, kGridColumns, this)),
@@ -364,7 +364,7 @@ void FormBuildQuery::appendToCurrent(const QString& farsi, const QString& englis
 
 void FormBuildQuery::fillList()
 {
-    for (const SelectItem& item : m_session.queries.selectItems.items)
+    for (const SelectItem& item : m_design.selectItems.items)
         appendRow(item.FarsiText, item.EnglishText, QString::number(item.CaptionNumber), item.Caption);
 }
 
@@ -595,7 +595,7 @@ void FormBuildQuery::acceptGrid()
     const front::WaitCursor wait;
     SelectItemList items;
     QueryTableList tables;
-    tables.capacity = m_session.queries.tables.capacity;
+    tables.capacity = m_design.tables.capacity;
     ExpressionList expressions;
     for (int r = 1; r <= gridRows(); ++r) {
         const QString english = cell(r, ColEnglish);
@@ -626,7 +626,7 @@ void FormBuildQuery::acceptGrid()
         }
         registerTables(tables, english, items.count(), expression);
     }
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     stores.selectItems = std::move(items);
     stores.tables = std::move(tables);
     stores.expressions = std::move(expressions);

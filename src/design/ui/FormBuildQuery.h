@@ -36,8 +36,9 @@ public:
     enum GridColumn { ColFarsi, ColEnglish, ColCaptionNumber, ColCaption, ColWidth, ColAlignment, ColMerge, ColText };
     static constexpr int kGridColumns = 8;
 
+    // design: the query the editor holds; OK writes the chosen columns into it.
     FormBuildQuery(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                   QWidget* parent = nullptr);
+                   query::QueryStores& design, QWidget* parent = nullptr);
     ~FormBuildQuery() override;
 
     bool OK() const { return m_ok; }
@@ -78,6 +79,7 @@ private:
     void registerTables(query::QueryTableList& tables, const QString& english, int position, bool expression);
 
     front::Session& m_session;
+    query::QueryStores& m_design;
     front::Prompter& m_prompter;
     front::Windows& m_windows;
     front::CommandRunner m_commands;

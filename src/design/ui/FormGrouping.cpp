@@ -39,8 +39,9 @@ int ItemValue(const QListWidgetItem* item)
 
 } // namespace
 
-FormGrouping::FormGrouping(front::Session& session, front::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_stores(session.queries), m_prompter(prompter), m_commands(prompter), m_grouping(new QListWidget(this)),
+FormGrouping::FormGrouping(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
+                QWidget* parent)
+    : QDialog(parent), m_stores(design), m_prompter(prompter), m_commands(prompter), m_grouping(new QListWidget(this)),
       m_column(new QComboBox(this)), m_function(new QComboBox(this)), m_aggregated(new QListWidget(this))
 {
     setObjectName(QStringLiteral("FormGrouping"));

@@ -24,7 +24,8 @@ class FormGrouping final : public QDialog {
     Q_OBJECT
 public:
     // Works on the session's query stores; Oracle offers five functions.
-    FormGrouping(front::Session& session, front::Prompter& prompter, QWidget* parent = nullptr);
+    FormGrouping(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
+                QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

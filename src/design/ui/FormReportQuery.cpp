@@ -127,7 +127,7 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
         child->installEventFilter(this);
 
     clearEditor();
-    InitQueryModel(session.queries.tables, session.DtEn);
+    InitQueryModel(m_design.tables, session.DtEn);
     m_optQuery->setChecked(true);
     setProcedureMode(false);
     m_optCallFarsi->setChecked(true);
@@ -246,7 +246,7 @@ ClauseBoxes FormReportQuery::boxTexts(const Boxes& b) const
 
 void FormReportQuery::clearEditor()
 {
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     stores.clauses.clear();
     ClearSelectItems(stores.selectItems);
     stores.tables.tables.clear();
@@ -260,7 +260,6 @@ void FormReportQuery::clearEditor()
     m_selectDisplay->clear();
     m_callEnglish->clear();
     m_callFarsi->clear();
-    m_session.TempQueryText.clear();
     showDistinctCaptions();
 }
 
@@ -289,7 +288,7 @@ void FormReportQuery::refreshReadings()
 
 void FormReportQuery::fillBoxes(bool select, bool from, bool where, bool groupBy, bool orderBy)
 {
-    const QueryClauses& c = m_session.queries.clauses;
+    const QueryClauses& c = m_design.clauses;
     // A clause whose English text has no Farsi one (a report stored without
     // its reading) gets its reading when it is next needed.
     const auto filled = [](const QString& english, const QString& farsi) {
@@ -310,7 +309,7 @@ void FormReportQuery::fillBoxes(bool select, bool from, bool where, bool groupBy
     if (select) {
         SetText(m_english.select, c.ESelect);
         SetText(m_farsi.select, c.FSelect);
-        SetText(m_selectDisplay, MakeSelectDisplayText(m_session.queries.selectItems, c.ESelect));
+        SetText(m_selectDisplay, MakeSelectDisplayText(m_design.selectItems, c.ESelect));
     }
     if (from) {
         SetText(m_english.from, c.EFrom);
@@ -333,10 +332,10 @@ void FormReportQuery::fillBoxes(bool select, bool from, bool where, bool groupBy
 
 void FormReportQuery::loadDefinition()
 {
-    const StoredQuery stored = LoadStoredQuery(m_session.DtEn, m_reportID);
+    const repository::StoredQuery stored = repository::LoadStoredQuery(m_session.DtEn, m_reportID);
     if (!stored.found)
         return;
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     stores.clauses.SQLSP = stored.sqlsp;
     stores.clauses.FarsiSQLSP = stored.farsiSqlsp;
     stores.clauses.EQuery = stored.english;
@@ -369,7 +368,7 @@ void FormReportQuery::loadDefinition()
 
 void FormReportQuery::readBoxesIntoClauses()
 {
-    QueryClauses& c = m_session.queries.clauses;
+    QueryClauses& c = m_design.clauses;
     c.EQuery = AssembleEditorQuery(boxTexts(m_english));
     // The Farsi text as the boxes show it, so that the Farsi clauses a dialog
     // does not write stay as they are.
@@ -379,7 +378,7 @@ void FormReportQuery::readBoxesIntoClauses()
 void FormReportQuery::prepareCycle()
 {
     readBoxesIntoClauses();
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     SplitEnglishQuery(stores, m_session.DtEn);
     SplitFarsiQuery(stores.clauses);
     RebuildQueryModel(stores, m_session.DtEn);
@@ -387,14 +386,14 @@ void FormReportQuery::prepareCycle()
 
 void FormReportQuery::runClause(Clause clause)
 {
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     const bool wasDistinct = IsDistinctSelect(Text(m_english.select));
     refreshReadings();
     prepareCycle();
     switch (clause) {
     case Clause::Select:
     case Clause::From: {
-        FormBuildQuery builder(m_session, m_prompter, m_windows);
+        FormBuildQuery builder(m_session, m_prompter, m_windows, m_design);
         m_windows.show(builder, true);
         if (clause == Clause::Select && !builder.OK())
             return;
@@ -411,7 +410,7 @@ void FormReportQuery::runClause(Clause clause)
         return;
     }
     case Clause::GroupBy: {
-        FormGrouping grouping(m_session, m_prompter);
+        FormGrouping grouping(m_session, m_prompter, m_design);
         m_windows.show(grouping, true);
         RegenerateClauses(stores);
         RestoreDistinct(stores.clauses, wasDistinct);
@@ -420,7 +419,7 @@ void FormReportQuery::runClause(Clause clause)
         return;
     }
     case Clause::OrderBy: {
-        FormSorting sorting(m_session, m_prompter);
+        FormSorting sorting(m_session, m_prompter, m_design);
         m_windows.show(sorting, true);
         RegenerateClauses(stores);
         fillBoxes(false, false, false, false, true);
@@ -432,7 +431,7 @@ void FormReportQuery::runClause(Clause clause)
 void FormReportQuery::toggleDistinct()
 {
     refreshReadings(); // a typed select list gets its reading before both texts change
-    QueryClauses& c = m_session.queries.clauses;
+    QueryClauses& c = m_design.clauses;
     c.ESelect = Text(m_english.select);
     c.FSelect = Text(m_farsi.select);
     ToggleDistinct(c);
@@ -462,7 +461,7 @@ void FormReportQuery::checkQuery()
 {
     refreshReadings();
     const QString query = StoredEnglishQuery(boxTexts(m_english));
-    m_session.queries.clauses.EQuery = query;
+    m_design.clauses.EQuery = query;
     if (query.contains(u'@')) {
         m_prompter.ShowMessage(kErrorTitle, kQueryHasParameterMessage);
         return;
@@ -493,7 +492,7 @@ QString FormReportQuery::storedFarsiQuery() const
 
 void FormReportQuery::save()
 {
-    QueryStores& stores = m_session.queries;
+    QueryStores& stores = m_design;
     refreshReadings();
     // The model as the boxes now stand, for the unconstrained-table question.
     if (!m_copyingReport)
@@ -511,7 +510,7 @@ void FormReportQuery::save()
     if (query.contains(u'@') && !m_loadedQuery.contains(u'@') && m_copyingReport &&
         m_prompter.Confirm(kValuedParametersTitle, kValuedParametersQuestion))
         query = m_loadedQuery;
-    QueryToSave toSave;
+    repository::QueryToSave toSave;
     toSave.english = query;
     toSave.farsi = stores.clauses.FQuery;
     // The mode the user chose decides what the report runs.
@@ -519,7 +518,7 @@ void FormReportQuery::save()
     const QString procedure = m_procedure->IsEmpty() ? QString() : m_procedure->Code();
     toSave.sqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callEnglish))));
     toSave.farsiSqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callFarsi))));
-    SaveStoredQuery(m_session.DtEn, m_reportID, toSave);
+    repository::SaveStoredQuery(m_session.DtEn, m_reportID, toSave);
     stores.clauses.SQLSP = toSave.isProcedure ? toSave.sqlsp : QString();
     stores.clauses.FarsiSQLSP = toSave.isProcedure ? toSave.farsiSqlsp : QString();
     m_saved = true;
@@ -613,7 +612,7 @@ bool FormReportQuery::eventFilter(QObject* watched, QEvent* event)
     }
     if (control && key->key() == Qt::Key_J) {
         if (watched == m_english.select) {
-            SetText(m_selectDisplay, MakeSelectDisplayText(m_session.queries.selectItems, Text(m_english.select)));
+            SetText(m_selectDisplay, MakeSelectDisplayText(m_design.selectItems, Text(m_english.select)));
             m_english.select->hide();
             m_selectDisplay->show();
             m_selectDisplay->setFocus();

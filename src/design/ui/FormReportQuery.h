@@ -2,7 +2,7 @@
 
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
-#include "query/QueryClauses.h"
+#include "query/QueryModel.h"
 
 #include <QDialog>
 
@@ -69,6 +69,8 @@ private:
     void toggleProcedureEditing();
 
     front::Session& m_session;
+    // The query being designed, handed to the dialogs this editor opens.
+    query::QueryStores m_design;
     front::Prompter& m_prompter;
     front::Windows& m_windows;
     front::CommandRunner m_commands;

@@ -22,7 +22,8 @@ class FormSorting final : public QDialog {
     Q_OBJECT
 public:
     // Works on the session's query stores.
-    FormSorting(front::Session& session, front::Prompter& prompter, QWidget* parent = nullptr);
+    FormSorting(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
+                QWidget* parent = nullptr);
 
     // An entry's item value: 10 × ColumnId + slot for a column, −(10 × index +
     // slot) for an expression; slot 0 is the plain item.

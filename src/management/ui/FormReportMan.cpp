@@ -1,4 +1,5 @@
 #include "management/ui/FormReportMan.h"
+#include "front/ReportRights.h"
 #include "management/ui/ReportHelp.h"
 #include "front/ui/WaitCursor.h"
 
@@ -10,7 +11,7 @@
 #include "front/ui/ModeTable.h"
 #include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
-#include "management/ManagerRecords.h"
+#include "repository/ManagerRecords.h"
 #include "management/Messages.h"
 #include "management/ReportDefinitions.h"
 #include "platform/os/KeyboardSwitcher.h"
@@ -121,7 +122,6 @@ FormReportMan::FormReportMan(front::Session& session, front::Prompter& prompter,
 
     setUpSelectors();
     Clear();
-    query::InitQueryModel(session.queries.tables, session.DtEn);
     showStatus();
 }
 
@@ -207,7 +207,7 @@ void FormReportMan::setUpSelectors()
     }
     ui->gmpSystem->setMajorView(QStringLiteral("vwKelvoSystemMajor"));
     ui->gmpSystem->setMinorView(QStringLiteral("vwKelvoSystemMinor"));
-    if (const std::optional<QString> basePath = ReadBasePath(m_session.DtEn))
+    if (const std::optional<QString> basePath = repository::ReadBasePath(m_session.DtEn))
         m_session.context.BasePath = *basePath;
     ui->gmpGroup->setTitle(kReportGroupsTitle);
     ui->gmpGroup->setMajorView(QStringLiteral("tblKelvoReportGroupMajor"));
@@ -266,7 +266,7 @@ void FormReportMan::updateMaintenanceMenu()
 
 // ---------------------------------------------------------------- the definition and the controls
 
-void FormReportMan::toControls(const ReportHeader& h)
+void FormReportMan::toControls(const repository::ReportHeader& h)
 {
     ui->txtID->setText(QString::number(h.id));
     ui->txtDesc->setPlainText(h.notes);
@@ -285,9 +285,9 @@ void FormReportMan::toControls(const ReportHeader& h)
     ui->mptFormType->setID(h.formTypeID.value_or(-1));
 }
 
-ReportHeader FormReportMan::fromControls() const
+repository::ReportHeader FormReportMan::fromControls() const
 {
-    ReportHeader h;
+    repository::ReportHeader h;
     h.id = m_reportID;
     h.title = ui->txtTitle->text();
     h.alias = ui->txtAlias->text();
@@ -309,7 +309,7 @@ ReportHeader FormReportMan::fromControls() const
 // The boxes, check boxes, creator and date.
 void FormReportMan::clearEntryBoxes()
 {
-    toControls(ReportHeader{});
+    toControls(repository::ReportHeader{});
     ui->txtID->clear();
     ui->txtCreatorName->setProperty(kTagProperty, QVariant());
     ui->gdcDate->Clear();
@@ -319,7 +319,6 @@ void FormReportMan::Clear()
 {
     clearEntryBoxes();
     m_treeFlag = false;
-    m_session.queries.clauses.clear();
     m_reportID = -1;
     m_mayChange = true;
     setWindowTitle(kManagerCaption);
@@ -340,12 +339,10 @@ void FormReportMan::ClearFrom()
 
 void FormReportMan::FillReportData(qint32 id)
 {
-    const std::optional<ReportHeader> header = LoadReportHeader(m_session.DtEn, id);
+    const std::optional<repository::ReportHeader> header = repository::LoadReportHeader(m_session.DtEn, id);
     if (!header)
         return;
     toControls(*header);
-    m_session.queries.clauses.SQLSP = header->storedProcedure;
-    m_session.queries.clauses.FarsiSQLSP = header->farsiStoredProcedure;
     m_treeFlag = header->treeFlag;
     setWindowTitle(kManagerCaption + header->title);
 }
@@ -382,7 +379,7 @@ void FormReportMan::showCurrentUserAsCreator()
 {
     const qint32 user = m_session.context.CurrentUserID;
     ui->txtCreatorName->setProperty(kTagProperty, user);
-    ui->txtCreatorName->setText(UserFullName(m_session.DtEn, user));
+    ui->txtCreatorName->setText(repository::UserFullName(m_session.DtEn, user));
     ui->gdcDate->setValue(QDate::currentDate());
 }
 
@@ -400,11 +397,6 @@ void FormReportMan::ShowFormToInsert()
     const qint16 system = m_session.context.CurrentSystemID;
     if (system != -1)
         ui->gmpSystem->setID(system);
-    // A new design starts from scratch.
-    query::QueryStores& q = m_session.queries;
-    q.selectItems.items.clear();
-    q.expressions.items.clear();
-    q.tables.tables.clear();
 }
 
 void FormReportMan::ShowFormToInsertFrom()
@@ -446,7 +438,7 @@ void FormReportMan::cmdEdit_Click()
     if (!permitted(PermissionEdit))
         return;
     bool mayChange = false;
-    m_commands.run([&] { mayChange = MayChangeReport(m_session, m_prompter, m_reportID); });
+    m_commands.run([&] { mayChange = front::MayChangeReport(m_session, m_prompter, m_reportID); });
     if (!mayChange)
         return;
     ShowFormToEdit();
@@ -531,7 +523,7 @@ void FormReportMan::cmdSearch_Click()
 void FormReportMan::cmdDesignReport_Click()
 {
     bool mayChange = false;
-    m_commands.run([&] { mayChange = MayChangeReport(m_session, m_prompter, m_reportID); });
+    m_commands.run([&] { mayChange = front::MayChangeReport(m_session, m_prompter, m_reportID); });
     if (mayChange)
         m_windows.DesignReport(m_session, m_reportID, this);
 }
@@ -544,7 +536,7 @@ void FormReportMan::cmdRunReport_Click()
 void FormReportMan::cmdUpdateTable_Click()
 {
     front::WaitCursor wait;
-    UpdateDictionaryTables(m_session.DtEn);
+    repository::UpdateDictionaryTables(m_session.DtEn);
 }
 
 void FormReportMan::cmdTemplate_Click()
@@ -557,7 +549,7 @@ void FormReportMan::cmdTemplate_Click()
 
 void FormReportMan::cmdFormRunner_Click()
 {
-    const std::optional<qint32> formType = ReportFormType(m_session.DtEn);
+    const std::optional<qint32> formType = repository::ReportFormType(m_session.DtEn);
     if (!formType)
         return;
     const bool onReport = m_mode == ManagerMode::Edit || m_mode == ManagerMode::View;
@@ -603,7 +595,7 @@ void FormReportMan::mnuFillReadings_Click()
 void FormReportMan::mnuPmxReport_Click()
 {
     front::WaitCursor wait;
-    RefillMaintenanceTables(m_session.DtEn);
+    repository::RefillMaintenanceTables(m_session.DtEn);
 }
 
 void FormReportMan::ShowHelp()
@@ -632,7 +624,6 @@ void FormReportMan::closeEvent(QCloseEvent* event)
     }
     m_exitConfirmed = false;
     m_activated = false;
-    m_session.TempQueryText.clear();
     event->accept();
 }
 

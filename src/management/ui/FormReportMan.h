@@ -17,9 +17,11 @@ class FormReportMan;
 class QAction;
 class QMenu;
 
-namespace kelvo::management {
-
+namespace kelvo::repository {
 struct ReportHeader;
+}
+
+namespace kelvo::management {
 
 // The report manager: shows one report definition at a time and is the hub
 // from which a report is created, copied, edited, deleted, searched,
@@ -89,8 +91,8 @@ private:
     void setMode(ManagerMode mode);
     void updateSaveCommand();
     void updateMaintenanceMenu();
-    void toControls(const ReportHeader& header);
-    ReportHeader fromControls() const;
+    void toControls(const repository::ReportHeader& header);
+    repository::ReportHeader fromControls() const;
     void clearEntryBoxes();
     void showCurrentUserAsCreator();
     void showStatus();

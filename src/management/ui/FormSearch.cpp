@@ -103,9 +103,9 @@ void FormSearch::setUpSelectors()
     ui->gmpSystem->setActive(true);
 }
 
-SearchFilters FormSearch::filters() const
+repository::SearchFilters FormSearch::filters() const
 {
-    SearchFilters f;
+    repository::SearchFilters f;
     f.notes = ui->txtDesc->text();
     f.title = ui->txtTitle->text();
     f.alias = ui->txtAlias->text();
@@ -127,10 +127,10 @@ void FormSearch::search()
 {
     // A failed search leaves the list empty rather than showing old results.
     m_results->setReports({});
-    SearchFilters f = filters();
+    repository::SearchFilters f = filters();
     f.accessCondition =
         repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).searchCondition();
-    m_results->setReports(SearchReports(m_session.DtEn, f));
+    m_results->setReports(repository::SearchReports(m_session.DtEn, f));
     if (m_results->rowCount() == 1)
         chooseRow(0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "front/ui/Commands.h"
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 
 #include <QDialog>
 
@@ -31,7 +31,7 @@ public:
     ~FormSearch() override;
 
     // The filters as the controls hold them.
-    SearchFilters filters() const;
+    repository::SearchFilters filters() const;
     // Runs the search and fills the list; a single match is chosen at once.
     void search();
     // Empties every filter and the list; the two pairs of boxes are ticked again.

@@ -2,7 +2,7 @@
 
 namespace kelvo::management {
 
-void FoundReportsModel::setReports(QList<FoundReport> reports)
+void FoundReportsModel::setReports(QList<repository::FoundReport> reports)
 {
     beginResetModel();
     m_reports = std::move(reports);
@@ -28,7 +28,7 @@ QVariant FoundReportsModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(centred ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const FoundReport& r = m_reports[index.row()];
+    const repository::FoundReport& r = m_reports[index.row()];
     switch (index.column()) {
     case ColRow:
         return index.row() + 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 
 #include <QAbstractTableModel>
 
@@ -15,8 +15,8 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setReports(QList<FoundReport> reports);
-    const QList<FoundReport>& reports() const { return m_reports; }
+    void setReports(QList<repository::FoundReport> reports);
+    const QList<repository::FoundReport>& reports() const { return m_reports; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -24,7 +24,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<FoundReport> m_reports;
+    QList<repository::FoundReport> m_reports;
 };
 
 } // namespace kelvo::management

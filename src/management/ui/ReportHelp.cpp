@@ -1,7 +1,7 @@
 #include "management/ui/ReportHelp.h"
 
 #include "front/Prompter.h"
-#include "management/ManagerRecords.h"
+#include "repository/ManagerRecords.h"
 #include "management/Messages.h"
 
 #include <QDesktopServices>
@@ -17,7 +17,7 @@ const QString kHelpFile = QStringLiteral("\\Tivran\\Help\\tivran help detail\\Re
 
 void ShowReportHelp(db::Connection& db, front::Prompter& prompter)
 {
-    if (const std::optional<QString> basePath = ReadHelpBasePath(db)) {
+    if (const std::optional<QString> basePath = repository::ReadHelpBasePath(db)) {
         const QFileInfo file(QString(*basePath + kHelpFile).replace(u'\\', u'/'));
         if (file.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
             return;

@@ -21,7 +21,7 @@ namespace kelvo::parameters {
 FormParameterCreator::FormParameterCreator(front::Session& session, front::Prompter& prompter,
                                            front::Windows& windows, qint32 reportID, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
-      m_reportID(reportID), m_columns(DesignColumns(session.queries.tables)), m_list(new QListWidget(this)),
+      m_reportID(reportID), m_list(new QListWidget(this)),
       m_allColumns(new QCheckBox(kAllColumnsCaption, this)),
       m_selectColumns(new QCheckBox(kSelectedColumnsCaption, this))
 {
@@ -30,10 +30,14 @@ FormParameterCreator::FormParameterCreator(front::Session& session, front::Promp
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_list->setObjectName(QStringLiteral("lstColumns"));
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-    for (const DesignColumn& column : m_columns) {
-        auto* item = new QListWidgetItem(column.text, m_list);
-        item->setData(Qt::UserRole, column.number);
-    }
+    m_commands.run([this] {
+        m_tables = StoredQueryTables(m_session.DtEn, m_reportID);
+        m_columns = DesignColumns(m_tables);
+        for (const DesignColumn& column : m_columns) {
+            auto* item = new QListWidgetItem(column.text, m_list);
+            item->setData(Qt::UserRole, column.number);
+        }
+    });
     m_allColumns->setObjectName(QStringLiteral("chkAllColumns"));
     m_selectColumns->setObjectName(QStringLiteral("chkSelectColumns"));
     connect(m_allColumns, &QCheckBox::toggled, this, &FormParameterCreator::markAll);
@@ -90,7 +94,7 @@ void FormParameterCreator::createParameters()
             if (!m_list->item(i)->isSelected())
                 continue;
             const int number = m_list->item(i)->data(Qt::UserRole).toInt();
-            const query::QueryTable& table = m_session.queries.tables.tables[DesignColumnTable(number) - 1];
+            const query::QueryTable& table = m_tables.tables[DesignColumnTable(number) - 1];
             const query::QueryColumn& column = table.Columns[DesignColumnColumn(number) - 1];
             CreateParameterForColumn(m_session.DtEn, m_reportID, table.Name, column.Name);
             // Set at once: when a later column fails, the parameters created

@@ -3,6 +3,7 @@
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
 #include "parameters/ParameterDefinitions.h"
+#include "query/QueryModel.h"
 
 #include <QDialog>
 
@@ -11,7 +12,7 @@ class QListWidget;
 
 namespace kelvo::parameters {
 
-// Lists every column of every table of the query being designed; for each
+// Lists every column of every table of the report's stored query; for each
 // column the user marks, the host's procedure creates a parameter of the
 // report.
 class FormParameterCreator final : public QDialog {
@@ -34,7 +35,8 @@ private:
     front::Windows& m_windows;
     front::CommandRunner m_commands;
     qint32 m_reportID;
-    QList<DesignColumn> m_columns; // one per list entry, in list order
+    query::QueryTableList m_tables; // of the report's stored query
+    QList<DesignColumn> m_columns;  // one per list entry, in list order
     QListWidget* m_list;
     QCheckBox *m_allColumns, *m_selectColumns;
     bool m_created = false;

@@ -71,10 +71,8 @@ FormRelReport::FormRelReport(front::Session& session, front::Prompter& prompter,
             m_source->addItem(u'@' + p.name, p.parameterID);
         m_source->setCurrentIndex(-1);
         // Only the reports the position may see are offered.
-        const QString visible = QStringLiteral("ID In (Select tblKelvoReport.ID From tblKelvoReport Where 1 = 1") +
-                                repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID)
-                                    .searchCondition() +
-                                u')';
+        const QString visible =
+            repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).visibleReportsFilter();
         m_report->setMajorFilter(visible);
         m_report->setMinorFilter(visible);
         m_report->RefreshFiltered();

@@ -3,6 +3,7 @@
 #include "front/HostContext.h"
 #include "front/Messages.h"
 #include "front/Prompter.h"
+#include "front/ReportRights.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/Windows.h"
 #include "presentation/Messages.h"
@@ -189,8 +190,7 @@ void FormReportBuilder::addChangeCommand(const char* key, const QString& caption
                                          std::function<void()> handler)
 {
     m_changeCommands << addCommand(key, caption, notRunMessage, [this, handler = std::move(handler)] {
-        if (repository::MayChangeReport(m_session.DtEnSec, m_session.context.CurrentPositionID, m_reportID,
-                                        m_prompter))
+        if (front::MayChangeReport(m_session, m_prompter, m_reportID))
             handler();
     });
 }

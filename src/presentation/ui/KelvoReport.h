@@ -89,7 +89,7 @@ public:
     // Stops a running report; the rows already shown stay.
     void cancel();
     bool isRunning() const;
-    // Writes the rows shown to a file; throws front::OutputError when it
+    // Writes the rows shown to a file; throws OutputError when it
     // cannot be written.
     void exportTo(ExportFormat format, const QString& path);
     // Asks for a file (through Windows) and writes the rows shown to it; a

@@ -1,10 +1,10 @@
-#include "query/DictionaryStatements.h"
+#include "repository/DictionaryStatements.h"
 
 #include "sql/SqlDialect.h"
 
 #include <QStringList>
 
-namespace kelvo::query {
+namespace kelvo::repository::dictionary {
 
 QString DictionaryColumnsStatement(bool oracle)
 {
@@ -66,4 +66,4 @@ QString ParameterNamesStatement()
     return QStringLiteral("Select ParameterID, Name From tblKelvoReportParameter Where ReportID = ?");
 }
 
-} // namespace kelvo::query
+} // namespace kelvo::repository::dictionary

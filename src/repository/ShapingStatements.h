@@ -5,10 +5,12 @@
 // The statements of the windows that shape a report's result: row merge,
 // distribution into columns, row colours, column formats and row
 // expressions. Every value is bound; the layout table of the presentation
-// on display is named by the caller (tblKelvoReportLayout or
-// tblKelvoReportTranspose).
-namespace kelvo::presentation::statements {
+// on display is named by the caller (LayoutTable).
+namespace kelvo::repository::shaping {
 
+// The table of a report's layout rows: the distributed presentation's or the
+// normal one's.
+QString LayoutTable(bool distributed);
 // Bound: report, column.
 QString LayoutRow(const QString& table);
 // Bound: report, column, alignment, width.
@@ -69,4 +71,4 @@ QString InsertReportChartColumn(); // report, y column
 QString SetShowDiagram();          // 0 or 1, report
 QString MergedReport();            // the report when it is merged
 
-} // namespace kelvo::presentation::statements
+} // namespace kelvo::repository::shaping

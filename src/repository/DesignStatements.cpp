@@ -1,8 +1,8 @@
-#include "design/DesignStatements.h"
+#include "repository/DesignStatements.h"
 
 #include "sql/SqlDialect.h"
 
-namespace kelvo::design::statements {
+namespace kelvo::repository::designer {
 
 using sql::Dialect;
 
@@ -158,4 +158,4 @@ QString DistinctValuesWithNames(const Dialect& dialect, const QString& table, co
                               QStringLiteral(" Is Not NULL Order By ") + column + QStringLiteral(" desc"));
 }
 
-} // namespace kelvo::design::statements
+} // namespace kelvo::repository::designer

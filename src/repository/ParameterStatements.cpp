@@ -1,8 +1,8 @@
-#include "parameters/ParameterStatements.h"
+#include "repository/ParameterStatements.h"
 
 #include "sql/SqlDialect.h"
 
-namespace kelvo::parameters::statements {
+namespace kelvo::repository::parameters {
 
 QString SqlTypeNames()
 {
@@ -184,4 +184,4 @@ QString DeleteButton()
     return QStringLiteral("delete from tblKelvoReportButtons where ID=?");
 }
 
-} // namespace kelvo::parameters::statements
+} // namespace kelvo::repository::parameters

@@ -1,6 +1,11 @@
-#include "presentation/ShapingStatements.h"
+#include "repository/ShapingStatements.h"
 
-namespace kelvo::presentation::statements {
+namespace kelvo::repository::shaping {
+
+QString LayoutTable(bool distributed)
+{
+    return distributed ? QStringLiteral("tblKelvoReportTranspose") : QStringLiteral("tblKelvoReportLayout");
+}
 
 QString LayoutRow(const QString& table)
 {
@@ -194,4 +199,4 @@ QString MergedReport()
     return QStringLiteral("Select ID from tblKelvoReport Where IsMerged = 1  and ID = ?");
 }
 
-} // namespace kelvo::presentation::statements
+} // namespace kelvo::repository::shaping

@@ -9,7 +9,7 @@ class Dialect;
 // The statements of the parameter windows. Every value, the report and the
 // parameter numbers included, is bound as "?"; titles and descriptions may
 // hold apostrophes and Persian text and are never pasted.
-namespace kelvo::parameters::statements {
+namespace kelvo::repository::parameters {
 
 // The SQL type names the type list offers.
 QString SqlTypeNames();
@@ -95,4 +95,4 @@ QString InsertButtonDetail();
 // Bound: the button.
 QString DeleteButton();
 
-} // namespace kelvo::parameters::statements
+} // namespace kelvo::repository::parameters

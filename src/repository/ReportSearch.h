@@ -12,7 +12,7 @@ namespace kelvo::sql {
 class Dialect;
 }
 
-namespace kelvo::management {
+namespace kelvo::repository {
 
 // The filters of the report search window; texts are taken trimmed and a
 // filter applies when it holds something.
@@ -52,4 +52,4 @@ struct FoundReport {
 // Throws db::DbError when the search fails.
 QList<FoundReport> SearchReports(db::Connection& db, const SearchFilters& filters);
 
-} // namespace kelvo::management
+} // namespace kelvo::repository

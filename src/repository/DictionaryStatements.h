@@ -9,7 +9,7 @@ namespace kelvo::sql {
 class Dialect;
 }
 
-namespace kelvo::query {
+namespace kelvo::repository::dictionary {
 
 // The columns of one table with its description; bound: the table name.
 QString DictionaryColumnsStatement(bool oracle);
@@ -29,4 +29,4 @@ QString TableWordsStatement(int names);
 QString ColumnWordsStatement(int pairs);
 QString ParameterNamesStatement();
 
-} // namespace kelvo::query
+} // namespace kelvo::repository::dictionary

@@ -1,10 +1,10 @@
-#include "management/ManagerRecords.h"
+#include "repository/ManagerRecords.h"
 
-#include "management/ReportStatements.h"
+#include "repository/ReportStatements.h"
 #include "platform/db/Connection.h"
 #include "sql/SqlDialect.h"
 
-namespace kelvo::management {
+namespace kelvo::repository {
 
 namespace {
 
@@ -45,7 +45,7 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
 {
     ReportHeader h;
     {
-        db::Recordset rs = db.openRecordset(statements::ReportRow(reportID));
+        db::Recordset rs = db.openRecordset(reports::ReportRow(reportID));
         if (rs.eof())
             return std::nullopt;
         h.id = rs.value(QStringLiteral("ID")).toInt();
@@ -68,19 +68,19 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
     }
     // A report without a creator shows no name (there is no row to read).
     if (h.creatorID)
-        h.creatorName = FirstText(db, statements::CreatorName(sql::Dialect::Of(db), *h.creatorID),
-                                  statements::kCreatorNameField);
+        h.creatorName = FirstText(db, reports::CreatorName(sql::Dialect::Of(db), *h.creatorID),
+                                  reports::kCreatorNameField);
     return h;
 }
 
 QString UserFullName(db::Connection& db, qint32 userID)
 {
-    return FirstText(db, statements::UserFullName(sql::Dialect::Of(db), userID), QStringLiteral("FullName"));
+    return FirstText(db, reports::UserFullName(sql::Dialect::Of(db), userID), QStringLiteral("FullName"));
 }
 
 std::optional<QString> ReadBasePath(db::Connection& db)
 {
-    db::Recordset rs = db.openRecordset(statements::BasePathView());
+    db::Recordset rs = db.openRecordset(reports::BasePathView());
     if (rs.eof())
         return std::nullopt;
     return rs.text(QStringLiteral("BasePath"));
@@ -88,7 +88,7 @@ std::optional<QString> ReadBasePath(db::Connection& db)
 
 std::optional<QString> ReadHelpBasePath(db::Connection& db)
 {
-    db::Recordset rs = db.openRecordset(statements::HelpBasePath(sql::Dialect::Of(db)));
+    db::Recordset rs = db.openRecordset(reports::HelpBasePath(sql::Dialect::Of(db)));
     if (rs.eof())
         return std::nullopt;
     return rs.text(QStringLiteral("BasePath"));
@@ -101,7 +101,7 @@ void UpdateDictionaryTables(db::Connection& db)
 
 std::optional<qint32> ReportFormType(db::Connection& db)
 {
-    db::Recordset rs = db.openRecordset(statements::ReportFormType());
+    db::Recordset rs = db.openRecordset(reports::ReportFormType());
     if (rs.eof())
         return std::nullopt;
     return OptionalId(rs.value(QStringLiteral("FormTypeID")));
@@ -111,14 +111,14 @@ void RefillMaintenanceTables(db::Connection& db)
 {
     const sql::Dialect dialect = sql::Dialect::Of(db);
     if (!dialect.isOracle()) {
-        db.execute(statements::MaintenanceProcedure());
+        db.execute(reports::MaintenanceProcedure());
         return;
     }
     // Each table is emptied and refilled; all four together or none.
     db::Transaction transaction(db);
-    for (const QString& statement : statements::RefillMaintenanceTables())
+    for (const QString& statement : reports::RefillMaintenanceTables())
         db.execute(statement);
     transaction.commit();
 }
 
-} // namespace kelvo::management
+} // namespace kelvo::repository

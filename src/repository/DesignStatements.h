@@ -10,7 +10,7 @@ class Dialect;
 // or a name read from the dictionary is bound as "?"; the few names that a
 // statement must name (a table's column in the value picker) are checked to
 // be plain identifiers first.
-namespace kelvo::design::statements {
+namespace kelvo::repository::designer {
 
 // The editor's definition; bound: the report.
 QString ReportRow();
@@ -61,4 +61,4 @@ QString DistinctValues(const sql::Dialect& dialect, const QString& table, const 
 QString DistinctValuesWithNames(const sql::Dialect& dialect, const QString& table, const QString& column,
                                 const QString& referredTable, const QString& nameColumn);
 
-} // namespace kelvo::design::statements
+} // namespace kelvo::repository::designer

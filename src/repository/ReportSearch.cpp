@@ -1,10 +1,10 @@
-#include "management/ReportSearch.h"
+#include "repository/ReportSearch.h"
 
 #include "platform/db/Connection.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
-namespace kelvo::management {
+namespace kelvo::repository {
 
 namespace {
 
@@ -101,4 +101,4 @@ QList<FoundReport> SearchReports(db::Connection& db, const SearchFilters& filter
     return found;
 }
 
-} // namespace kelvo::management
+} // namespace kelvo::repository

@@ -10,7 +10,7 @@ class Dialect;
 
 // The statements that save, copy and delete report definitions. Every text
 // value is written by the dialect (escaped, N'…' on SQL Server).
-namespace kelvo::management::statements {
+namespace kelvo::repository::reports {
 
 // Another report with this title (the title as saved).
 QString SameTitle(const sql::Dialect& dialect, const QString& title, qint32 reportID);
@@ -46,4 +46,23 @@ QString ReportFormType();
 QString MaintenanceProcedure();
 QStringList RefillMaintenanceTables();
 
-} // namespace kelvo::management::statements
+// The statements by which a report is read before it runs; each binds the
+// report's identifier.
+
+QString ReportRow();
+QString ReportParameters(); // in form order
+QString ReportLayout();
+// The reports it calls, with the called report's title, by called report.
+QString ReportLinks();
+// Its action buttons with their values in call order.
+QString ReportButtons();
+// Its row expressions in column order.
+QString ReportExpressions();
+// The layout of its distributed (transposed) presentation.
+QString ReportTransposeLayout();
+// The stored order of the distributed headings.
+QString ReportDistributionOrder();
+// The values that colour its rows.
+QString ReportColours();
+
+} // namespace kelvo::repository::reports
