@@ -9,7 +9,7 @@
 #include "BenchSupport.h"
 #include "design/ui/FormAddCons.h"
 #include "design/ui/FormBuildQuery.h"
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "support/ScriptedPrompter.h"
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 
     int values = 0;
     const double picker = bench::MeanMs(5, [&] {
-        design::FormValues window(session, prompter);
+        controls::FormValues window(session, prompter);
         window.prepare(QStringLiteral("tblBenchFact"), QStringLiteral("ID"), true);
         window.show();
         app.processEvents();

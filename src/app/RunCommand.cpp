@@ -94,7 +94,7 @@ public:
 
         try {
             db::Connection db(parser.value(m_connection));
-            environment.dialect = sql::Dialect::Of(db);
+            environment.dialect = db.dialect();
             repository::ReportAccess(db, environment.positionID).requireSee(reportID);
             std::optional<presentation::ReportDefinition> definition = presentation::LoadReportDefinition(db, reportID);
             if (!definition)

@@ -52,15 +52,8 @@ inline const QString kValuedParametersTitle = QStringLiteral("پارامتر د�
 inline const QString kValuedParametersQuestion = QStringLiteral(
     "پرسوجوي اين گزارش، حاوي پارامتر(هايي) است كه مقداردهي شدهاند. آيا پرسوجو با پارامترهاي مقداردهي شده ذخيره "
     "گردد؟");
-inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
 inline const QString kSaveFailedMessage = QStringLiteral("پرسوجوي گزارش ذخيره نشد.");
 
-// The run-time values a procedure call or a condition may name.
-inline const QString kUserIdValue = QStringLiteral("مشخصه كاربر");
-inline const QString kEmployeeIdValue = QStringLiteral("مشخصه كارمند");
-inline const QString kPositionIdValue = QStringLiteral("مشخصه موقعيت كاربر");
-inline const QString kRunDateValue = QStringLiteral("تاريخ اجراي گزارش");
-inline const QString kRunTimeValue = QStringLiteral("زمان اجراي گزارش");
 
 // Grouping.
 inline const QString kGroupingCaption = QStringLiteral("گروهبندي نتايج");
@@ -159,16 +152,6 @@ inline const QString kHasNoValueOperator = QStringLiteral("بيمقدار");
 inline const QString kLikeOperator = QStringLiteral("مشابه");
 
 // Value picker.
-inline const QString kValuesWindowCaption = QStringLiteral("تخصيص مقدار");
-inline const QString kNormalValuesCaption = QStringLiteral("مقدار عادي");
-inline const QString kEnvValuesCaption = QStringLiteral("مقدار محيطي (زمان اجرا)");
-inline const QString kInexactHint = QStringLiteral("براي ورود مقدار غيردقيق از علامت * استفاده كنيد.");
-inline const QString kValueLabel = QStringLiteral("مقدار:");
-inline const QString kChooseValuesLabel = QStringLiteral("مقادير مورد نظر خود را انتخاب كنيد.");
-inline const QString kNoValueMessage = QStringLiteral("مقداري انتخاب نشده است.");
-inline const QString kTrueText = QStringLiteral("درست");
-inline const QString kFalseText = QStringLiteral("نادرست");
 // A name from the dictionary that is not a plain identifier is not pasted into a statement.
-inline const QString kUnsafeNameMessage = QStringLiteral("نام «%1» در فرهنگ داده‌ها نام معتبري براي جدول يا ستون نيست.");
 
 } // namespace kelvo::design

@@ -18,15 +18,6 @@ QVariant TextOrNull(const QString& text)
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-// A name the dictionary gives that a statement must name: letters, digits
-// and "_#@$", optionally qualified by dots. Anything else could change the
-// statement, so it is refused.
-void RequirePlainName(const QString& name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_#@][A-Za-z0-9_#@$]*(\\.[A-Za-z_#@][A-Za-z0-9_#@$]*)*$"));
-    if (!plain.match(name).hasMatch())
-        throw db::DbError(kUnsafeNameMessage.arg(name));
-}
 
 } // namespace
 
@@ -40,7 +31,7 @@ QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
 std::optional<db::DbError> CheckQuery(db::Connection& db, const QString& text)
 {
     try {
-        db.openRecordset(CheckedQueryText(text, sql::Dialect::Of(db)), {}, db::CursorType::ForwardOnly);
+        db.openRecordset(CheckedQueryText(text, db.dialect()), {}, db::CursorType::ForwardOnly);
     } catch (const db::CancelledError&) {
         throw;
     } catch (const db::DbError& e) {
@@ -88,129 +79,8 @@ void UpdateParameterTypeAndViews(db::Connection& db, qint32 reportID, const Cond
                {TextOrNull(p.type), TextOrNull(p.majorView), TextOrNull(p.minorView), p.parameterID, reportID});
 }
 
-// ---------------------------------------------------------------- dictionary
-
-QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key, int currentSystemID)
-{
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    QList<DictionaryNode> nodes;
-    if (key.startsWith(u'S')) {
-        db::Recordset rs = db.openRecordset(repository::designer::SystemTables(dialect), {key.mid(1).toInt()},
-                                            db::CursorType::ForwardOnly);
-        while (!rs.eof()) {
-            const QString name = rs.text(QStringLiteral("Name"));
-            nodes.append({u'T' + name, rs.text(QStringLiteral("Description")), name,
-                          rs.value(QStringLiteral("HasChildren")).toInt() != 0});
-            rs.moveNext();
-        }
-    } else if (key.startsWith(u'T')) {
-        const QString table = key.mid(1);
-        db::Recordset rs = db.openRecordset(repository::designer::TableColumns(dialect), {table}, db::CursorType::ForwardOnly);
-        while (!rs.eof()) {
-            const QString name = rs.text(QStringLiteral("Name"));
-            nodes.append({u'T' + table + u'#' + name, rs.text(QStringLiteral("Description")), name, false});
-            rs.moveNext();
-        }
-    } else {
-        db::Recordset rs =
-            db.openRecordset(repository::designer::RootSystems(dialect, currentSystemID), {}, db::CursorType::ForwardOnly);
-        while (!rs.eof()) {
-            const QString id = rs.text(QStringLiteral("ID"));
-            nodes.append({u'S' + id, rs.text(QStringLiteral("Description")), rs.text(QStringLiteral("Name")), false});
-            rs.moveNext();
-        }
-        // Whether a system has visible tables (described or not: a system
-        // whose tables all lack a description still shows its expand sign).
-        for (DictionaryNode& node : nodes) {
-            node.hasChildren = !db.openRecordset(repository::designer::SystemHasTables(), {node.key.mid(1).toInt()},
-                                                 db::CursorType::ForwardOnly)
-                                    .eof();
-        }
-    }
-    return nodes;
-}
-
-std::optional<int> SystemOfTable(db::Connection& db, const QString& table)
-{
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    db::Recordset rs = db.openRecordset(repository::designer::SystemOfTable(), {dialect.likeLiteral(table)});
-    const int id = rs.eof() ? -1 : query::ValOrMinusOne(rs.text(QStringLiteral("SystemID")));
-    return id == -1 ? std::nullopt : std::optional<int>(id);
-}
-
-QString ColumnKeyReference(const QString& key)
-{
-    return QString(key).replace(u'#', u'.').mid(key.startsWith(u'T') ? 1 : 0);
-}
-
-DictionaryColumnRow LoadDictionaryColumn(db::Connection& db, const QString& table, const QString& column)
-{
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    DictionaryColumnRow row;
-    db::Recordset rs =
-        db.openRecordset(repository::designer::DictionaryColumn(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
-    if (rs.eof())
-        return row;
-    row.found = true;
-    row.description = rs.text(QStringLiteral("Description"));
-    row.type = rs.text(QStringLiteral("Type"));
-    row.majorView = rs.text(QStringLiteral("MajorView"));
-    row.minorView = rs.text(QStringLiteral("MinorView"));
-    row.isPrimaryKey = rs.value(QStringLiteral("IsPrimaryKey")).toInt() != 0;
-    return row;
-}
-
-QString TableDescription(db::Connection& db, const QString& table)
-{
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    db::Recordset rs = db.openRecordset(repository::designer::TableDescription(), {dialect.likeLiteral(table)});
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Description"));
-}
-
-namespace {
-
-Relation ReadRelation(const db::Recordset& rs)
-{
-    return {rs.text(QStringLiteral("ForeignKey")), rs.text(QStringLiteral("DependentTable")),
-            rs.text(QStringLiteral("ReferenceKey")), rs.text(QStringLiteral("ReferenceTable"))};
-}
-
-} // namespace
-
-std::optional<Relation> RelationOfColumn(db::Connection& db, const QString& table, const QString& column)
-{
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    db::Recordset rs =
-        db.openRecordset(repository::designer::RelationOfColumn(), {dialect.likeLiteral(column), dialect.likeLiteral(table)});
-    if (rs.eof())
-        return std::nullopt;
-    return ReadRelation(rs);
-}
-
-QList<Relation> RelationsBetween(db::Connection& db, const QString& a, const QString& b)
-{
-    QList<Relation> relations;
-    db::Recordset rs = db.openRecordset(repository::designer::RelationsBetween(), {a, b, b, a}, db::CursorType::ForwardOnly);
-    while (!rs.eof()) {
-        relations.append(ReadRelation(rs));
-        rs.moveNext();
-    }
-    return relations;
-}
-
-QString DisplayColumnOf(db::Connection& db, const QString& table)
-{
-    const db::ProcedureResult result = db.callProcedure(
-        QStringLiteral("spKelvoGetTableAlternativeName"),
-        {{QStringLiteral("@Table"), table},
-         {QStringLiteral("@NameAlt"), {}, db::ParameterDirection::Output},
-         {QStringLiteral("@DifferentNameAlt"), {}, db::ParameterDirection::Output},
-         {QStringLiteral("@DoCombine"), {}, db::ParameterDirection::Output}});
-    return text::TrimBlanks(result.parameter(QStringLiteral("@NameAlt")).toString());
-}
-
 void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableList& model,
-                          const QList<Relation>& relations)
+                          const QList<repository::Relation>& relations)
 {
     const auto farsiReference = [&model](const QString& table, const QString& column) -> QString {
         for (const query::QueryTable& t : model.tables) {
@@ -224,7 +94,7 @@ void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableL
         }
         return table + u'_' + column;
     };
-    for (const Relation& r : relations) {
+    for (const repository::Relation& r : relations) {
         if (!clauses.EWhere.isEmpty())
             clauses.EWhere += QStringLiteral(" and ");
         clauses.EWhere += r.referenceTable + u'.' + r.referenceKey + QStringLiteral(" = ") + r.dependentTable + u'.' +
@@ -234,65 +104,6 @@ void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableL
         clauses.FWhere += farsiReference(r.referenceTable, r.referenceKey) + QStringLiteral(" = ") +
                           farsiReference(r.dependentTable, r.foreignKey) + u' ';
     }
-}
-
-// ---------------------------------------------------------------- a column's values
-
-ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, const QString& column)
-{
-    ColumnValueSource source;
-    if (table.isEmpty() || column.isEmpty())
-        return source;
-    const DictionaryColumnRow row = LoadDictionaryColumn(db, table, column);
-    source.type = row.type;
-    source.majorView = row.majorView;
-    source.minorView = row.minorView;
-
-    QString referredTable, referredKey;
-    if (const std::optional<Relation> relation = RelationOfColumn(db, table, column)) {
-        referredTable = relation->referenceTable;
-        referredKey = relation->referenceKey;
-    } else if (row.isPrimaryKey) {
-        referredTable = table;
-        referredKey = column;
-    }
-    QString nameColumn;
-    if (!referredTable.isEmpty() && referredKey.toUpper() == QLatin1String("ID")) {
-        nameColumn = DisplayColumnOf(db, referredTable);
-        if (nameColumn.isEmpty() && source.majorView.isEmpty()) {
-            const db::ProcedureResult views = db.callProcedure(
-                QStringLiteral("spKelvoGetMajorMinorViews"),
-                {{QStringLiteral("@ReferenceTable"), referredTable},
-                 {QStringLiteral("@MajorView"), {}, db::ParameterDirection::Output},
-                 {QStringLiteral("@MinorView"), {}, db::ParameterDirection::Output}});
-            source.majorView = text::TrimBlanks(views.parameter(QStringLiteral("@MajorView")).toString());
-            source.minorView = text::TrimBlanks(views.parameter(QStringLiteral("@MinorView")).toString());
-        }
-    }
-
-    RequirePlainName(table);
-    RequirePlainName(column);
-    const sql::Dialect dialect = sql::Dialect::Of(db);
-    const bool named = !nameColumn.isEmpty();
-    if (named) {
-        RequirePlainName(referredTable);
-        RequirePlainName(nameColumn);
-    }
-    const QString statement = named ? repository::designer::DistinctValuesWithNames(dialect, table, column, referredTable,
-                                                                           nameColumn)
-                                    : repository::designer::DistinctValues(dialect, table, column);
-    const bool bit = source.type.compare(QLatin1String("bit"), Qt::CaseInsensitive) == 0;
-    db::Recordset rs = db.openRecordset(statement, {}, db::CursorType::ForwardOnly);
-    while (!rs.eof()) {
-        const QVariant value = rs.value(QStringLiteral("ColVal"));
-        const QString raw = value.toString();
-        QString shown = bit ? (value.toInt() != 0 ? kTrueText : kFalseText) : raw;
-        if (named)
-            shown += QChar(0x200C) + QStringLiteral(" -- ") + rs.text(QStringLiteral("ColDesc"));
-        source.values.append({shown, raw});
-        rs.moveNext();
-    }
-    return source;
 }
 
 } // namespace kelvo::design

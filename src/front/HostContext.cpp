@@ -1,6 +1,7 @@
 #include "front/HostContext.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/PasswordMask.h"
 #include "platform/os/OsVersion.h"
 #include "repository/SystemParameters.h"
 

@@ -23,4 +23,7 @@ inline const QString kNotPermittedMessage =
 inline const QString kMissingComponentFileMessage =
     QStringLiteral("فايل مورد نظر شما وجود ندارد. لطفاً به نگهدارنده سيستم مراجعه نماييد.");
 
+// The report help file cannot be found or opened.
+inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
+
 } // namespace kelvo::front

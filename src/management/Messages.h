@@ -17,7 +17,6 @@ inline const QString kCancelEntryTitle = QStringLiteral("انصراف از ثب�
 inline const QString kExitTitle = QStringLiteral("خروج از ") + QStringLiteral("گزارشساز");
 inline const QString kTemplateFailedMessage = QStringLiteral("اجراي قالب گزارش ممكن نيست.");
 inline const QString kFormRunnerFailedMessage = QStringLiteral("اجراي فرم گزارش ممكن نيست.");
-inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
 inline const QString kOperationsMenuTitle = QStringLiteral("عمليات");
 // Writing the Persian readings that stored reports lack.
 inline const QString kFillReadingsCaption = QStringLiteral("تكميل متن فارسي گزارشها");

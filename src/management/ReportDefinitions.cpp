@@ -75,7 +75,7 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
         return result;
     }
     db::Connection& db = session.DtEn;
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     if (!db.openRecordset(repository::reports::SameTitle(dialect, result.title, reportID)).isEmpty()) {
         prompter.ShowMessage(front::kErrorTitle, kDuplicateTitleMessage);
         result.outcome = SaveOutcome::DuplicateTitle;

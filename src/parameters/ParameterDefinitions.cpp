@@ -169,7 +169,7 @@ int NextSequence(db::Connection& db, qint32 reportID)
 FormGrid LoadFormGrid(db::Connection& db, qint32 reportID)
 {
     db::Recordset rs =
-        db.openRecordset(repository::parameters::FormGrid(sql::Dialect::Of(db)), {reportID}, db::CursorType::ForwardOnly);
+        db.openRecordset(repository::parameters::FormGrid(db.dialect()), {reportID}, db::CursorType::ForwardOnly);
     FormGrid grid;
     if (!rs.eof()) {
         grid.columns = rs.value(QStringLiteral("Cols")).toInt();
@@ -186,7 +186,7 @@ bool CaptionTaken(db::Connection& db, qint32 reportID, int captionID)
 bool TitleTaken(db::Connection& db, qint32 reportID, const QString& title, qint32 parameterID)
 {
     return HasRows(db, repository::parameters::OtherParameterWithTitle(),
-                   {reportID, sql::Dialect::Of(db).likeLiteral(title.trimmed()), parameterID});
+                   {reportID, db.dialect().likeLiteral(title.trimmed()), parameterID});
 }
 
 qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefinition& parameter)
@@ -199,7 +199,7 @@ qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefin
     for (int attempt = 1;; ++attempt) {
         try {
             db::Transaction transaction(db);
-            db::Recordset rs = db.openRecordset(repository::parameters::NewParameterID(sql::Dialect::Of(db)), {reportID},
+            db::Recordset rs = db.openRecordset(repository::parameters::NewParameterID(db.dialect()), {reportID},
                                                 db::CursorType::ForwardOnly);
             const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
             rs.close();

@@ -50,7 +50,7 @@ QList<LinkMapping> LoadLinkMapping(db::Connection& db, qint32 callerID, qint32 c
 void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> calledID, const QList<LinkMapping>& mapping)
 {
     db::Transaction transaction(db);
-    db.execute(repository::parameters::DeletePrimaryLinks(sql::Dialect::Of(db)), {callerID});
+    db.execute(repository::parameters::DeletePrimaryLinks(db.dialect()), {callerID});
     if (calledID) {
         for (const LinkMapping& entry : mapping) {
             if (!entry.hasSource() || entry.calledParameterID == -1)

@@ -1,6 +1,6 @@
 #include "query/QueryClauses.h"
 
-#include "query/SelectItems.h"
+#include "query/SelectListScan.h"
 #include "text/TextPrimitives.h"
 
 namespace kelvo::query {

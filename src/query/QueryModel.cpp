@@ -190,14 +190,14 @@ std::optional<QueryTable> LoadDictionaryTable(db::Connection& db, const QString&
 
 void InitQueryModel(QueryTableList& model, db::Connection& db)
 {
-    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(sql::Dialect::Of(db), true)) + 2;
+    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(db.dialect(), true)) + 2;
 }
 
 void RebuildQueryModel(QueryStores& stores, db::Connection& db)
 {
     const QueryClauses& c = stores.clauses;
     QueryTableList model;
-    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(sql::Dialect::Of(db), false)) + 2;
+    model.capacity = CountRows(db, repository::dictionary::DescribedTablesStatement(db.dialect(), false)) + 2;
     SelectListForTests select;
     select.original = c.ESelect;
     select.foldedAll = c.ESelect.toCaseFolded();
@@ -354,7 +354,7 @@ QString TranslateColumnRef(db::Connection& db, const QString& expression)
         return expression;
     const QString table = TrimBlanks(QStringView(expression).left(dot));
     const QString column = TrimBlanks(QStringView(expression).mid(dot + 1));
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     db::Recordset rs =
         db.openRecordset(repository::dictionary::ColumnReferenceStatement(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
     if (rs.eof())

@@ -32,7 +32,7 @@ QString StoredReportReading(db::Connection& db, qint32 reportID)
 QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& listCondition,
                                          const std::function<QString(qint32)>& refusal)
 {
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     QList<FilledReading> missing;
     QStringList queries;
     for (db::Recordset rs =

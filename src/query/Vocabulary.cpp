@@ -99,17 +99,6 @@ QString OperatorToSql(const QString& farsiWord)
     return {};
 }
 
-int ValOrMinusOne(const QString& text)
-{
-    if (text::TrimBlanksView(text).isEmpty())
-        return -1;
-    const double value = text::LeadingNumber(text);
-    int result = 0;
-    if (text::ToInt32(value, result))
-        return result;
-    return value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-}
-
 namespace {
 
 double NumericValue(const QVariant& v)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sql/SqlDialect.h"
+#include "text/TextPrimitives.h"
 
 #include <QString>
 #include <QVariant>
@@ -38,11 +39,16 @@ QString AggregateToFarsi(const QString& sqlName);
 QString OperatorToSql(const QString& farsiWord);
 
 using sql::QuoteEscape;
-// -1 for a blank text, else the text's leading number rounded half to even
-// (0 when it has none; clamped to the 32-bit range).
-int ValOrMinusOne(const QString& text);
+using text::ValOrMinusOne;
 // The second value when its numeric value is at least the first's, else the first.
 QVariant LargerOf(const QVariant& first, const QVariant& second);
 bool IsAlphaNumChar(QChar c);
+
+// The run-time values a procedure call or a condition may name.
+inline const QString kUserIdValue = QStringLiteral("مشخصه كاربر");
+inline const QString kEmployeeIdValue = QStringLiteral("مشخصه كارمند");
+inline const QString kPositionIdValue = QStringLiteral("مشخصه موقعيت كاربر");
+inline const QString kRunDateValue = QStringLiteral("تاريخ اجراي گزارش");
+inline const QString kRunTimeValue = QStringLiteral("زمان اجراي گزارش");
 
 } // namespace kelvo::query

@@ -37,7 +37,7 @@ int GetCaptionId(db::Connection& db, QString& persianCaption, QString& englishCa
     // The caption is matched with like, as typed: "%", "_" and "[" stand for
     // themselves, and the two forms of ی, ک and the digits are one. It is
     // bound, so an apostrophe in it cannot break the statement.
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     db::Recordset rs = db.openRecordset(CaptionLookupStatement(dialect), {dialect.boundLiteral(englishCaption)});
     if (rs.eof()) {
         const db::ProcedureResult result = db.callProcedure(

@@ -68,14 +68,14 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
     }
     // A report without a creator shows no name (there is no row to read).
     if (h.creatorID)
-        h.creatorName = FirstText(db, reports::CreatorName(sql::Dialect::Of(db), *h.creatorID),
+        h.creatorName = FirstText(db, reports::CreatorName(db.dialect(), *h.creatorID),
                                   reports::kCreatorNameField);
     return h;
 }
 
 QString UserFullName(db::Connection& db, qint32 userID)
 {
-    return FirstText(db, reports::UserFullName(sql::Dialect::Of(db), userID), QStringLiteral("FullName"));
+    return FirstText(db, reports::UserFullName(db.dialect(), userID), QStringLiteral("FullName"));
 }
 
 std::optional<QString> ReadBasePath(db::Connection& db)
@@ -88,7 +88,7 @@ std::optional<QString> ReadBasePath(db::Connection& db)
 
 std::optional<QString> ReadHelpBasePath(db::Connection& db)
 {
-    db::Recordset rs = db.openRecordset(reports::HelpBasePath(sql::Dialect::Of(db)));
+    db::Recordset rs = db.openRecordset(reports::HelpBasePath(db.dialect()));
     if (rs.eof())
         return std::nullopt;
     return rs.text(QStringLiteral("BasePath"));
@@ -109,7 +109,7 @@ std::optional<qint32> ReportFormType(db::Connection& db)
 
 void RefillMaintenanceTables(db::Connection& db)
 {
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     if (!dialect.isOracle()) {
         db.execute(reports::MaintenanceProcedure());
         return;

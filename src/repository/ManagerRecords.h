@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDate>
+#include "repository/ReportHeader.h"
+
 #include <QString>
 #include <optional>
 
@@ -12,30 +13,6 @@ class Connection;
 // shown definition, the user's name, the host's base path, the dictionary
 // refresh, the form generator's form type and the maintenance tables.
 namespace kelvo::repository {
-
-// A definition's own columns, as the report manager shows and saves them.
-struct ReportHeader {
-    qint32 id = -1;
-    QString title;
-    QString alias;
-    QString notes;
-    bool isGeneral = false;
-    bool makeSecure = false;
-    bool makeTree = false;
-    bool showFlatternParameters = true;
-    bool mediaVisible = false;
-    std::optional<qint32> systemID;   // none when the selector is empty
-    std::optional<qint32> formTypeID; // none when the selector is empty
-    std::optional<qint32> creatorID;  // the creator control's tag
-    QString creatorName;              // shown only
-    QDate createDate;                 // the date control's Value
-    QString farsiCreateDate;          // the date control's Text (yyyy/mm/dd); written only
-    // Read for the design windows; a save does not write them.
-    QString storedProcedure;          // SQLSP
-    QString farsiStoredProcedure;     // FarsiSQLSP
-    bool treeFlag = false;            // MakeTree is 1
-};
-
 
 // The definition with this identifier, with its creator's name; none when
 // there is no such row.

@@ -34,13 +34,13 @@ QString statements::ProcedureParameters(const sql::Dialect& dialect)
 
 bool ProcedureExists(db::Connection& db, const QString& name)
 {
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     return !db.openRecordset(statements::ProcedureExists(dialect), {dialect.likeLiteral(name)}).eof();
 }
 
 QList<ProcedureParameterInfo> ProcedureParameters(db::Connection& db, const QString& name)
 {
-    const sql::Dialect dialect = sql::Dialect::Of(db);
+    const sql::Dialect dialect = db.dialect();
     QList<ProcedureParameterInfo> parameters;
     db::Recordset rs = db.openRecordset(statements::ProcedureParameters(dialect), {dialect.likeLiteral(name)},
                                         db::CursorType::ForwardOnly);

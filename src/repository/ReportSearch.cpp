@@ -91,7 +91,7 @@ QString BuildSearchStatement(const SearchFilters& f, const sql::Dialect& dialect
 QList<FoundReport> SearchReports(db::Connection& db, const SearchFilters& filters)
 {
     QList<FoundReport> found;
-    db::Recordset rs = db.openRecordset(BuildSearchStatement(filters, sql::Dialect::Of(db)), {},
+    db::Recordset rs = db.openRecordset(BuildSearchStatement(filters, db.dialect()), {},
                                         db::CursorType::ForwardOnly);
     const bool hasGroup = rs.hasField(QStringLiteral("GroupName"));
     for (; !rs.eof(); rs.moveNext())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "management/ReportDefinitions.h"
+#include "repository/ReportHeader.h"
 
 #include <QStringList>
 

@@ -1,6 +1,5 @@
 #include "sql/SqlDialect.h"
 
-#include "platform/db/Connection.h"
 #include "sql/SqlTokens.h"
 #include "text/PersianText.h"
 
@@ -22,11 +21,6 @@ QString QuoteEscape(const QString& text)
             out += c;
     }
     return out;
-}
-
-Dialect Dialect::Of(const db::Connection& connection)
-{
-    return Dialect(connection.isOracle() ? Kind::Oracle : Kind::SqlServer);
 }
 
 QString Dialect::text(const QString& value) const

@@ -2,10 +2,6 @@
 
 #include <QString>
 
-namespace kelvo::db {
-class Connection;
-}
-
 // The pieces of statement text that differ between the databases the system
 // serves, written in one place. SQL Server and the embedded store (which
 // accepts SQL Server's statements unchanged) share one form, Oracle has its
@@ -27,7 +23,7 @@ public:
 
     explicit constexpr Dialect(Kind kind) : m_kind(kind) {}
     // Oracle exactly when the connection's provider is "MSDAORA.1".
-    static Dialect Of(const db::Connection& connection);
+
     static constexpr Dialect SqlServer() { return Dialect(Kind::SqlServer); }
     static constexpr Dialect Oracle() { return Dialect(Kind::Oracle); }
 

@@ -141,4 +141,15 @@ bool ToInt32(double value, int& out)
     return true;
 }
 
+int ValOrMinusOne(const QString& text)
+{
+    if (TrimBlanksView(text).isEmpty())
+        return -1;
+    const double value = LeadingNumber(text);
+    int result = 0;
+    if (ToInt32(value, result))
+        return result;
+    return value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+}
+
 } // namespace kelvo::text

@@ -43,5 +43,8 @@ double LeadingNumber(QStringView s);
 bool IsNumber(QStringView s);
 // Rounds half to even; false when the value does not fit 32 bits.
 bool ToInt32(double value, int& out);
+// -1 for a blank text, else the text's leading number rounded half to even
+// (0 when it has none; clamped to the 32-bit range).
+int ValOrMinusOne(const QString& text);
 
 } // namespace kelvo::text

@@ -42,7 +42,7 @@ TEST_F(Records, TheRootListsSystemsByTheSubsystemRule)
 {
     const auto keys = [this](int system) {
         QStringList k;
-        for (const DictionaryNode& n : DictionaryChildren(db(), kRootKey, system))
+        for (const repository::DictionaryNode& n : repository::DictionaryChildren(db(), repository::kRootKey, system))
             k << n.key;
         return k;
     };
@@ -62,17 +62,17 @@ TEST_F(Records, TheRootListsSystemsByTheSubsystemRule)
     EXPECT_TRUE(repository::designer::RootSystems(sql::Dialect::Oracle(), -1).contains("NVL(Name"));
 
     // A table without a description is not listed; a table with columns has children.
-    const QList<DictionaryNode> tables = DictionaryChildren(db(), "S1", -1);
+    const QList<repository::DictionaryNode> tables = repository::DictionaryChildren(db(), "S1", -1);
     EXPECT_FALSE(std::any_of(tables.begin(), tables.end(), [](const auto& n) { return n.key == "TtblAuditLog"; }));
     EXPECT_TRUE(std::all_of(tables.begin(), tables.end(), [](const auto& n) { return n.hasChildren; }));
-    const QList<DictionaryNode> columns = DictionaryChildren(db(), "TtblCustomer", -1);
+    const QList<repository::DictionaryNode> columns = repository::DictionaryChildren(db(), "TtblCustomer", -1);
     ASSERT_FALSE(columns.isEmpty());
     EXPECT_EQ(columns.first().key, "TtblCustomer#ID");
     // LegacyCode has no description.
     EXPECT_FALSE(std::any_of(columns.begin(), columns.end(), [](const auto& n) { return n.name == "LegacyCode"; }));
-    EXPECT_EQ(ColumnKeyReference("TtblCustomer#Name"), "tblCustomer.Name");
-    EXPECT_EQ(SystemOfTable(db(), "tblInvoice"), 2);
-    EXPECT_EQ(SystemOfTable(db(), "tblNoSuch"), std::nullopt);
+    EXPECT_EQ(repository::ColumnKeyReference("TtblCustomer#Name"), "tblCustomer.Name");
+    EXPECT_EQ(repository::SystemOfTable(db(), "tblInvoice"), 2);
+    EXPECT_EQ(repository::SystemOfTable(db(), "tblNoSuch"), std::nullopt);
 }
 
 TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
@@ -80,10 +80,10 @@ TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
     query::QueryStores stores;
     stores.clauses.EFrom = "tblCustomer, tblInvoice";
     query::RebuildQueryModel(stores, db());
-    AppendJoinConditions(stores.clauses, stores.tables, RelationsBetween(db(), "tblCustomer", "tblInvoice"));
+    AppendJoinConditions(stores.clauses, stores.tables, repository::RelationsBetween(db(), "tblCustomer", "tblInvoice"));
     EXPECT_EQ(stores.clauses.EWhere, "tblCustomer.ID = tblInvoice.CustomerID ");
     EXPECT_EQ(stores.clauses.FWhere, fa("مشتریان_شناسه = فاکتورهای فروش_مشتری "));
-    AppendJoinConditions(stores.clauses, stores.tables, RelationsBetween(db(), "tblInvoice", "tblCustomer"));
+    AppendJoinConditions(stores.clauses, stores.tables, repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"));
     EXPECT_TRUE(stores.clauses.EWhere.contains(" and tblCustomer.ID"));
     EXPECT_TRUE(stores.clauses.FWhere.contains(QStringLiteral(" و ")));
 }
@@ -91,15 +91,15 @@ TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
 TEST_F(Records, ColumnValuesCarryTheNamesTheyReferTo)
 {
     // A foreign key to a table with a display column lists each value with its name.
-    const ColumnValueSource customers = LoadColumnValues(db(), "tblInvoice", "CustomerID");
+    const repository::ColumnValueSource customers = repository::LoadColumnValues(db(), "tblInvoice", "CustomerID");
     ASSERT_FALSE(customers.values.isEmpty());
     EXPECT_TRUE(customers.values.first().shown.startsWith(customers.values.first().raw + QChar(0x200C) + " -- "));
     EXPECT_GE(customers.values.first().raw.toInt(), customers.values.last().raw.toInt());
     // A plain column: its distinct values; a name that is not an identifier is refused.
-    EXPECT_EQ(LoadColumnValues(db(), "tblCity", "Province").values.size(),
+    EXPECT_EQ(repository::LoadColumnValues(db(), "tblCity", "Province").values.size(),
               db().openRecordset("select count(distinct Province) from tblCity").value(0).toInt());
-    EXPECT_THROW(LoadColumnValues(db(), "tblCity", "Name; drop table tblCity"), db::DbError);
-    EXPECT_TRUE(LoadColumnValues(db(), "", "Name").values.isEmpty());
+    EXPECT_THROW(repository::LoadColumnValues(db(), "tblCity", "Name; drop table tblCity"), db::DbError);
+    EXPECT_TRUE(repository::LoadColumnValues(db(), "", "Name").values.isEmpty());
 }
 
 TEST_F(Records, ProcedureCallHelpListsTheParameters)

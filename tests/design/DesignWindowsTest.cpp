@@ -12,7 +12,7 @@
 #include "design/ui/FormGrouping.h"
 #include "design/ui/FormReportQuery.h"
 #include "design/ui/FormSorting.h"
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "query/FarsiReading.h"
@@ -68,11 +68,11 @@ struct Designer : test::DesignFixture {
 
 TEST_F(Designer, ValuePickerQuotesEscapesAndJoinsTheValues)
 {
-    const auto accept = [&](FormValues& w) {
+    const auto accept = [&](controls::FormValues& w) {
         Click(w, "cmdOK");
         return w.Accepted() ? w.Result() : QStringLiteral("<none>");
     };
-    FormValues picker(session, prompter);
+    controls::FormValues picker(session, prompter);
     // A typed text value with an apostrophe, on a character column: N'…' on
     // SQL Server's side, so that Persian text survives any collation.
     picker.prepare("tblCity", "Province", false);
@@ -584,7 +584,7 @@ TEST_F(Designer, Picture)
         save(sorting, "FormSorting");
     }
     {
-        FormValues values(session, prompter);
+        controls::FormValues values(session, prompter);
         values.prepare("tblInvoice", "CustomerID", true);
         save(values, "FormValues");
     }

@@ -2,6 +2,7 @@
 
 #include "front/HostContext.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/PasswordMask.h"
 #include "platform/db/DbError.h"
 
 #include <functional>

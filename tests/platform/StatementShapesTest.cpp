@@ -27,7 +27,6 @@
 #include <ostream>
 
 using namespace kelvo::db;
-namespace management = kelvo::management;
 namespace statements = kelvo::repository::reports;
 
 namespace {

@@ -97,7 +97,7 @@ TEST(SqlDialect, ContainsTextMatchesAsTypedOnARealCatalogue)
         {"٤٠٣", {7}},
         {"O'B", {8}},
     };
-    const Dialect dialect = Dialect::Of(db);
+    const Dialect dialect = db.dialect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         QList<int> found;

@@ -4,7 +4,7 @@
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
 #include "design/ui/DialogParts.h"
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
@@ -251,7 +251,7 @@ void FormAddCons::addComparison()
         op != kHasNoValueOperator) {
         const qint32 parameterID = m_value->itemData(valueIndex).toInt();
         if (std::optional<ConditionParameter> p = LoadConditionParameter(m_session.DtEn, m_reportID, parameterID)) {
-            const DictionaryColumnRow row = LoadDictionaryColumn(m_session.DtEn, ColumnTableName(m_stores.tables, column),
+            const repository::DictionaryColumnRow row = repository::LoadDictionaryColumn(m_session.DtEn, ColumnTableName(m_stores.tables, column),
                                                                  ColumnName(m_stores.tables, column));
             if (p->type.trimmed() != row.type.trimmed() &&
                 m_prompter.AskYesNo(kErrorTitle, kTypeMismatchQuestion) == front::YesNoAnswer::Yes)
@@ -313,7 +313,7 @@ void FormAddCons::addRelations()
     for (qsizetype i = 0; i < tables.size(); ++i) {
         for (qsizetype j = i + 1; j < tables.size(); ++j)
             AppendJoinConditions(m_stores.clauses, m_stores.tables,
-                                 RelationsBetween(m_session.DtEn, tables[i].Name, tables[j].Name));
+                                 repository::RelationsBetween(m_session.DtEn, tables[i].Name, tables[j].Name));
     }
     m_relationsAdded = true;
     showLanguage();
@@ -326,7 +326,7 @@ void FormAddCons::pickValues()
         return;
     const ColumnId column = m_column->currentData().toInt();
     const std::optional<QString> value =
-        getValues(m_session, m_prompter, m_windows, ColumnTableName(m_stores.tables, column),
+        controls::getValues(m_session, m_prompter, m_windows, ColumnTableName(m_stores.tables, column),
                   ColumnName(m_stores.tables, column), m_operator->currentText() == kAmongOperator);
     if (!value)
         return;

@@ -200,12 +200,12 @@ FormBuildQuery::~FormBuildQuery() = default;
 void FormBuildQuery::buildTree()
 {
     auto* root = new QTreeWidgetItem(m_tree, {kAllReportsRoot});
-    root->setData(0, kKeyRole, kRootKey);
+    root->setData(0, kKeyRole, repository::kRootKey);
     root->setData(0, kTagRole, kAllReportsRoot);
     root->setData(0, kOtherTextRole, kAllReportsRootEnglish);
-    m_nodes.insert(kRootKey, root);
+    m_nodes.insert(repository::kRootKey, root);
     AddPlaceholder(root);
-    FillNode(kRootKey);
+    FillNode(repository::kRootKey);
     root->setExpanded(true);
 }
 
@@ -216,14 +216,14 @@ void FormBuildQuery::FillNode(const QString& key)
         return;
     // Read off the window's thread; stopped, the node stays to be opened again.
     auto closeOnFailure = qScopeGuard([item] { item->setExpanded(false); });
-    const QList<DictionaryNode> children =
+    const QList<repository::DictionaryNode> children =
         front::OffWindowThread(*this, m_session.DtEn, [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
-            return DictionaryChildren(db, key, system);
+            return repository::DictionaryChildren(db, key, system);
         });
     closeOnFailure.dismiss();
     delete item->takeChild(0);
     const bool names = m_databaseNames->isChecked();
-    for (const DictionaryNode& child : children) {
+    for (const repository::DictionaryNode& child : children) {
         // A table already shown under another system is not shown twice.
         if (ISNodeKeyExists(child.key))
             continue;
@@ -253,7 +253,7 @@ void FormBuildQuery::findTable()
     if (m_tableFinder->IsEmpty())
         return;
     const QString table = m_tableFinder->Code();
-    const std::optional<int> system = SystemOfTable(m_session.DtEn, table);
+    const std::optional<int> system = repository::SystemOfTable(m_session.DtEn, table);
     if (!system) {
         m_tableFinder->Refresh();
         return;
@@ -422,7 +422,7 @@ void FormBuildQuery::addTableNode(QTreeWidgetItem* item)
     FillNode(key);
     for (int i = 0; i < item->childCount(); ++i) {
         const QTreeWidgetItem* child = item->child(i);
-        const QString english = ColumnKeyReference(Key(child));
+        const QString english = repository::ColumnKeyReference(Key(child));
         if (IsColumnSelected(english))
             continue;
         const QString farsi = Tag(item) + u'_' + Tag(child);
@@ -433,7 +433,7 @@ void FormBuildQuery::addTableNode(QTreeWidgetItem* item)
 
 void FormBuildQuery::addColumnNode(QTreeWidgetItem* item)
 {
-    const QString english = ColumnKeyReference(Key(item));
+    const QString english = repository::ColumnKeyReference(Key(item));
     const QString farsi = (item->parent() ? Tag(item->parent()) : QString()) + u'_' + Tag(item);
     if (m_awaitingOperand) {
         appendToCurrent(u' ' + farsi, u' ' + english);
@@ -448,21 +448,21 @@ void FormBuildQuery::addColumnNode(QTreeWidgetItem* item)
 
 bool FormBuildQuery::addReferenceColumn(const QString& key, const QString& farsi)
 {
-    const QString reference = ColumnKeyReference(key);
+    const QString reference = repository::ColumnKeyReference(key);
     const qsizetype dot = reference.indexOf(u'.');
     const QString table = reference.left(dot);
     const QString column = reference.mid(dot + 1);
     db::Connection& db = m_session.DtEn;
-    const std::optional<Relation> relation = RelationOfColumn(db, table, column);
+    const std::optional<repository::Relation> relation = repository::RelationOfColumn(db, table, column);
     if (!relation)
         return false;
-    const QString display = DisplayColumnOf(db, relation->referenceTable);
+    const QString display = repository::DisplayColumnOf(db, relation->referenceTable);
     if (display.isEmpty())
         return false;
-    const QString farsiTable = TableDescription(db, relation->referenceTable);
-    const QString farsiDisplay = LoadDictionaryColumn(db, relation->referenceTable, display).description;
-    const QString farsiKey = LoadDictionaryColumn(db, relation->referenceTable, relation->referenceKey).description;
-    const QString description = LoadDictionaryColumn(db, table, column).description;
+    const QString farsiTable = repository::TableDescription(db, relation->referenceTable);
+    const QString farsiDisplay = repository::LoadDictionaryColumn(db, relation->referenceTable, display).description;
+    const QString farsiKey = repository::LoadDictionaryColumn(db, relation->referenceTable, relation->referenceKey).description;
+    const QString description = repository::LoadDictionaryColumn(db, table, column).description;
 
     const int answer = AskReferenceColumn(m_session, m_windows, m_prompter, farsiTable + u'_' + farsiDisplay, farsi);
     if (answer < 0)
@@ -482,7 +482,7 @@ bool FormBuildQuery::addReferenceColumn(const QString& key, const QString& farsi
     if (answer == 1) {
         const QString english = table + u'.' + kWithoutAnyCols;
         if (!IsColumnSelected(english)) {
-            const QString farsiDependent = TableDescription(db, table);
+            const QString farsiDependent = repository::TableDescription(db, table);
             appendRow(farsiDependent + u'_' + kWithoutColumns, english, QStringLiteral("-1"), farsiDependent);
         }
     }

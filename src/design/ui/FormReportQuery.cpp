@@ -10,14 +10,15 @@
 #include "design/ui/FormBuildQuery.h"
 #include "design/ui/FormGrouping.h"
 #include "design/ui/FormSorting.h"
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
-#include "management/ui/ReportHelp.h"
+#include "front/ui/ReportHelp.h"
 #include "query/SelectItems.h"
+#include "query/Vocabulary.h"
 #include "text/TextPrimitives.h"
 
 #include <QAction>
@@ -552,7 +553,7 @@ void FormReportQuery::fillProcedureValues()
     m_procedureValues->clear();
     for (const ReportParameterName& p : ReportParameters(m_session.DtEn, m_reportID))
         m_procedureValues->addItem(u'@' + p.name, p.parameterID);
-    for (const QString& value : {kUserIdValue, kEmployeeIdValue, kPositionIdValue, kRunDateValue, kRunTimeValue})
+    for (const QString& value : {query::kUserIdValue, query::kEmployeeIdValue, query::kPositionIdValue, query::kRunDateValue, query::kRunTimeValue})
         m_procedureValues->addItem(value, kNotAParameter);
     m_procedureValues->setCurrentIndex(-1);
 }
@@ -576,7 +577,7 @@ void FormReportQuery::addProcedureValue()
 void FormReportQuery::pickProcedureValue()
 {
     const std::optional<QString> value =
-        getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
+        controls::getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
     if (!value || value->isEmpty())
         return;
     m_procedureValues->addItem(*value, kNotAParameter);
@@ -602,7 +603,7 @@ bool FormReportQuery::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1) {
-        m_commands.run([this] { management::ShowReportHelp(m_session.DtEn, m_prompter); });
+        m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter); });
         return true;
     }
     const bool control = key->modifiers() & Qt::ControlModifier;

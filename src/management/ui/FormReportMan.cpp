@@ -1,6 +1,6 @@
 #include "management/ui/FormReportMan.h"
 #include "front/ReportRights.h"
-#include "management/ui/ReportHelp.h"
+#include "front/ui/ReportHelp.h"
 #include "front/ui/WaitCursor.h"
 
 #include "ui_FormReportMan.h"
@@ -600,7 +600,7 @@ void FormReportMan::mnuPmxReport_Click()
 
 void FormReportMan::ShowHelp()
 {
-    m_commands.run([this] { ShowReportHelp(m_session.DtEn, m_prompter); });
+    m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter); });
 }
 
 // ---------------------------------------------------------------- events

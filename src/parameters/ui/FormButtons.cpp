@@ -2,7 +2,7 @@
 
 #include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
@@ -273,7 +273,7 @@ void FormNewButton::removeValue()
 void FormNewButton::pickValue()
 {
     const std::optional<QString> value =
-        design::getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
+        controls::getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
     if (!value || value->isEmpty())
         return;
     m_valueList->addItem(*value);

@@ -5,6 +5,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/DbError.h"
+#include "sql/SqlDialect.h"
 
 #include <QMutex>
 
@@ -36,6 +37,8 @@ public:
     void setConnectionString(const QString& connectionString);
     // Oracle exactly when the provider is "MSDAORA.1" (case-sensitive).
     bool isOracle() const { return provider() == QLatin1String("MSDAORA.1"); }
+    // The statement text this connection's server reads.
+    sql::Dialect dialect() const { return isOracle() ? sql::Dialect::Oracle() : sql::Dialect::SqlServer(); }
 
     bool isOpen() const;
     void open();

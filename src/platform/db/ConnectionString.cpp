@@ -1,6 +1,7 @@
 #include "platform/db/ConnectionString.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/PasswordMask.h"
 
 #include <QRegularExpression>
 
@@ -142,19 +143,6 @@ QString ProviderOfConnectionString(const QString& connectionString)
         throw DbError(QStringLiteral("Invalid connection string: the first segment \"%1\" names no provider")
                           .arg(MaskPasswords(segment)));
     return segment.mid(eq + 1);
-}
-
-QString MaskPasswords(const QString& text)
-{
-    static const QRegularExpression password(
-        QStringLiteral(R"((\b(?:Password|PWD)\s*=\s*)("(?:[^"]|"")*"?|'(?:[^']|'')*'?|\{(?:[^}]|\}\})*\}?|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (!text.contains(QLatin1String("pw"), Qt::CaseInsensitive) &&
-        !text.contains(QLatin1String("password"), Qt::CaseInsensitive))
-        return text;
-    QString out = text;
-    out.replace(password, QStringLiteral("\\1****"));
-    return out;
 }
 
 } // namespace kelvo::db

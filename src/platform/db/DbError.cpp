@@ -1,7 +1,7 @@
 #include "platform/db/DbError.h"
 
 #include "platform/automation/AutomationError.h"
-#include "platform/db/ConnectionString.h"
+#include "platform/db/PasswordMask.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "platform/db/StatementLog.h"
 
-#include "platform/db/ConnectionString.h"
+#include "platform/db/PasswordMask.h"
 #include "platform/db/DbError.h"
 
 #include <QDateTime>

@@ -150,7 +150,7 @@ void KelvoReport::setOleConnectionString(const QString& connectionString)
 {
     m_connectionString = connectionString;
     m_connection.setConnectionString(connectionString);
-    m_environment.dialect = sql::Dialect::Of(m_connection);
+    m_environment.dialect = m_connection.dialect();
 }
 
 bool KelvoReport::isRunning() const

@@ -1,6 +1,6 @@
 #include "platform/db/sqlite/EmbeddedCatalogue.h"
 
-#include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -122,7 +122,7 @@ qint64 ProcedureObjectId(qint64 procedureId)
     return kProcedureIdBase + procedureId;
 }
 
-void InstallCatalogueViews(SqliteBackend& backend)
+void InstallCatalogueViews(SqliteSession& backend)
 {
     sqlite3* db = backend.handle();
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;

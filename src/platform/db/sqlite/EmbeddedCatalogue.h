@@ -10,7 +10,7 @@ struct sqlite3;
 
 namespace kelvo::db {
 
-class SqliteBackend;
+class SqliteSession;
 
 // The SQL Server type a declared column or parameter type stands for:
 // "nvarchar(100)" is xtype 231 of length 200 (bytes, as syscolumns gives it).
@@ -26,7 +26,7 @@ SqlServerType MapDeclaredType(const QString& declared);
 // when missing or outdated). Tables and views are listed with xtype 'U' and
 // 'V', stored procedures with 'P'; syscolumns lists the columns of tables
 // and the parameters ("@name") of procedures.
-void InstallCatalogueViews(SqliteBackend& backend);
+void InstallCatalogueViews(SqliteSession& backend);
 
 // The declared types of the catalogue's columns, as the dialect layer asks
 // for them: read per table when first asked, and again after the schema

@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "sql/SqlTokens.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
-#include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/SqliteSession.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
 #include "platform/db/sqlite/TsqlLike.h"
@@ -942,7 +942,7 @@ QString RewriteForSqlite(const QString& sql, ColumnTypes* types)
     return SqliteRewriter(sql, types).run();
 }
 
-void InstallDialectFunctions(SqliteBackend& backend)
+void InstallDialectFunctions(SqliteSession& backend)
 {
     sqlite3* db = backend.handle();
     CreateFunction(db, "kv_left", 2, sideFunction<true>);

@@ -4,7 +4,7 @@
 
 namespace kelvo::db {
 
-class SqliteBackend;
+class SqliteSession;
 
 // What the rewriter asks of the catalogue: whether a table's column is
 // declared with a date type (date, datetime, datetime2, smalldatetime),
@@ -23,6 +23,6 @@ public:
 QString RewriteForSqlite(const QString& sql, ColumnTypes* types = nullptr);
 
 // Registers the SQL Server functions the system's statements use.
-void InstallDialectFunctions(SqliteBackend& backend);
+void InstallDialectFunctions(SqliteSession& backend);
 
 } // namespace kelvo::db

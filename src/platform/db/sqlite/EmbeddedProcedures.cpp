@@ -3,7 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/NativeProcedures.h"
 #include "sql/SqlTokens.h"
-#include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QHash>
 
@@ -108,7 +108,7 @@ ResultSet ReadAll(Cursor& rows)
     return set;
 }
 
-std::optional<ResultSet> runStatement(SqliteBackend& db, const QString& sql,
+std::optional<ResultSet> runStatement(SqliteSession& db, const QString& sql,
                                       const std::function<void(sqlite3_stmt*)>& bind)
 {
     PreparedStatement* statement = db.acquire(sql);
@@ -137,7 +137,7 @@ struct ProcedureDefinition {
     std::vector<ParameterDefinition> parameters;
 };
 
-std::optional<ProcedureDefinition> loadDefinition(SqliteBackend& db, const QString& name)
+std::optional<ProcedureDefinition> loadDefinition(SqliteSession& db, const QString& name)
 {
     auto found = runStatement(db, QStringLiteral("SELECT id, name, body, external_name FROM kvstore_procedure "
                                                  "WHERE name = ?"),
@@ -244,7 +244,7 @@ ProcedureDefinition parseCreate(const SqlTokens& t, qsizetype procKeyword)
 // call: the body's changes stay whole or are undone.
 class AtomicScope {
 public:
-    explicit AtomicScope(SqliteBackend& db)
+    explicit AtomicScope(SqliteSession& db)
         : m_db(db), m_ownsTransaction(sqlite3_get_autocommit(db.handle()) != 0)
     {
         m_db.executeScript(m_ownsTransaction ? QStringLiteral("BEGIN IMMEDIATE")
@@ -270,12 +270,12 @@ public:
     }
 
 private:
-    SqliteBackend& m_db;
+    SqliteSession& m_db;
     bool m_ownsTransaction;
     bool m_done = false;
 };
 
-void storeDefinition(SqliteBackend& db, const ProcedureDefinition& def, const QString& text, bool replace)
+void storeDefinition(SqliteSession& db, const ProcedureDefinition& def, const QString& text, bool replace)
 {
     AtomicScope scope(db);
     if (auto existing = loadDefinition(db, def.name)) {
@@ -298,7 +298,7 @@ void storeDefinition(SqliteBackend& db, const ProcedureDefinition& def, const QS
     scope.commit();
 }
 
-void dropProcedures(SqliteBackend& db, const SqlTokens& t, qsizetype procKeyword, const QString& text)
+void dropProcedures(SqliteSession& db, const SqlTokens& t, qsizetype procKeyword, const QString& text)
 {
     qsizetype k = t.next(procKeyword);
     bool ifExists = false;
@@ -340,7 +340,7 @@ struct Outcome {
     std::unique_ptr<Cursor> streaming;
 };
 
-QVariant evaluate(SqliteBackend& db, const QString& expression, const std::function<void(sqlite3_stmt*)>& bind)
+QVariant evaluate(SqliteSession& db, const QString& expression, const std::function<void(sqlite3_stmt*)>& bind)
 {
     auto result = runStatement(db, QStringLiteral("SELECT ") + expression, bind);
     return result && !result->rows.empty() ? result->rows.front().value(0) : QVariant();
@@ -359,7 +359,7 @@ void bindNothing(sqlite3_stmt* stmt)
 // Matches the caller's values to the declared parameters: by name (without
 // regard to case, "@" optional) or by position for unnamed values. Missing
 // inputs take their default; an output without a value starts as NULL.
-std::vector<ProcedureParameter> bindArguments(SqliteBackend& db, const ProcedureDefinition& def,
+std::vector<ProcedureParameter> bindArguments(SqliteSession& db, const ProcedureDefinition& def,
                                               std::vector<ProcedureParameter>& caller, std::vector<int>& callerIndex)
 {
     const size_t n = def.parameters.size();
@@ -405,7 +405,7 @@ std::vector<ProcedureParameter> bindArguments(SqliteBackend& db, const Procedure
     return bound;
 }
 
-Outcome runNative(SqliteBackend& db, NativeProcedure body, std::vector<ProcedureParameter> params)
+Outcome runNative(SqliteSession& db, NativeProcedure body, std::vector<ProcedureParameter> params)
 {
     NativeCall call{db, params, {}, {}};
     body(call);
@@ -417,7 +417,7 @@ Outcome runNative(SqliteBackend& db, NativeProcedure body, std::vector<Procedure
     return outcome;
 }
 
-Outcome invoke(SqliteBackend& db, const QString& name, std::vector<ProcedureParameter>& params, int nesting);
+Outcome invoke(SqliteSession& db, const QString& name, std::vector<ProcedureParameter>& params, int nesting);
 
 // "EXEC [@r =] name [arg | @p = arg] [OUTPUT], …"
 struct ExecArgument {
@@ -501,7 +501,7 @@ void bindVariables(sqlite3_stmt* stmt, const Variables& vars)
 // until the next statement runs; the last of them streams to the caller.
 class BodyRun {
 public:
-    BodyRun(SqliteBackend& db, int nesting)
+    BodyRun(SqliteSession& db, int nesting)
         : m_db(db), m_nesting(nesting)
     {
     }
@@ -891,7 +891,7 @@ private:
             m_sets.push_back(ReadAll(*outcome.streaming));
     }
 
-    SqliteBackend& m_db;
+    SqliteSession& m_db;
     int m_nesting;
     Variables m_vars;
     QVariant m_returnValue = 0;
@@ -902,7 +902,7 @@ private:
 // Runs a procedure of the catalogue, else a native one of that name, with
 // the caller's parameters; the caller's output parameters receive their
 // values.
-Outcome invoke(SqliteBackend& db, const QString& rawName, std::vector<ProcedureParameter>& params, int nesting)
+Outcome invoke(SqliteSession& db, const QString& rawName, std::vector<ProcedureParameter>& params, int nesting)
 {
     if (nesting > kMaxNesting)
         throw DbError(QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded "
@@ -1013,7 +1013,7 @@ std::unique_ptr<Cursor> toCursor(Outcome&& outcome)
 
 } // namespace
 
-void CreateStoreTables(SqliteBackend& backend)
+void CreateStoreTables(SqliteSession& backend)
 {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(backend.handle(),
@@ -1040,7 +1040,7 @@ void CreateStoreTables(SqliteBackend& backend)
         " PRIMARY KEY (procedure_id, ordinal));"));
 }
 
-bool HandleProcedureDefinition(SqliteBackend& backend, const QString& sql)
+bool HandleProcedureDefinition(SqliteSession& backend, const QString& sql)
 {
     const QString word = firstWord(sql);
     if (word != u"create" && word != u"alter" && word != u"drop")
@@ -1062,7 +1062,7 @@ bool HandleProcedureDefinition(SqliteBackend& backend, const QString& sql)
     return true;
 }
 
-std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QString& sql, const QVariantList& params)
+std::unique_ptr<Cursor> RunProcedureStatement(SqliteSession& backend, const QString& sql, const QVariantList& params)
 {
     const QString word = firstWord(sql);
     const SqlTokens opening(sql.left(64));
@@ -1115,7 +1115,7 @@ std::unique_ptr<Cursor> RunProcedureStatement(SqliteBackend& backend, const QStr
     return rows ? std::move(rows) : std::make_unique<MemoryCursor>(QStringList(), std::vector<QVariantList>());
 }
 
-ProcedureResult CallEmbeddedProcedure(SqliteBackend& backend, const QString& name,
+ProcedureResult CallEmbeddedProcedure(SqliteSession& backend, const QString& name,
                                       std::vector<ProcedureParameter> params)
 {
     Outcome outcome = invoke(backend, name, params, 1);

@@ -7,7 +7,7 @@
 // all, inside or outside a caller's transaction.
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/NativeProcedures.h"
-#include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QSet>
 
@@ -29,7 +29,7 @@ constexpr int kEnglish = 2;
 // characters, Reserved the rest.
 constexpr qsizetype kQueryChunk = 8000;
 
-std::vector<QVariantList> rowsOf(SqliteBackend& db, const QString& sql, const QVariantList& params = {})
+std::vector<QVariantList> rowsOf(SqliteSession& db, const QString& sql, const QVariantList& params = {})
 {
     std::unique_ptr<Cursor> cursor = db.query(sql, params);
     std::vector<QVariantList> rows;
@@ -40,7 +40,7 @@ std::vector<QVariantList> rowsOf(SqliteBackend& db, const QString& sql, const QV
 }
 
 // First column of the first row; null when there is no row.
-QVariant scalar(SqliteBackend& db, const QString& sql, const QVariantList& params = {})
+QVariant scalar(SqliteSession& db, const QString& sql, const QVariantList& params = {})
 {
     std::unique_ptr<Cursor> cursor = db.query(sql, params);
     QVariantList row;
@@ -55,7 +55,7 @@ QVariant scalar(SqliteBackend& db, const QString& sql, const QVariantList& param
 // A savepoint that rolls back unless release() ran.
 class Savepoint {
 public:
-    explicit Savepoint(SqliteBackend& db) : m_db(db) { m_db.executeScript(QStringLiteral("SAVEPOINT kelvo_host")); }
+    explicit Savepoint(SqliteSession& db) : m_db(db) { m_db.executeScript(QStringLiteral("SAVEPOINT kelvo_host")); }
     ~Savepoint()
     {
         if (m_open) {
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    SqliteBackend& m_db;
+    SqliteSession& m_db;
     bool m_open = true;
 };
 
@@ -86,7 +86,7 @@ QString quotedName(const QString& name)
 }
 
 // The columns of a table or view as the catalogue lists them, in order.
-QStringList catalogueColumns(SqliteBackend& db, const QString& object)
+QStringList catalogueColumns(SqliteSession& db, const QString& object)
 {
     QStringList names;
     for (const QVariantList& row :
@@ -98,7 +98,7 @@ QStringList catalogueColumns(SqliteBackend& db, const QString& object)
     return names;
 }
 
-bool catalogueHasObject(SqliteBackend& db, const QString& name)
+bool catalogueHasObject(SqliteSession& db, const QString& name)
 {
     return scalar(db, QStringLiteral("SELECT count(*) FROM sysobjects WHERE name = ?"), {name}).toLongLong() > 0;
 }
@@ -223,7 +223,7 @@ void formCanEdit(NativeCall& call)
 }
 
 // The columns of a table: the dictionary's and the catalogue's names.
-QStringList knownColumns(SqliteBackend& db, const QString& table)
+QStringList knownColumns(SqliteSession& db, const QString& table)
 {
     QStringList names = catalogueColumns(db, table);
     for (const QVariantList& row :

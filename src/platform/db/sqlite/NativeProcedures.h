@@ -4,12 +4,12 @@
 
 namespace kelvo::db {
 
-class SqliteBackend;
+class SqliteSession;
 
 // One call of a stored procedure implemented in C++. The procedure reads its
 // inputs, sets its outputs and return value, and may leave a result set.
 struct NativeCall {
-    SqliteBackend& db;
+    SqliteSession& db;
     std::vector<ProcedureParameter>& params;
     QVariant returnValue;
     std::unique_ptr<Cursor> rows;

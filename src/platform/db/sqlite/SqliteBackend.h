@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/db/Backend.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/sqlite/SqliteSession.h"
 
 #include <QHash>
 #include <QMutex>
 
 #include <memory>
 #include <unordered_map>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kelvo::db {
 
@@ -28,18 +25,7 @@ QString CataloguePath(const QString& folder, const QString& catalogue);
 // when it exists already.
 void CreateCatalogue(const QString& folder, const QString& catalogue);
 
-// A prepared statement lent by the backend: the cached one for its text, or
-// one made for a single use while the cached one is busy or the cache is full.
-struct PreparedStatement {
-    QString sql;          // the system's text, as given
-    sqlite3_stmt* stmt = nullptr;
-    QStringList columns;  // result column names
-    bool cached = false;
-    bool inUse = false;
-    bool batch = false;   // the text holds further statements after the prepared one
-};
-
-class SqliteBackend final : public Backend {
+class SqliteBackend final : public SqliteSession {
 public:
     // Opens an existing database file, or an in-memory one for ":memory:".
     explicit SqliteBackend(const QString& path);
@@ -54,18 +40,18 @@ public:
     void rollback() override;
     void cancel() override;
 
-    sqlite3* handle() const { return m_db; }
+    sqlite3* handle() const override { return m_db; }
 
     // A prepared statement for the system's statement text, rewritten for
     // SQLite and cached per text. The caller holds it until release().
-    PreparedStatement* acquire(const QString& sql);
-    void release(PreparedStatement* statement);
+    PreparedStatement* acquire(const QString& sql) override;
+    void release(PreparedStatement* statement) override;
     // A forward cursor over an acquired statement, which it gives back when
     // done (or destroyed).
-    std::unique_ptr<Cursor> cursorOver(PreparedStatement* statement);
+    std::unique_ptr<Cursor> cursorOver(PreparedStatement* statement) override;
     // Runs text that may hold several statements separated by ";", without
     // caching (scripts, procedure bodies).
-    void executeScript(const QString& script);
+    void executeScript(const QString& script) override;
 
     [[noreturn]] void fail(const QString& statement) const;
 
@@ -89,12 +75,5 @@ private:
     };
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, TextHash> m_cache;
 };
-
-// Binds params to the "?" placeholders of stmt, in order.
-void BindParameters(sqlite3_stmt* stmt, const QVariantList& params);
-// Binds one value to parameter index (1-based); a null QVariant as NULL.
-void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value);
-// The value of column i of the current row; NULL as a null QVariant.
-QVariant ColumnValue(sqlite3_stmt* stmt, int i);
 
 } // namespace kelvo::db

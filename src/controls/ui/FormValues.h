@@ -1,6 +1,6 @@
 #pragma once
 
-#include "design/QueryDesign.h"
+#include "repository/Dictionary.h"
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
 
@@ -16,11 +16,9 @@ class QRadioButton;
 class QWidget;
 
 namespace kelvo::controls {
+
 class KelvoDate;
 class KelvoSelector;
-} // namespace kelvo::controls
-
-namespace kelvo::design {
 
 class ColumnValuesModel;
 
@@ -56,12 +54,12 @@ private:
     QWidget *m_normalFrame, *m_environmentFrame;
     QLineEdit* m_text;
     QLabel* m_hint;
-    controls::KelvoSelector* m_selector;
-    controls::KelvoDate* m_date;
+    KelvoSelector* m_selector;
+    KelvoDate* m_date;
     QListView* m_values;
     ColumnValuesModel* m_valuesModel;
     QListWidget* m_environmentValues;
-    ColumnValueSource m_source;
+    repository::ColumnValueSource m_source;
     bool m_multiSelect = false;
     bool m_accepted = false;
     QString m_result;
@@ -73,4 +71,4 @@ std::optional<QString> getValues(front::Session& session, front::Prompter& promp
                                  const QString& table, const QString& column, bool multiSelect,
                                  const std::optional<QString>& type = std::nullopt);
 
-} // namespace kelvo::design
+} // namespace kelvo::controls

@@ -1,12 +1,12 @@
-#include "design/ui/FormValues.h"
+#include "controls/ui/FormValues.h"
 
 #include "controls/ui/KelvoDate.h"
 #include "controls/ui/KelvoSelector.h"
-#include "design/Messages.h"
-#include "design/ui/DialogParts.h"
+#include "controls/Messages.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/WindowParts.h"
 #include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
 #include "query/Vocabulary.h"
@@ -26,19 +26,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace kelvo::design {
+namespace kelvo::controls {
 
 // The distinct values of the column, as shown and as stored.
 class ColumnValuesModel final : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
-    void setValues(QList<ColumnValue> values)
+    void setValues(QList<repository::ColumnValue> values)
     {
         beginResetModel();
         m_values = std::move(values);
         endResetModel();
     }
-    const ColumnValue& at(int row) const { return m_values[row]; }
+    const repository::ColumnValue& at(int row) const { return m_values[row]; }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(m_values.size()); }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    QList<ColumnValue> m_values;
+    QList<repository::ColumnValue> m_values;
 };
 
 namespace {
@@ -69,8 +69,8 @@ FormValues::FormValues(front::Session& session, front::Prompter& prompter, QWidg
     : QDialog(parent), m_session(session), m_prompter(prompter), m_commands(prompter),
       m_normal(new QRadioButton(kNormalValuesCaption, this)), m_environment(new QRadioButton(kEnvValuesCaption, this)),
       m_normalFrame(new QWidget(this)), m_environmentFrame(new QWidget(this)), m_text(new QLineEdit(m_normalFrame)),
-      m_hint(new QLabel(kInexactHint, m_normalFrame)), m_selector(new controls::KelvoSelector(m_normalFrame)),
-      m_date(new controls::KelvoDate(m_normalFrame)), m_values(new QListView(m_normalFrame)),
+      m_hint(new QLabel(kInexactHint, m_normalFrame)), m_selector(new KelvoSelector(m_normalFrame)),
+      m_date(new KelvoDate(m_normalFrame)), m_values(new QListView(m_normalFrame)),
       m_valuesModel(new ColumnValuesModel(this)), m_environmentValues(new QListWidget(m_environmentFrame))
 {
     setObjectName(QStringLiteral("FormValues"));
@@ -90,22 +90,22 @@ FormValues::FormValues(front::Session& session, front::Prompter& prompter, QWidg
     m_values->setModel(m_valuesModel);
     m_values->setUniformItemSizes(true);
     m_environmentValues->setObjectName(QStringLiteral("lstEnvValues"));
-    m_environmentValues->addItems({kEmployeeIdValue, kPositionIdValue, kUserIdValue, kRunDateValue, kRunTimeValue});
+    m_environmentValues->addItems({query::kEmployeeIdValue, query::kPositionIdValue, query::kUserIdValue, query::kRunDateValue, query::kRunTimeValue});
 
     connect(m_normal, &QRadioButton::toggled, this, [this](bool on) { showPage(on); });
-    m_commands.connect(MakeCommand(*this, "cmdOK", kConfirmCaption), [this] { cmdOK_Click(); });
-    m_commands.connect(MakeCommand(*this, "cmdCancel", kCancelCaption), [this] {
+    m_commands.connect(front::MakeCommand(*this, "cmdOK", kConfirmCaption), [this] { cmdOK_Click(); });
+    m_commands.connect(front::MakeCommand(*this, "cmdCancel", kCancelCaption), [this] {
         m_accepted = false;
         reject();
     });
 
     auto* normal = new QGridLayout(m_normalFrame);
-    normal->addWidget(MakeLabel(*m_normalFrame, kValueLabel, "lblValue"), 0, 0);
+    normal->addWidget(front::MakeLabel(*m_normalFrame, kValueLabel, "lblValue"), 0, 0);
     normal->addWidget(m_text, 0, 1);
     normal->addWidget(m_selector, 1, 1);
     normal->addWidget(m_date, 2, 1);
     normal->addWidget(m_hint, 3, 1);
-    normal->addWidget(MakeLabel(*m_normalFrame, kChooseValuesLabel, "lbl1"), 4, 0, 1, 2);
+    normal->addWidget(front::MakeLabel(*m_normalFrame, kChooseValuesLabel, "lbl1"), 4, 0, 1, 2);
     normal->addWidget(m_values, 5, 0, 1, 2);
     normal->setColumnStretch(1, 1);
     normal->setRowStretch(5, 1);
@@ -120,7 +120,7 @@ FormValues::FormValues(front::Session& session, front::Prompter& prompter, QWidg
     layout->addLayout(pages);
     layout->addWidget(m_normalFrame, 1);
     layout->addWidget(m_environmentFrame, 1);
-    layout->addLayout(ButtonRow(*this, {"cmdOK", "cmdCancel"}));
+    layout->addLayout(front::ButtonRow(*this, {"cmdOK", "cmdCancel"}));
     resize(460, 460);
 }
 
@@ -139,10 +139,10 @@ void FormValues::prepare(const QString& table, const QString& column, bool multi
     m_date->setValue(QDate::currentDate());
     m_text->clear();
 
-    m_source = ColumnValueSource();
+    m_source = repository::ColumnValueSource();
     m_commands.run([&] {
         m_source = front::OffWindowThread(*this, m_session.DtEn, [table, column](db::Connection& db) {
-            return LoadColumnValues(db, table, column);
+            return repository::LoadColumnValues(db, table, column);
         });
     });
     if (type)
@@ -180,7 +180,7 @@ void FormValues::showPage(bool normal)
 
 QString FormValues::quoted(const QString& value) const
 {
-    return sql::Dialect::Of(m_session.DtEn).text(value.trimmed());
+    return m_session.DtEn.dialect().text(value.trimmed());
 }
 
 QString FormValues::dateValue(const QString& value, bool blanks) const
@@ -268,4 +268,4 @@ std::optional<QString> getValues(front::Session& session, front::Prompter& promp
     return window.Result();
 }
 
-} // namespace kelvo::design
+} // namespace kelvo::controls

@@ -1,28 +1,28 @@
-#include "management/ui/ReportHelp.h"
+#include "front/ui/ReportHelp.h"
 
+#include "front/Messages.h"
 #include "front/Prompter.h"
 #include "repository/ManagerRecords.h"
-#include "management/Messages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
-namespace kelvo::management {
+namespace kelvo::front {
 
 namespace {
 // The help file under the host's base path.
 const QString kHelpFile = QStringLiteral("\\Tivran\\Help\\tivran help detail\\ReportHelp.chm");
 }
 
-void ShowReportHelp(db::Connection& db, front::Prompter& prompter)
+void ShowReportHelp(db::Connection& db, Prompter& prompter)
 {
     if (const std::optional<QString> basePath = repository::ReadHelpBasePath(db)) {
         const QFileInfo file(QString(*basePath + kHelpFile).replace(u'\\', u'/'));
         if (file.isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
             return;
     }
-    prompter.ShowMessage(front::kErrorTitle, kHelpMissingMessage);
+    prompter.ShowMessage(kErrorTitle, kHelpMissingMessage);
 }
 
-} // namespace kelvo::management
+} // namespace kelvo::front
