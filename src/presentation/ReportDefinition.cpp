@@ -117,9 +117,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         p.sequence = IntOr(rs, QStringLiteral("Sequence"), 0);
         // NULL counts as shown.
         p.visible = IntOr(rs, QStringLiteral("Visible"), 1) != 0;
-        const int captionID = IntOr(rs, QStringLiteral("CaptionID"), 0);
-        if (captionID > 0)
-            p.caption = repository::GetCaptionText(db, captionID);
+        if (IntOr(rs, QStringLiteral("CaptionID"), 0) > 0)
+            p.caption = repository::JoinedCaptionText(rs);
         d.parameters.append(p);
     }
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportLayout(), {reportID}); !rs.eof(); rs.moveNext()) {
@@ -132,19 +131,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         l.makeSum = rs.isSet(QStringLiteral("MakeSum"));
         d.layout.append(l);
     }
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportExpressions(), {reportID}); !rs.eof(); rs.moveNext()) {
-        RowExpression e;
-        e.title = rs.text(QStringLiteral("Name"));
-        const int captionID = IntOr(rs, QStringLiteral("CaptionID"), 0);
-        if (e.title.trimmed().isEmpty() && captionID > 0)
-            e.title = repository::GetCaptionText(db, captionID);
-        e.general = rs.text(QStringLiteral("GeneralExpression"));
-        e.firstRow = rs.text(QStringLiteral("FirstRowExpression"));
-        const QVariant sign = rs.value(QStringLiteral("JustShowPositiveValue"));
-        if (!sign.isNull())
-            e.positiveOnly = sign.toInt() != 0;
-        d.expressions.append(e);
-    }
+    for (const StoredExpression& stored : LoadExpressions(db, reportID))
+        d.expressions.append(stored.expression);
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportTransposeLayout(), {reportID}); !rs.eof();
          rs.moveNext()) {
         ColumnLayout l;
@@ -158,10 +146,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID}); !rs.eof();
          rs.moveNext())
         d.distributionOrder << rs.text(QStringLiteral("Value"));
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}); !rs.eof(); rs.moveNext())
-        d.colours.values.append({rs.value(QStringLiteral("Value")).toDouble(),
-                                 quint32(IntOr(rs, QStringLiteral("ForeColor"), 0)),
-                                 quint32(IntOr(rs, QStringLiteral("BackColor"), 0))});
+    d.colours.values = LoadColourValues(db, reportID);
     d.chart = LoadChartDefinition(db, reportID);
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportLinks(), {reportID}); !rs.eof(); rs.moveNext()) {
         ReportLink link;

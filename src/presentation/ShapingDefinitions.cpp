@@ -83,15 +83,22 @@ int ReadColoringType(db::Connection& db, qint32 reportID)
     }
 }
 
+QList<RowColourRule::Value> LoadColourValues(db::Connection& db, qint32 reportID)
+{
+    QList<RowColourRule::Value> values;
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
+         !rs.eof(); rs.moveNext())
+        values.append({rs.value(QStringLiteral("Value")).toDouble(),
+                       quint32(rs.value(QStringLiteral("ForeColor")).toLongLong()),
+                       quint32(rs.value(QStringLiteral("BackColor")).toLongLong())});
+    return values;
+}
+
 RowColourRule LoadRowColors(db::Connection& db, qint32 reportID)
 {
     RowColourRule rule;
     rule.type = ReadColoringType(db, reportID);
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
-         !rs.eof(); rs.moveNext())
-        rule.values.append({rs.value(QStringLiteral("Value")).toDouble(),
-                            quint32(rs.value(QStringLiteral("ForeColor")).toLongLong()),
-                            quint32(rs.value(QStringLiteral("BackColor")).toLongLong())});
+    rule.values = LoadColourValues(db, reportID);
     db::Recordset report = db.openRecordset(repository::reports::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
     if (!report.eof() && !report.isNull(QStringLiteral("ColoryReportColumn")))
         rule.gridColumn = report.value(QStringLiteral("ColoryReportColumn")).toInt();
@@ -120,8 +127,8 @@ QList<StoredExpression> LoadExpressions(db::Connection& db, qint32 reportID)
         const QVariant caption = rs.value(QStringLiteral("CaptionID"));
         if (!caption.isNull())
             s.captionID = caption.toInt();
-        if (e.title.trimmed().isEmpty() && s.captionID)
-            e.title = repository::GetCaptionText(db, *s.captionID);
+        if (e.title.trimmed().isEmpty() && s.captionID.value_or(0) > 0)
+            e.title = repository::JoinedCaptionText(rs);
         e.general = rs.text(QStringLiteral("GeneralExpression"));
         e.firstRow = rs.isNull(QStringLiteral("FirstRowExpression")) ? e.general
                                                                       : rs.text(QStringLiteral("FirstRowExpression"));

@@ -47,6 +47,8 @@ void RemoveMerge(db::Connection& db, qint32 reportID);
 // The stored colouring type, 1 when the report has none.
 int ReadColoringType(db::Connection& db, qint32 reportID);
 RowColourRule LoadRowColors(db::Connection& db, qint32 reportID);
+// The report's colour values alone, as the run reads them.
+QList<RowColourRule::Value> LoadColourValues(db::Connection& db, qint32 reportID);
 void SaveRowColors(db::Connection& db, qint32 reportID, const RowColourRule& rule);
 
 struct StoredExpression {

@@ -67,4 +67,18 @@ QString GetCaptionText(db::Connection& db, int captionNumber)
     return {};
 }
 
+QString CaptionJoins(const QString& alias)
+{
+    return QStringLiteral(" Left Join tblKelvoLangCaption lc On lc.CaptionID = %1.CaptionID And lc.LangID = %2"
+                          " Left Join tblKelvoCaption c On c.ID = %1.CaptionID")
+        .arg(alias)
+        .arg(kPersianLanguage);
+}
+
+QString JoinedCaptionText(const db::Recordset& rs)
+{
+    const QString persian = rs.text(QStringLiteral("PersianCaption"));
+    return persian.isEmpty() ? rs.text(QStringLiteral("EnglishCaption")) : persian;
+}
+
 } // namespace kelvo::repository

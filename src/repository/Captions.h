@@ -4,6 +4,7 @@
 
 namespace kelvo::db {
 class Connection;
+class Recordset;
 }
 namespace kelvo::sql {
 class Dialect;
@@ -28,5 +29,11 @@ int GetCaptionId(db::Connection& db, QString& persianCaption, QString& englishCa
 // The caption's Persian text when it has one, else its English text, else
 // an empty text.
 QString GetCaptionText(db::Connection& db, int captionNumber);
+
+// The joins that read the caption texts of <alias>.CaptionID with its record,
+// as the fields PersianCaption and EnglishCaption.
+QString CaptionJoins(const QString& alias);
+// The caption a record read with CaptionJoins names, as GetCaptionText gives it.
+QString JoinedCaptionText(const db::Recordset& rs);
 
 } // namespace kelvo::repository

@@ -1,5 +1,7 @@
 #include "repository/ReportStatements.h"
 
+#include "repository/Captions.h"
+
 #include "repository/AccessByPosition.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
@@ -224,7 +226,9 @@ QString ReportRow()
 
 QString ReportParameters()
 {
-    return QStringLiteral("Select * from tblKelvoReportParameter Where ReportID = ? Order by Sequence, ParameterID");
+    return QStringLiteral("Select p.*, lc.Caption As PersianCaption, c.EngCaption As EnglishCaption "
+                          "from tblKelvoReportParameter p") +
+           CaptionJoins(QStringLiteral("p")) + QStringLiteral(" Where p.ReportID = ? Order by p.Sequence, p.ParameterID");
 }
 
 QString ReportLayout()
@@ -249,7 +253,9 @@ QString ReportButtons()
 
 QString ReportExpressions()
 {
-    return QStringLiteral("Select * from tblKelvoReportExpression where ReportID = ? Order by ColumnNumber");
+    return QStringLiteral("Select e.*, lc.Caption As PersianCaption, c.EngCaption As EnglishCaption "
+                          "from tblKelvoReportExpression e") +
+           CaptionJoins(QStringLiteral("e")) + QStringLiteral(" where e.ReportID = ? Order by e.ColumnNumber");
 }
 
 QString ReportTransposeLayout()

@@ -50,13 +50,14 @@ QStringList RefillMaintenanceTables();
 // report's identifier.
 
 QString ReportRow();
-QString ReportParameters(); // in form order
+// Its parameters in form order, and its row expressions in column order,
+// each with its caption's texts (CaptionJoins).
+QString ReportParameters();
 QString ReportLayout();
 // The reports it calls, with the called report's title, by called report.
 QString ReportLinks();
 // Its action buttons with their values in call order.
 QString ReportButtons();
-// Its row expressions in column order.
 QString ReportExpressions();
 // The layout of its distributed (transposed) presentation.
 QString ReportTransposeLayout();

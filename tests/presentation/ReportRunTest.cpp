@@ -136,6 +136,32 @@ struct OneReport : ::testing::Test, test::DemoDisplayControl {
 
 // The stored shaping applied to the rows as they stream, batch by batch,
 // writes the same CSV as the steps applied to the whole fetched table.
+TEST_F(OneReport, TheDefinitionReadsCaptionsWithTheirRecords)
+{
+    db().execute("insert into tblKelvoCaption (ID, EngCaption) values (901, 'From'), (902, 'Until')");
+    db().execute("insert into tblKelvoLangCaption (CaptionID, LangID, Caption) values (901, 1, ?), (902, 1, '')",
+                 {QStringLiteral("از تاريخ")});
+    db().execute("insert into tblKelvoReportParameter (ReportID, ParameterID, Name, Sequence, CaptionID) values "
+                 "(?, 91, 'a', 1, 901), (?, 92, 'b', 2, 902), (?, 93, 'c', 3, 903), (?, 94, 'd', 4, NULL)",
+                 {kInvoices, kInvoices, kInvoices, kInvoices});
+    db().execute("insert into tblKelvoReportExpression (ReportID, ColumnNumber, Name, GeneralExpression, CaptionID) "
+                 "values (?, 0, '', '1', 901), (?, 1, 'own', '2', 902)",
+                 {kInvoices, kInvoices});
+    const std::optional<ReportDefinition> d = LoadReportDefinition(db(), kInvoices);
+    ASSERT_TRUE(d);
+    QStringList captions;
+    for (const ReportParameter& p : d->parameters)
+        if (p.parameterID > 90)
+            captions << p.caption;
+    // Persian first, else English; an unknown caption or none reads empty.
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("از تاريخ"), "Until", "", ""}));
+    ASSERT_EQ(d->expressions.size(), 2);
+    EXPECT_EQ(d->expressions[0].title, QStringLiteral("از تاريخ"));
+    EXPECT_EQ(d->expressions[1].title, "own");
+    // A first-row formula left NULL is the general one, as the shaping window reads it.
+    EXPECT_EQ(d->expressions[1].firstRow, "2");
+}
+
 TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
 {
     QByteArray plain;
