@@ -12,6 +12,8 @@ PACKAGES=(
   libsqlite3-dev libgtest-dev libgmock-dev libxlsxwriter-dev zlib1g-dev pkg-config
   unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
   xvfb xauth fonts-farsiweb fonts-dejavu-core libgl-dev sqlite3 unzip poppler-utils
+  # The layout check of the C++ files.
+  clang-format
   postgresql-15 odbc-postgresql
   # The Debian package's library dependencies are found with these.
   file dpkg-dev
