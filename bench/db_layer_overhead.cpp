@@ -147,8 +147,8 @@ int main(int argc, char** argv)
                 viaLayer.forwardSelectMs, viaLayer.forwardSelectMs / viaDirect.forwardSelectMs);
     std::printf("%-22s %12.1f %12.1f %8.3f\n", "select, static", viaDirect.staticSelectMs, viaLayer.staticSelectMs,
                 viaLayer.staticSelectMs / viaDirect.staticSelectMs);
-    const double total = (viaLayer.insertMs + viaLayer.forwardSelectMs + viaLayer.staticSelectMs)
-                         / (viaDirect.insertMs + viaDirect.forwardSelectMs + viaDirect.staticSelectMs);
+    const double total = (viaLayer.insertMs + viaLayer.forwardSelectMs + viaLayer.staticSelectMs) /
+                         (viaDirect.insertMs + viaDirect.forwardSelectMs + viaDirect.staticSelectMs);
     std::printf("overall ratio: %.3f (target at most 1.15)\n", total);
     return 0;
 }

@@ -7,9 +7,9 @@
 //   query_designer [FOLDER]   (FOLDER keeps the large demo catalogue; the
 //                              other benchmarks make the same one)
 #include "BenchSupport.h"
+#include "controls/ui/FormValues.h"
 #include "design/ui/FormAddCons.h"
 #include "design/ui/FormBuildQuery.h"
-#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "support/ScriptedPrompter.h"
 
@@ -45,8 +45,9 @@ int main(int argc, char** argv)
     session.context.CurrentConnectionString = bench::LargeDemoCatalogue(folder);
     session.DtEn.setConnectionString(session.context.CurrentConnectionString);
     // A system of 500 of the benchmark tables (made once; the rest stay in system 99).
-    session.DtEn.execute(QStringLiteral("insert or ignore into tblKelvoSystem (ID, Name, NotVisible) values (98, ?, 0)"),
-                         {QStringLiteral("پانصد جدول")});
+    session.DtEn.execute(
+        QStringLiteral("insert or ignore into tblKelvoSystem (ID, Name, NotVisible) values (98, ?, 0)"),
+        {QStringLiteral("پانصد جدول")});
     session.DtEn.execute(QStringLiteral("update tblKelvoTable set SystemID = 98 where Name between ? and ?"),
                          {BenchTable(1), BenchTable(500)});
     front::ScriptedPrompter prompter;

@@ -98,9 +98,11 @@ int main(int argc, char** argv)
     // 2. ParseSelectItems, with each item's Persian reading, of a 1,000-item select list.
     QStringList items;
     for (int i = 0; i < 1000; ++i)
-        items << QStringLiteral("%1.%2 as 'عنوان %3'").arg(BenchTable(1 + (i * 37) % 5000), BenchColumn(1 + i % 40)).arg(i);
-    const QString thousand = QStringLiteral("Select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" From  ") +
-                             BenchTable(1);
+        items << QStringLiteral("%1.%2 as 'عنوان %3'")
+                     .arg(BenchTable(1 + (i * 37) % 5000), BenchColumn(1 + i % 40))
+                     .arg(i);
+    const QString thousand =
+        QStringLiteral("Select ") + items.join(QStringLiteral(", ")) + QStringLiteral(" From  ") + BenchTable(1);
     SelectItemList list;
     const double parse = MeanMs(5, [&] { ParseSelectItems(list, db, QStringLiteral("-1"), thousand); });
     if (list.count() != 1000 || list.items[0].FarsiText == list.items[0].EnglishText)
@@ -110,7 +112,8 @@ int main(int argc, char** argv)
     // 3. Splitting and assembling a 30,000-character query.
     QStringList longSelect;
     for (int i = 0; longSelect.join(QStringLiteral(", ")).size() < 29000; ++i)
-        longSelect << QStringLiteral("%1.%2 as 'عنوان ستون %3'").arg(BenchTable(1 + i % 20), BenchColumn(1 + i % 40)).arg(i);
+        longSelect
+            << QStringLiteral("%1.%2 as 'عنوان ستون %3'").arg(BenchTable(1 + i % 20), BenchColumn(1 + i % 40)).arg(i);
     const ClauseBoxes boxes{longSelect.join(QStringLiteral(", ")), tables.join(QStringLiteral(", ")),
                             where.join(QStringLiteral(" and ")), tables[0] + QStringLiteral(".Col02"),
                             tables[0] + QStringLiteral(".Col01")};

@@ -84,19 +84,21 @@ int main(int argc, char** argv)
         options.large = true;
         kelvo::schema::BuildDemoCatalogue(folder, options);
     }
-    const QString connectionString = kelvo::schema::EmbeddedConnectionString(folder,
-                                                                             QString::fromLatin1(kelvo::schema::kDemoCatalogue));
+    const QString connectionString =
+        kelvo::schema::EmbeddedConnectionString(folder, QString::fromLatin1(kelvo::schema::kDemoCatalogue));
     qint32 report = 0;
     {
         kelvo::db::Connection db(connectionString);
-        kelvo::db::Recordset rs = db.openRecordset(QStringLiteral("select ID from tblKelvoReport where Alias = 'BenchFact'"));
+        kelvo::db::Recordset rs =
+            db.openRecordset(QStringLiteral("select ID from tblKelvoReport where Alias = 'BenchFact'"));
         if (!rs.eof()) {
             report = rs.value(0).toInt();
         } else {
-            report = db.execute(QStringLiteral("insert into tblKelvoReport (Title, Alias, CreatorID, SQLQuery, "
-                                               "IsStoredProcedure) values (N'جدول واقعیت آزمون', 'BenchFact', 1, ?, 0)"),
-                                {QString::fromLatin1(kStatement)})
-                         .lastInsertId.toInt();
+            report =
+                db.execute(QStringLiteral("insert into tblKelvoReport (Title, Alias, CreatorID, SQLQuery, "
+                                          "IsStoredProcedure) values (N'جدول واقعیت آزمون', 'BenchFact', 1, ?, 0)"),
+                           {QString::fromLatin1(kStatement)})
+                    .lastInsertId.toInt();
         }
     }
 
@@ -139,7 +141,8 @@ int main(int argc, char** argv)
     std::printf("  dialect rewrite: %.1f us per run (%lld characters), %.4f %% of the run (target below 2 %%)\n",
                 rewriteSeconds * 1e6, static_cast<long long>(rewrittenSize / kRewrites),
                 100.0 * rewriteSeconds / best[0].seconds);
-    std::printf("  CSV sizes: %lld and %lld bytes\n", static_cast<long long>(QFileInfo(QString::fromStdString(ours)).size()),
+    std::printf("  CSV sizes: %lld and %lld bytes\n",
+                static_cast<long long>(QFileInfo(QString::fromStdString(ours)).size()),
                 static_cast<long long>(QFileInfo(QString::fromStdString(theirs)).size()));
     return 0;
 }

@@ -9,7 +9,7 @@
 //   report_window [FOLDER]   (FOLDER keeps the large demo catalogue; the
 //                             report_run benchmark makes the same one)
 #include "BenchSupport.h"
-#include "support/ScriptedPrompter.h"
+#include "front/ui/Windows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/sqlite/SqliteBackend.h"
@@ -18,7 +18,7 @@
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "schema/demo/Catalogue.h"
-#include "front/ui/Windows.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,7 +59,8 @@ int main(int argc, char** argv)
     qint32 report = 0;
     {
         kelvo::db::Connection db(connectionString);
-        kelvo::db::Recordset rs = db.openRecordset(QStringLiteral("select ID from tblKelvoReport where Alias = 'BenchFact'"));
+        kelvo::db::Recordset rs =
+            db.openRecordset(QStringLiteral("select ID from tblKelvoReport where Alias = 'BenchFact'"));
         report = !rs.eof() ? rs.value(0).toInt()
                            : db.execute(QStringLiteral("insert into tblKelvoReport (Title, Alias, CreatorID, SQLQuery, "
                                                        "IsStoredProcedure) values (N'جدول واقعیت آزمون', 'BenchFact', "
@@ -105,8 +106,9 @@ int main(int argc, char** argv)
     std::printf("%lld rows in the grid\n", static_cast<long long>(rows));
     std::printf("  first screen %.0f ms after the first row (target under 1000 ms)\n", firstScreen - firstRow);
     std::printf("  first row after %.0f ms, every row after %.0f ms\n", firstRow, loaded);
-    std::printf("  resident memory of the loaded grid %.1f MB, CSV of the rows %.1f MB: ratio %.2f (target at most 1.5)\n",
-                (after - before) / 1048576.0, csvBytes / 1048576.0, double(after - before) / double(csvBytes));
+    std::printf(
+        "  resident memory of the loaded grid %.1f MB, CSV of the rows %.1f MB: ratio %.2f (target at most 1.5)\n",
+        (after - before) / 1048576.0, csvBytes / 1048576.0, double(after - before) / double(csvBytes));
     std::printf("  the table itself holds %.1f MB\n", grid->resultModel()->table().byteSize() / 1048576.0);
     return prompter.entries().isEmpty() ? 0 : 1;
 }

@@ -268,8 +268,10 @@ int main(int argc, char** argv)
             },
             [&](const Batch& batch) { step.add(batch); });
         const ResultTable table = step.finish();
-        return QStringLiteral("%1 rows x %2 columns, %3 MiB").arg(table.rowCount()).arg(table.columnCount()).arg(
-            double(table.byteSize()) / (1 << 20), 0, 'f', 1);
+        return QStringLiteral("%1 rows x %2 columns, %3 MiB")
+            .arg(table.rowCount())
+            .arg(table.columnCount())
+            .arg(double(table.byteSize()) / (1 << 20), 0, 'f', 1);
     };
     Measure("distribution", "target < 10000 ms, < 1536 MiB",
             [&] { return distribute(rows(20000), 200, rows(20000) * 200); });
@@ -295,21 +297,26 @@ int main(int argc, char** argv)
         levelStart.push_back(std::min(treeRows, levelStart.back() + size));
     levelStart.push_back(treeRows);
     Measure("tree 6 levels", "target < 1000 ms from the last row", [&] {
-        return TreeRun(treeRows, [&](qsizetype k) -> qsizetype {
-            int level = 0;
-            while (level + 1 < int(levelStart.size()) - 1 && k >= levelStart[size_t(level) + 1])
-                ++level;
-            if (level == 0)
-                return -1;
-            const qsizetype first = levelStart[size_t(level) - 1], size = levelStart[size_t(level)] - first;
-            return size > 0 ? first + (k * 7919) % size : -1;
-        }, false);
+        return TreeRun(
+            treeRows,
+            [&](qsizetype k) -> qsizetype {
+                int level = 0;
+                while (level + 1 < int(levelStart.size()) - 1 && k >= levelStart[size_t(level) + 1])
+                    ++level;
+                if (level == 0)
+                    return -1;
+                const qsizetype first = levelStart[size_t(level) - 1], size = levelStart[size_t(level)] - first;
+                return size > 0 ? first + (k * 7919) % size : -1;
+            },
+            false);
     });
     Measure("tree wide", "one sibling list, sorted", [&] {
-        return TreeRun(treeRows, [](qsizetype k) -> qsizetype { return k == 0 ? -1 : 0; }, true);
+        return TreeRun(
+            treeRows, [](qsizetype k) -> qsizetype { return k == 0 ? -1 : 0; }, true);
     });
     Measure("tree deep", "a chain", [&] {
-        return TreeRun(treeRows, [](qsizetype k) -> qsizetype { return k - 1; }, false);
+        return TreeRun(
+            treeRows, [](qsizetype k) -> qsizetype { return k - 1; }, false);
     });
     return 0;
 }

@@ -56,8 +56,8 @@ void Measure(const char* name, const ResultTable& input, const std::function<Res
     const ResultTable result = step();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     const qint64 added = ResidentBytes() - before;
-    std::printf("%-13s %9lld rows -> %8lld rows  %8.1f ms (target < 1000)  memory +%6.1f MiB, result %6.1f MiB\n",
-                name, static_cast<long long>(input.rowCount()), static_cast<long long>(result.rowCount()), ms,
+    std::printf("%-13s %9lld rows -> %8lld rows  %8.1f ms (target < 1000)  memory +%6.1f MiB, result %6.1f MiB\n", name,
+                static_cast<long long>(input.rowCount()), static_cast<long long>(result.rowCount()), ms,
                 double(added) / (1 << 20), double(result.byteSize()) / (1 << 20));
 }
 
@@ -79,8 +79,9 @@ int main(int argc, char** argv)
     Measure("distribution", monthly, [&] { return Distribute(monthly, {1, {2}, {}}); });
 
     const ResultTable facts = Fetch(db, "Select ID, ProductID, CustomerID, Quantity, Amount from tblBenchFact");
-    Measure("expression", facts,
-            [&] { return AddRowExpressions(facts, {{QStringLiteral("جمع"), "P6+C5", "C5", std::nullopt}}); });
+    Measure("expression", facts, [&] {
+        return AddRowExpressions(facts, {{QStringLiteral("جمع"), "P6+C5", "C5", std::nullopt}});
+    });
 
     RowColourRule rule;
     rule.gridColumn = 4;

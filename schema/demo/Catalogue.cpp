@@ -18,7 +18,8 @@ namespace {
 
 void removeCatalogueFiles(const QString& path)
 {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(path + suffix);
 }
 
@@ -51,10 +52,23 @@ void runRepositoryScripts(db::SqliteBackend& backend)
 }
 
 const char* const kSummaryTables[] = {
-    "tblKelvoSystem",  "tblKelvoTable", "tblKelvoColumn",  "tblKelvoRelatedTables", "tblKelvoCaption",
-    "tblKelvoReport",  "tblKelvoReportParameter", "tblUser", "tblEmployee", "tblPosition",
-    "tblCustomer",     "tblInvoice",    "tblInvoiceItem",  "tblProduct",            "tblStockMovement",
-    "tblPmxWorkOrder", "tblPmxVWREPORT",
+    "tblKelvoSystem",
+    "tblKelvoTable",
+    "tblKelvoColumn",
+    "tblKelvoRelatedTables",
+    "tblKelvoCaption",
+    "tblKelvoReport",
+    "tblKelvoReportParameter",
+    "tblUser",
+    "tblEmployee",
+    "tblPosition",
+    "tblCustomer",
+    "tblInvoice",
+    "tblInvoiceItem",
+    "tblProduct",
+    "tblStockMovement",
+    "tblPmxWorkOrder",
+    "tblPmxVWREPORT",
 };
 
 qint64 rowCount(db::SqliteBackend& backend, const QString& table)
@@ -116,7 +130,8 @@ DemoSummary BuildDemoCatalogue(const QString& folder, const DemoOptions& options
         for (const char* table : kSummaryTables)
             summary.rowCounts.append({QString::fromLatin1(table), rowCount(backend, QString::fromLatin1(table))});
         if (options.large)
-            summary.rowCounts.append({QStringLiteral("tblBenchFact"), rowCount(backend, QStringLiteral("tblBenchFact"))});
+            summary.rowCounts.append(
+                {QStringLiteral("tblBenchFact"), rowCount(backend, QStringLiteral("tblBenchFact"))});
     });
 
     // The old catalogue's journal files must not outlive it (a stale WAL
@@ -125,7 +140,8 @@ DemoSummary BuildDemoCatalogue(const QString& folder, const DemoOptions& options
     const QStringList journals{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
     QStringList setAside;
     for (const QString& suffix : journals)
-        if (QFile::exists(target + suffix) && QFile::rename(target + suffix, work.filePath(QStringLiteral("old") + suffix)))
+        if (QFile::exists(target + suffix) &&
+            QFile::rename(target + suffix, work.filePath(QStringLiteral("old") + suffix)))
             setAside << suffix;
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(target).constData()) != 0) {
         for (const QString& suffix : setAside)

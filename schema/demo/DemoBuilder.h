@@ -33,8 +33,8 @@ private:
 // One column of a demo host table as the dictionary describes it.
 struct ColumnDef {
     const char* name;
-    const char* type;        // SQL Server type as declared ("nvarchar(50)")
-    const char* description; // Persian; empty for a column the dictionary leaves undescribed
+    const char* type;                 // SQL Server type as declared ("nvarchar(50)")
+    const char* description;          // Persian; empty for a column the dictionary leaves undescribed
     const char* references = nullptr; // referenced table (by its ID column)
     bool displayName = false;         // the column that names a row (IsAlternativeName)
 };
@@ -52,11 +52,11 @@ struct TableDef {
     const char* name;
     const char* description; // Persian; empty: never offered
     int systemId;
-    int sortType;            // tblKelvoTable.Type
+    int sortType;             // tblKelvoTable.Type
     bool createdByRepository; // the repository script creates it already
     std::vector<ColumnDef> columns;
     SelectorDef selector = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    int visible = 1;         // tblKelvoTable.Visible; -1 writes NULL
+    int visible = 1; // tblKelvoTable.Visible; -1 writes NULL
 };
 
 // Persian text from UTF-8 source, in the Arabic letter forms of the

@@ -39,8 +39,9 @@ QVariant RowWriter::insert(const QString& table, const QStringList& columns, con
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
-        it = m_statements.insert(key, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        it = m_statements.insert(key,
+                                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     }
     return m_db.execute(*it, values).lastInsertId;
 }
@@ -61,21 +62,43 @@ const std::vector<TableDef>& DemoTables()
 {
     static const std::vector<TableDef> tables = {
         // Base information (system 20)
-        {"tblCity", "شهرها", 20, 3, false,
+        {"tblCity",
+         "شهرها",
+         20,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(50)", "نام شهر"}, {"Province", "nvarchar(50)", "استان"}},
          {"City", "Province", "Name", "ID", nullptr}},
-        {"tblUnit", "واحدهای سنجش", 20, 3, false,
+        {"tblUnit",
+         "واحدهای سنجش",
+         20,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(30)", "نام واحد"}},
          {"Unit", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr}},
         // Personnel (system 1)
-        {"tblDepartment", "واحدهای سازمانی", 1, 3, false,
-         {{"ID", "int", "شناسه"}, {"Code", "nvarchar(10)", "کد واحد"}, {"Name", "nvarchar(100)", "نام واحد"},
+        {"tblDepartment",
+         "واحدهای سازمانی",
+         1,
+         3,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"Code", "nvarchar(10)", "کد واحد"},
+          {"Name", "nvarchar(100)", "نام واحد"},
           {"ParentID", "int", "واحد بالاتر", "tblDepartment"}},
          {"Department", "Code", "Name", "coalesce(ParentID, 0)", nullptr}},
-        {"tblJob", "مشاغل", 1, 3, false,
+        {"tblJob",
+         "مشاغل",
+         1,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "عنوان شغل"}, {"BaseSalary", "money", "حقوق پایه"}},
          {"Job", "CAST(ID AS nvarchar(10))", "Name", "BaseSalary", nullptr}},
-        {"tblEmployee", "کارکنان", 1, 1, true,
+        {"tblEmployee",
+         "کارکنان",
+         1,
+         1,
+         true,
          {{"ID", "int", "شناسه"},
           {"PersonnelCode", "nvarchar(10)", "کد پرسنلی"},
           {"FirstName", "nvarchar(50)", "نام"},
@@ -92,106 +115,257 @@ const std::vector<TableDef>& DemoTables()
           {"IsMarried", "bit", "متاهل"},
           {"ChildCount", "smallint", "تعداد فرزندان"}},
          {"Employee", "PersonnelCode", "FirstName || ' ' || SureName", "Salary", nullptr}},
-        {"tblPosition", "پستهای سازمانی", 1, 3, true,
-         {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "عنوان پست"},
-          {"ParentID", "int", "پست بالاتر", "tblPosition"}, {"DepartmentID", "int", "واحد سازمانی", "tblDepartment"},
+        {"tblPosition",
+         "پستهای سازمانی",
+         1,
+         3,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"Name", "nvarchar(100)", "عنوان پست"},
+          {"ParentID", "int", "پست بالاتر", "tblPosition"},
+          {"DepartmentID", "int", "واحد سازمانی", "tblDepartment"},
           {"EmployeeID", "int", "متصدی", "tblEmployee"}},
          {"Position", "CAST(ID AS nvarchar(10))", "Name", "coalesce(ParentID, 0)", nullptr}},
-        {"tblLeaveType", "انواع مرخصی", 1, 3, false,
+        {"tblLeaveType",
+         "انواع مرخصی",
+         1,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(50)", "نوع مرخصی"}},
          {"LeaveType", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr}},
-        {"tblLeave", "مرخصیها", 1, 2, false,
-         {{"ID", "int", "شناسه"}, {"EmployeeID", "int", "کارمند", "tblEmployee"},
-          {"LeaveTypeID", "int", "نوع مرخصی", "tblLeaveType"}, {"FromDate", "nvarchar(10)", "از تاریخ"},
-          {"Days", "smallint", "تعداد روز"}, {"IsApproved", "bit", "تایید شده"}}},
-        {"tblPayroll", "فیشهای حقوقی", 1, 2, false,
-         {{"ID", "int", "شناسه"}, {"EmployeeID", "int", "کارمند", "tblEmployee"}, {"PayYear", "smallint", "سال"},
-          {"PayMonth", "smallint", "ماه"}, {"BaseSalary", "money", "حقوق پایه"}, {"Overtime", "money", "اضافه کار"},
-          {"Deduction", "money", "کسورات"}, {"NetPay", "money", "خالص پرداختی"},
-          {"PayDate", "datetime", "تاریخ پرداخت"}, {"FarsiPayDate", "nvarchar(10)", "تاریخ شمسی پرداخت"}}},
+        {"tblLeave",
+         "مرخصیها",
+         1,
+         2,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"EmployeeID", "int", "کارمند", "tblEmployee"},
+          {"LeaveTypeID", "int", "نوع مرخصی", "tblLeaveType"},
+          {"FromDate", "nvarchar(10)", "از تاریخ"},
+          {"Days", "smallint", "تعداد روز"},
+          {"IsApproved", "bit", "تایید شده"}}},
+        {"tblPayroll",
+         "فیشهای حقوقی",
+         1,
+         2,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"EmployeeID", "int", "کارمند", "tblEmployee"},
+          {"PayYear", "smallint", "سال"},
+          {"PayMonth", "smallint", "ماه"},
+          {"BaseSalary", "money", "حقوق پایه"},
+          {"Overtime", "money", "اضافه کار"},
+          {"Deduction", "money", "کسورات"},
+          {"NetPay", "money", "خالص پرداختی"},
+          {"PayDate", "datetime", "تاریخ پرداخت"},
+          {"FarsiPayDate", "nvarchar(10)", "تاریخ شمسی پرداخت"}}},
         // Recorded by the host for its own use: no description, never offered.
-        {"tblAuditLog", "", 1, 9, false,
-         {{"ID", "int", "شناسه"}, {"EventDate", "datetime", "تاریخ رویداد"}, {"UserID", "int", "کاربر"},
+        {"tblAuditLog",
+         "",
+         1,
+         9,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"EventDate", "datetime", "تاریخ رویداد"},
+          {"UserID", "int", "کاربر"},
           {"Action", "nvarchar(100)", "عملیات"}}},
         // Sales (system 2)
-        {"tblCustomer", "مشتریان", 2, 1, false,
-         {{"ID", "int", "شناسه"}, {"Code", "nvarchar(10)", "کد مشتری"}, {"Name", "nvarchar(100)", "نام مشتری"},
-          {"CityID", "int", "شهر", "tblCity"}, {"Phone", "nvarchar(20)", "تلفن"},
-          {"CreditLimit", "money", "سقف اعتبار"}, {"IsActive", "bit", "فعال"},
-          {"RegisterDate", "datetime", "تاریخ ثبت"}, {"LegacyCode", "nvarchar(20)", ""}},
+        {"tblCustomer",
+         "مشتریان",
+         2,
+         1,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"Code", "nvarchar(10)", "کد مشتری"},
+          {"Name", "nvarchar(100)", "نام مشتری"},
+          {"CityID", "int", "شهر", "tblCity"},
+          {"Phone", "nvarchar(20)", "تلفن"},
+          {"CreditLimit", "money", "سقف اعتبار"},
+          {"IsActive", "bit", "فعال"},
+          {"RegisterDate", "datetime", "تاریخ ثبت"},
+          {"LegacyCode", "nvarchar(20)", ""}},
          {"Customer", "Code", "Name", "CreditLimit", "IsActive = 1"}},
-        {"tblCustomerArchive", "بایگانی مشتریان", 2, 9, false,
+        {"tblCustomerArchive",
+         "بایگانی مشتریان",
+         2,
+         9,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "نام مشتری"}, {"ArchiveDate", "datetime", "تاریخ بایگانی"}},
-         {}, 0},
-        {"tblPaymentType", "انواع پرداخت", 2, 3, false,
+         {},
+         0},
+        {"tblPaymentType",
+         "انواع پرداخت",
+         2,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(50)", "نحوه پرداخت"}},
          {"PaymentType", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr}},
-        {"tblInvoice", "فاکتورهای فروش", 2, 1, false,
-         {{"ID", "int", "شناسه"}, {"InvoiceNo", "int", "شماره فاکتور"},
-          {"CustomerID", "int", "مشتری", "tblCustomer"}, {"SalesPersonID", "int", "فروشنده", "tblEmployee"},
-          {"InvoiceDate", "datetime", "تاریخ فاکتور"}, {"FarsiInvoiceDate", "nvarchar(10)", "تاریخ شمسی فاکتور"},
-          {"PaymentTypeID", "int", "نحوه پرداخت", "tblPaymentType"}, {"TotalAmount", "money", "مبلغ کل"},
+        {"tblInvoice",
+         "فاکتورهای فروش",
+         2,
+         1,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"InvoiceNo", "int", "شماره فاکتور"},
+          {"CustomerID", "int", "مشتری", "tblCustomer"},
+          {"SalesPersonID", "int", "فروشنده", "tblEmployee"},
+          {"InvoiceDate", "datetime", "تاریخ فاکتور"},
+          {"FarsiInvoiceDate", "nvarchar(10)", "تاریخ شمسی فاکتور"},
+          {"PaymentTypeID", "int", "نحوه پرداخت", "tblPaymentType"},
+          {"TotalAmount", "money", "مبلغ کل"},
           {"IsSettled", "bit", "تسویه شده"}}},
-        {"tblInvoiceItem", "اقلام فاکتور", 2, 2, false,
-         {{"ID", "int", "شناسه"}, {"InvoiceID", "int", "فاکتور", "tblInvoice"},
-          {"ProductID", "int", "کالا", "tblProduct"}, {"Quantity", "int", "تعداد"}, {"UnitPrice", "money", "فی"},
+        {"tblInvoiceItem",
+         "اقلام فاکتور",
+         2,
+         2,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"InvoiceID", "int", "فاکتور", "tblInvoice"},
+          {"ProductID", "int", "کالا", "tblProduct"},
+          {"Quantity", "int", "تعداد"},
+          {"UnitPrice", "money", "فی"},
           {"Discount", "money", "تخفیف"}}},
         // Inventory (system 3)
-        {"tblProductGroup", "گروههای کالا", 3, 3, false,
+        {"tblProductGroup",
+         "گروههای کالا",
+         3,
+         3,
+         false,
          {{"ID", "int", "شناسه"}, {"Code", "nvarchar(10)", "کد گروه"}, {"Name", "nvarchar(100)", "نام گروه"}},
          {"ProductGroup", "Code", "Name", "ID", nullptr}},
-        {"tblProduct", "کالاها", 3, 1, false,
-         {{"ID", "int", "شناسه"}, {"Code", "nvarchar(20)", "کد کالا"}, {"Name", "nvarchar(100)", "نام کالا"},
-          {"GroupID", "int", "گروه کالا", "tblProductGroup"}, {"UnitID", "int", "واحد سنجش", "tblUnit"},
-          {"SalePrice", "money", "قیمت فروش"}, {"PurchasePrice", "money", "قیمت خرید"},
-          {"MinStock", "int", "حداقل موجودی"}, {"IsActive", "bit", "فعال"}},
+        {"tblProduct",
+         "کالاها",
+         3,
+         1,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"Code", "nvarchar(20)", "کد کالا"},
+          {"Name", "nvarchar(100)", "نام کالا"},
+          {"GroupID", "int", "گروه کالا", "tblProductGroup"},
+          {"UnitID", "int", "واحد سنجش", "tblUnit"},
+          {"SalePrice", "money", "قیمت فروش"},
+          {"PurchasePrice", "money", "قیمت خرید"},
+          {"MinStock", "int", "حداقل موجودی"},
+          {"IsActive", "bit", "فعال"}},
          {"Product", "Code", "Name", "SalePrice", "IsActive = 1"}},
-        {"tblWarehouse", "انبارها", 3, 3, false,
-         {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "نام انبار"}, {"CityID", "int", "شهر", "tblCity"},
+        {"tblWarehouse",
+         "انبارها",
+         3,
+         3,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"Name", "nvarchar(100)", "نام انبار"},
+          {"CityID", "int", "شهر", "tblCity"},
           {"KeeperID", "int", "انباردار", "tblEmployee"}},
          {"Warehouse", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr}},
-        {"tblSupplier", "تامین کنندگان", 3, 3, false,
-         {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "نام تامین کننده"}, {"Phone", "nvarchar(20)", "تلفن"},
+        {"tblSupplier",
+         "تامین کنندگان",
+         3,
+         3,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"Name", "nvarchar(100)", "نام تامین کننده"},
+          {"Phone", "nvarchar(20)", "تلفن"},
           {"CityID", "int", "شهر", "tblCity"}},
          {"Supplier", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr},
          -1},
-        {"tblStockMovement", "گردش انبار", 3, 2, false,
-         {{"ID", "int", "شناسه"}, {"ProductID", "int", "کالا", "tblProduct"},
-          {"WarehouseID", "int", "انبار", "tblWarehouse"}, {"SupplierID", "int", "تامین کننده", "tblSupplier"},
-          {"MovementDate", "datetime", "تاریخ"}, {"FarsiMovementDate", "nvarchar(10)", "تاریخ شمسی"},
-          {"Quantity", "int", "مقدار"}, {"IsInput", "bit", "ورودی"}, {"Notes", "nvarchar(200)", "شرح"}}},
+        {"tblStockMovement",
+         "گردش انبار",
+         3,
+         2,
+         false,
+         {{"ID", "int", "شناسه"},
+          {"ProductID", "int", "کالا", "tblProduct"},
+          {"WarehouseID", "int", "انبار", "tblWarehouse"},
+          {"SupplierID", "int", "تامین کننده", "tblSupplier"},
+          {"MovementDate", "datetime", "تاریخ"},
+          {"FarsiMovementDate", "nvarchar(10)", "تاریخ شمسی"},
+          {"Quantity", "int", "مقدار"},
+          {"IsInput", "bit", "ورودی"},
+          {"Notes", "nvarchar(200)", "شرح"}}},
         // Maintenance (system 16): tables of the repository script.
-        {"tblPmxEquipment", "تجهیزات", 16, 3, true,
-         {{"ID", "int", "شناسه"}, {"Code", "nvarchar(20)", "کد تجهیز"}, {"Name", "nvarchar(100)", "نام تجهیز"},
-          {"Location", "nvarchar(100)", "محل استقرار"}, {"InstallDate", "nvarchar(10)", "تاریخ نصب"}},
+        {"tblPmxEquipment",
+         "تجهیزات",
+         16,
+         3,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"Code", "nvarchar(20)", "کد تجهیز"},
+          {"Name", "nvarchar(100)", "نام تجهیز"},
+          {"Location", "nvarchar(100)", "محل استقرار"},
+          {"InstallDate", "nvarchar(10)", "تاریخ نصب"}},
          {"PmxEquipment", "Code", "Name", "ID", nullptr}},
-        {"tblPmxWorkOrder", "دستور کارها", 16, 1, true,
-         {{"ID", "int", "شناسه"}, {"WorkOrderNo", "nvarchar(20)", "شماره دستور کار", nullptr, true},
-          {"EquipmentID", "int", "تجهیز", "tblPmxEquipment"}, {"RequestDate", "nvarchar(10)", "تاریخ درخواست"},
-          {"FinishDate", "nvarchar(10)", "تاریخ اتمام"}, {"Description", "nvarchar(500)", "شرح کار"},
+        {"tblPmxWorkOrder",
+         "دستور کارها",
+         16,
+         1,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"WorkOrderNo", "nvarchar(20)", "شماره دستور کار", nullptr, true},
+          {"EquipmentID", "int", "تجهیز", "tblPmxEquipment"},
+          {"RequestDate", "nvarchar(10)", "تاریخ درخواست"},
+          {"FinishDate", "nvarchar(10)", "تاریخ اتمام"},
+          {"Description", "nvarchar(500)", "شرح کار"},
           {"IsDone", "bit", "انجام شده"}}},
-        {"tblPmxWorkOrderEmployee", "نفرساعت دستور کار", 16, 2, true,
-         {{"ID", "int", "شناسه"}, {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
-          {"EmployeeID", "int", "کارمند", "tblEmployee"}, {"Hours", "float", "ساعت کار"},
+        {"tblPmxWorkOrderEmployee",
+         "نفرساعت دستور کار",
+         16,
+         2,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
+          {"EmployeeID", "int", "کارمند", "tblEmployee"},
+          {"Hours", "float", "ساعت کار"},
           {"HourlyRate", "money", "نرخ ساعتی"}}},
-        {"tblPmxPart", "قطعات یدکی", 16, 3, true,
-         {{"ID", "int", "شناسه"}, {"Code", "nvarchar(20)", "کد قطعه"}, {"Name", "nvarchar(100)", "نام قطعه"},
+        {"tblPmxPart",
+         "قطعات یدکی",
+         16,
+         3,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"Code", "nvarchar(20)", "کد قطعه"},
+          {"Name", "nvarchar(100)", "نام قطعه"},
           {"UnitPrice", "money", "فی"}},
          {"PmxPart", "Code", "Name", "UnitPrice", nullptr}},
-        {"tblPmxWorkOrderPart", "قطعات مصرفی", 16, 2, true,
-         {{"ID", "int", "شناسه"}, {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
-          {"PartID", "int", "قطعه", "tblPmxPart"}, {"Quantity", "int", "تعداد"}, {"UnitPrice", "money", "فی"}}},
-        {"tblPmxTool", "ابزارها", 16, 3, true,
+        {"tblPmxWorkOrderPart",
+         "قطعات مصرفی",
+         16,
+         2,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
+          {"PartID", "int", "قطعه", "tblPmxPart"},
+          {"Quantity", "int", "تعداد"},
+          {"UnitPrice", "money", "فی"}}},
+        {"tblPmxTool",
+         "ابزارها",
+         16,
+         3,
+         true,
          {{"ID", "int", "شناسه"}, {"Name", "nvarchar(100)", "نام ابزار"}},
          {"PmxTool", "CAST(ID AS nvarchar(10))", "Name", "ID", nullptr}},
-        {"tblPmxWorkOrderTool", "ابزار مصرفی", 16, 2, true,
-         {{"ID", "int", "شناسه"}, {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
-          {"ToolID", "int", "ابزار", "tblPmxTool"}, {"Hours", "float", "ساعت استفاده"}}},
-        {"tblPmxVWREPORT", "گزارش دستور کارها", 16, 1, true,
-         {{"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"}, {"WorkOrderNo", "nvarchar(20)", "شماره دستور کار"},
-          {"EquipmentID", "int", "تجهیز", "tblPmxEquipment"}, {"EquipmentName", "nvarchar(100)", "نام تجهیز"},
-          {"Location", "nvarchar(100)", "محل استقرار"}, {"RequestDate", "nvarchar(10)", "تاریخ درخواست"},
-          {"FinishDate", "nvarchar(10)", "تاریخ اتمام"}, {"Description", "nvarchar(500)", "شرح کار"},
+        {"tblPmxWorkOrderTool",
+         "ابزار مصرفی",
+         16,
+         2,
+         true,
+         {{"ID", "int", "شناسه"},
+          {"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
+          {"ToolID", "int", "ابزار", "tblPmxTool"},
+          {"Hours", "float", "ساعت استفاده"}}},
+        {"tblPmxVWREPORT",
+         "گزارش دستور کارها",
+         16,
+         1,
+         true,
+         {{"WorkOrderID", "int", "دستور کار", "tblPmxWorkOrder"},
+          {"WorkOrderNo", "nvarchar(20)", "شماره دستور کار"},
+          {"EquipmentID", "int", "تجهیز", "tblPmxEquipment"},
+          {"EquipmentName", "nvarchar(100)", "نام تجهیز"},
+          {"Location", "nvarchar(100)", "محل استقرار"},
+          {"RequestDate", "nvarchar(10)", "تاریخ درخواست"},
+          {"FinishDate", "nvarchar(10)", "تاریخ اتمام"},
+          {"Description", "nvarchar(500)", "شرح کار"},
           {"IsDone", "bit", "انجام شده"}}},
     };
     return tables;
@@ -223,9 +397,9 @@ void createHostTable(db::SqliteBackend& db, const TableDef& t)
         else
             columns << name + u' ' + type + (isText(type) ? QStringLiteral(" COLLATE NOCASE") : QString());
     }
-    db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                   .arg(QString::fromLatin1(t.name), columns.join(QStringLiteral(", "))),
-               {});
+    db.execute(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(QString::fromLatin1(t.name), columns.join(QStringLiteral(", "))),
+        {});
     for (const ColumnDef& c : t.columns)
         if (c.references)
             db.execute(QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)")
@@ -299,22 +473,26 @@ void writeFixedRows(RowWriter& w, Captions& captions, const QString& basePath)
         QVariant notVisible;
     };
     const System systems[] = {
-        {1, "سیستم پرسنلی", "Personnel", 0},      {2, "سیستم فروش", "Sales", QVariant()},
-        {3, "سیستم انبار", "Inventory", 0},         {16, "نگهداری و تعمیرات", "Maintenance", 0},
-        {20, "اطلاعات پایه", "Base Information", 0}, {30, "سیستم آزمایشی", "Trial", 1},
+        {1, "سیستم پرسنلی", "Personnel", 0},
+        {2, "سیستم فروش", "Sales", QVariant()},
+        {3, "سیستم انبار", "Inventory", 0},
+        {16, "نگهداری و تعمیرات", "Maintenance", 0},
+        {20, "اطلاعات پایه", "Base Information", 0},
+        {30, "سیستم آزمایشی", "Trial", 1},
         {31, "", "Unnamed", 0},
     };
     for (const System& s : systems) {
         const int caption = captions.id(QString::fromLatin1(s.english) + QStringLiteral(" System"), fa(s.name));
-        w.insert(QStringLiteral("tblKelvoSystem"),
-                 {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("NotVisible"), QStringLiteral("CaptionID")},
-                 {s.id, fa(s.name), s.notVisible, caption});
+        w.insert(
+            QStringLiteral("tblKelvoSystem"),
+            {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("NotVisible"), QStringLiteral("CaptionID")},
+            {s.id, fa(s.name), s.notVisible, caption});
     }
 
     const std::pair<int, const char*> controls[] = {
-        {1002, "جعبه متن"},        {1003, "فهرست بازشو"},     {1007, "فهرست چند انتخابی"},
-        {13, "انتخابگر"},          {4, "انتخابگر درختی"},     {2, "انتخابگر با جستجو"},
-        {kDate, "تاریخ"},          {kCheckBox, "جعبه علامت"},
+        {1002, "جعبه متن"}, {1003, "فهرست بازشو"},     {1007, "فهرست چند انتخابی"},
+        {13, "انتخابگر"},   {4, "انتخابگر درختی"},     {2, "انتخابگر با جستجو"},
+        {kDate, "تاریخ"},   {kCheckBox, "جعبه علامت"},
     };
     for (const auto& [id, name] : controls)
         w.insert(QStringLiteral("tblKelvoControlType"), idName, {id, fa(name)});
@@ -324,8 +502,8 @@ void writeFixedRows(RowWriter& w, Captions& captions, const QString& basePath)
 
     // Chart types: the chart control's own codes.
     const std::pair<int, const char*> charts[] = {
-        {0, "نمودار میله ای سه بعدی"}, {1, "نمودار میله ای دو بعدی"}, {2, "نمودار خطی سه بعدی"},
-        {3, "نمودار خطی دو بعدی "},    {4, "نمودار سطحی سه بعدی"},    {5, "نمودار سطحی دو بعدی"},
+        {0, "نمودار میله ای سه بعدی"}, {1, "نمودار میله ای دو بعدی"},   {2, "نمودار خطی سه بعدی"},
+        {3, "نمودار خطی دو بعدی "},    {4, "نمودار سطحی سه بعدی"},      {5, "نمودار سطحی دو بعدی"},
         {7, "نمودار پله ای دو بعدی"},  {14, "نمودار دایره ای دو بعدی"}, {16, "نمودار نقطه ای دو بعدی"},
     };
     for (const auto& [id, name] : charts) {
@@ -337,7 +515,8 @@ void writeFixedRows(RowWriter& w, Captions& captions, const QString& basePath)
         w.insert(QStringLiteral("tblKelvoReportGroup"), {QStringLiteral("Name")}, {fa(group)});
 
     const QStringList paramCols{QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Value")};
-    w.insert(QStringLiteral("tblKelvoSystemParameters"), paramCols, {123, fa("نمایش مودال پنجره ها"), QStringLiteral("0")});
+    w.insert(QStringLiteral("tblKelvoSystemParameters"), paramCols,
+             {123, fa("نمایش مودال پنجره ها"), QStringLiteral("0")});
     w.insert(QStringLiteral("tblKelvoSystemParameters"), paramCols, {100, fa("نام سازمان"), fa("شرکت نمونه پارس")});
     w.insert(QStringLiteral("tblKelvoSystemParameters"), paramCols, {101, fa("سال مالی جاری"), QStringLiteral("1403")});
 
@@ -351,7 +530,8 @@ void writeFixedRows(RowWriter& w, Captions& captions, const QString& basePath)
              {1101, fa("پرونده کارکنان"), QStringLiteral("PersonnelForm.ocx"), 1, QVariant()});
     w.insert(QStringLiteral("tblKelvoFormType"), formCols,
              {2101, fa("فاکتور فروش"), QStringLiteral("SalesInvoiceForm.ocx"), QVariant(), QVariant()});
-    const QStringList formTableCols{QStringLiteral("FormTypeID"), QStringLiteral("TableName"), QStringLiteral("IsPrimary")};
+    const QStringList formTableCols{QStringLiteral("FormTypeID"), QStringLiteral("TableName"),
+                                    QStringLiteral("IsPrimary")};
     w.insert(QStringLiteral("tblKelvoFormTables"), formTableCols, {1101, QStringLiteral("tblEmployee"), 1});
     w.insert(QStringLiteral("tblKelvoFormTables"), formTableCols, {2101, QStringLiteral("tblInvoice"), 1});
     w.insert(QStringLiteral("tblKelvoFormTables"), formTableCols, {2101, QStringLiteral("tblInvoiceItem"), 0});
@@ -376,12 +556,14 @@ void WriteDictionary(RowWriter& w, const QString& basePath)
     Captions captions(w);
     writeFixedRows(w, captions, basePath);
 
-    const QStringList tableCols{QStringLiteral("Name"), QStringLiteral("Description"), QStringLiteral("SystemID"),
-                                QStringLiteral("Visible"), QStringLiteral("Type"), QStringLiteral("CaptionID")};
-    const QStringList columnCols{QStringLiteral("TableName"),  QStringLiteral("Name"),        QStringLiteral("Description"),
-                                 QStringLiteral("Type"),       QStringLiteral("MajorView"),   QStringLiteral("MinorView"),
-                                 QStringLiteral("ControlID"),  QStringLiteral("CaptionID"),   QStringLiteral("OrderNumber"),
-                                 QStringLiteral("IsPrimaryKey"), QStringLiteral("IsAlternativeName")};
+    const QStringList tableCols{QStringLiteral("Name"),    QStringLiteral("Description"), QStringLiteral("SystemID"),
+                                QStringLiteral("Visible"), QStringLiteral("Type"),        QStringLiteral("CaptionID")};
+    const QStringList columnCols{QStringLiteral("TableName"),        QStringLiteral("Name"),
+                                 QStringLiteral("Description"),      QStringLiteral("Type"),
+                                 QStringLiteral("MajorView"),        QStringLiteral("MinorView"),
+                                 QStringLiteral("ControlID"),        QStringLiteral("CaptionID"),
+                                 QStringLiteral("OrderNumber"),      QStringLiteral("IsPrimaryKey"),
+                                 QStringLiteral("IsAlternativeName")};
     const QStringList relationCols{QStringLiteral("ForeignKey"), QStringLiteral("DependentTable"),
                                    QStringLiteral("ReferenceKey"), QStringLiteral("ReferenceTable")};
     for (const TableDef& t : DemoTables()) {
@@ -389,8 +571,9 @@ void WriteDictionary(RowWriter& w, const QString& basePath)
         const QString description = fa(t.description);
         const QVariant caption =
             description.isEmpty() ? QVariant() : QVariant(captions.id(englishCaption(table), description));
-        w.insert(QStringLiteral("tblKelvoTable"), tableCols,
-                 {table, description, t.systemId, t.visible < 0 ? QVariant() : QVariant(t.visible), t.sortType, caption});
+        w.insert(
+            QStringLiteral("tblKelvoTable"), tableCols,
+            {table, description, t.systemId, t.visible < 0 ? QVariant() : QVariant(t.visible), t.sortType, caption});
         int order = 0;
         for (const ColumnDef& c : t.columns) {
             const QString name = QString::fromLatin1(c.name);
@@ -412,9 +595,8 @@ void WriteDictionary(RowWriter& w, const QString& basePath)
                 control = kCheckBox;
             else if (!major.isNull() && !key)
                 control = kSelector;
-            const QVariant colCaption = colDescription.isEmpty()
-                                            ? QVariant()
-                                            : QVariant(captions.id(englishCaption(name), colDescription));
+            const QVariant colCaption =
+                colDescription.isEmpty() ? QVariant() : QVariant(captions.id(englishCaption(name), colDescription));
             w.insert(QStringLiteral("tblKelvoColumn"), columnCols,
                      {table, name, colDescription, type, major, minor, control, colCaption, ++order, key ? 1 : 0,
                       c.displayName ? 1 : 0});

@@ -130,24 +130,61 @@ int writeReport(RowWriter& w, const Report& r, const QDate& created)
 {
     const QString english = r.sp.isEmpty() ? r.query.english() : QString();
     const QString farsi = r.sp.isEmpty() ? r.query.farsi() : QString();
-    const QStringList cols{
-        QStringLiteral("Title"),         QStringLiteral("Alias"),           QStringLiteral("Notes"),
-        QStringLiteral("SystemID"),      QStringLiteral("GroupID"),         QStringLiteral("CreatorID"),
-        QStringLiteral("CreateDate"),    QStringLiteral("FarsiCreateDate"), QStringLiteral("IsGeneral"),
-        QStringLiteral("MakeSecure"),    QStringLiteral("MediaVisible"),    QStringLiteral("MakeTree"),
-        QStringLiteral("ShowFlatternParameters"), QStringLiteral("SQLQuery"), QStringLiteral("FarsiSQLQuery"),
-        QStringLiteral("Reserved"),      QStringLiteral("IsStoredProcedure"), QStringLiteral("SQLSP"),
-        QStringLiteral("FarsiSQLSP"),    QStringLiteral("MakeTranspose"),   QStringLiteral("IsMerged"),
-        QStringLiteral("Cols"),          QStringLiteral("ReportRowHeight"), QStringLiteral("ColWidth"),
-        QStringLiteral("RowHeight"),     QStringLiteral("GridRowHeight"),   QStringLiteral("ShowDiagram")};
-    const QVariant id = w.insert(
-        QStringLiteral("tblKelvoReport"), cols,
-        {fa(r.title), QString::fromLatin1(r.alias), fa(r.notes), r.system, r.group, 1, IsoDate(created),
-         JalaliDate(created), r.isGeneral, 0, 0, r.makeTree, 1, english.isEmpty() ? QVariant() : QVariant(english.left(kQueryChunk)),
-         farsi.isEmpty() ? QVariant() : QVariant(farsi),
-         english.size() > kQueryChunk ? QVariant(english.mid(kQueryChunk)) : QVariant(), r.sp.isEmpty() ? 0 : 1,
-         r.sp.isEmpty() ? QVariant() : QVariant(r.sp), r.farsiSp.isEmpty() ? QVariant() : QVariant(r.farsiSp), 0, 0, 2,
-         400, 4000, 400, 300, 0});
+    const QStringList cols{QStringLiteral("Title"),
+                           QStringLiteral("Alias"),
+                           QStringLiteral("Notes"),
+                           QStringLiteral("SystemID"),
+                           QStringLiteral("GroupID"),
+                           QStringLiteral("CreatorID"),
+                           QStringLiteral("CreateDate"),
+                           QStringLiteral("FarsiCreateDate"),
+                           QStringLiteral("IsGeneral"),
+                           QStringLiteral("MakeSecure"),
+                           QStringLiteral("MediaVisible"),
+                           QStringLiteral("MakeTree"),
+                           QStringLiteral("ShowFlatternParameters"),
+                           QStringLiteral("SQLQuery"),
+                           QStringLiteral("FarsiSQLQuery"),
+                           QStringLiteral("Reserved"),
+                           QStringLiteral("IsStoredProcedure"),
+                           QStringLiteral("SQLSP"),
+                           QStringLiteral("FarsiSQLSP"),
+                           QStringLiteral("MakeTranspose"),
+                           QStringLiteral("IsMerged"),
+                           QStringLiteral("Cols"),
+                           QStringLiteral("ReportRowHeight"),
+                           QStringLiteral("ColWidth"),
+                           QStringLiteral("RowHeight"),
+                           QStringLiteral("GridRowHeight"),
+                           QStringLiteral("ShowDiagram")};
+    const QVariant id = w.insert(QStringLiteral("tblKelvoReport"), cols,
+                                 {fa(r.title),
+                                  QString::fromLatin1(r.alias),
+                                  fa(r.notes),
+                                  r.system,
+                                  r.group,
+                                  1,
+                                  IsoDate(created),
+                                  JalaliDate(created),
+                                  r.isGeneral,
+                                  0,
+                                  0,
+                                  r.makeTree,
+                                  1,
+                                  english.isEmpty() ? QVariant() : QVariant(english.left(kQueryChunk)),
+                                  farsi.isEmpty() ? QVariant() : QVariant(farsi),
+                                  english.size() > kQueryChunk ? QVariant(english.mid(kQueryChunk)) : QVariant(),
+                                  r.sp.isEmpty() ? 0 : 1,
+                                  r.sp.isEmpty() ? QVariant() : QVariant(r.sp),
+                                  r.farsiSp.isEmpty() ? QVariant() : QVariant(r.farsiSp),
+                                  0,
+                                  0,
+                                  2,
+                                  400,
+                                  4000,
+                                  400,
+                                  300,
+                                  0});
 
     // Grid column 0 holds the row numbers; result columns follow from 1.
     const QList<Item>& items = r.sp.isEmpty() ? r.query.items : r.spColumns;
@@ -164,7 +201,8 @@ int writeReport(RowWriter& w, const Report& r, const QDate& created)
              {QStringLiteral("FormID"), QStringLiteral("FormTypeID"), QStringLiteral("SecurePositionID"),
               QStringLiteral("CanEdit"), QStringLiteral("SecureUserID"), QStringLiteral("IsActive"),
               QStringLiteral("ActivatorUserID"), QStringLiteral("ActivateDate"), QStringLiteral("PVActivateDate"),
-              QStringLiteral("DeactivatorUserID"), QStringLiteral("DeactivateDate"), QStringLiteral("PVDeactivateDate")},
+              QStringLiteral("DeactivatorUserID"), QStringLiteral("DeactivateDate"),
+              QStringLiteral("PVDeactivateDate")},
              {id, kReportFormType, 1, 1, 1, 1, 1, IsoDate(created), JalaliDate(created), -1,
               QStringLiteral("1900-01-01"), QString()});
     return id.toInt();
@@ -178,8 +216,8 @@ void writeParameter(RowWriter& w, int report, int parameterId, const char* name,
               QStringLiteral("ControlTypeID"), QStringLiteral("Description"), QStringLiteral("MajorView"),
               QStringLiteral("MinorView"), QStringLiteral("ColSpan"), QStringLiteral("RowSpan"),
               QStringLiteral("Sequence"), QStringLiteral("Visible"), QStringLiteral("CaptionID")},
-             {report, parameterId, QString::fromLatin1(name), QString::fromLatin1(type), control, fa(description), major,
-              minor, 1, 1, parameterId, 1, QVariant()});
+             {report, parameterId, QString::fromLatin1(name), QString::fromLatin1(type), control, fa(description),
+              major, minor, 1, 1, parameterId, 1, QVariant()});
 }
 
 // A product list whose condition names a long list of codes: its English
@@ -216,8 +254,8 @@ void WriteReports(RowWriter& w)
 
     Report join{"فاکتورهای فروش", "Invoices", "فاکتورها با نام مشتری", 2, 2, 0, {}, {}, {}, {}};
     join.query.items = {col("tblInvoice.InvoiceNo", "شماره فاکتور", 1200),
-                        col("tblInvoice.FarsiInvoiceDate", "تاریخ فاکتور", 1200), col("tblCustomer.Name", "مشتری", 3000),
-                        col("tblInvoice.TotalAmount", "مبلغ کل", 1800, true),
+                        col("tblInvoice.FarsiInvoiceDate", "تاریخ فاکتور", 1200),
+                        col("tblCustomer.Name", "مشتری", 3000), col("tblInvoice.TotalAmount", "مبلغ کل", 1800, true),
                         col("tblInvoice.IsSettled", "تسویه شده", 900)};
     join.query.from = {QStringLiteral("tblInvoice"), QStringLiteral("tblCustomer")};
     join.query.where = QStringLiteral("tblCustomer.ID = tblInvoice.CustomerID");
@@ -228,19 +266,20 @@ void WriteReports(RowWriter& w)
     // Unsettled invoices (grid column 5 holds 0) in red on light yellow.
     w.db().execute(QStringLiteral("UPDATE tblKelvoReport SET ColoryReportColumn = 5, ColoringType = 1 WHERE ID = ?"),
                    {joinId});
-    w.insert(QStringLiteral("tblKelvoReportColor"),
-             {QStringLiteral("ReportID"), QStringLiteral("Value"), QStringLiteral("ForeColor"), QStringLiteral("BackColor")},
-             {joinId, QStringLiteral("0"), 0x0000FF, 0xC0FFFF});
-    const QVariant button =
-        w.insert(QStringLiteral("tblKelvoReportButtons"),
-                 {QStringLiteral("ReportID"), QStringLiteral("Caption"), QStringLiteral("SPName")},
-                 {joinId, fa("تسویه فاکتور"), QStringLiteral("spDemoSettleInvoice")});
+    w.insert(
+        QStringLiteral("tblKelvoReportColor"),
+        {QStringLiteral("ReportID"), QStringLiteral("Value"), QStringLiteral("ForeColor"), QStringLiteral("BackColor")},
+        {joinId, QStringLiteral("0"), 0x0000FF, 0xC0FFFF});
+    const QVariant button = w.insert(QStringLiteral("tblKelvoReportButtons"),
+                                     {QStringLiteral("ReportID"), QStringLiteral("Caption"), QStringLiteral("SPName")},
+                                     {joinId, fa("تسویه فاکتور"), QStringLiteral("spDemoSettleInvoice")});
     w.insert(QStringLiteral("tblKelvoReportButtonsDetail"),
              {QStringLiteral("ButtonID"), QStringLiteral("Seq"), QStringLiteral("ParName"), QStringLiteral("Type")},
              {button, 1, fa("شماره فاکتور"), QStringLiteral("int")});
 
     Report grouped{"خلاصه فروش مشتریان", "CustSales", "تعداد و جمع مبلغ فاکتورهای هر مشتری", 2, 1, 0, {}, {}, {}, {}};
-    grouped.query.items = {col("tblCustomer.Name", "مشتری", 3000), col("COUNT(tblInvoice.ID)", "تعداد فاکتور", 1200, true),
+    grouped.query.items = {col("tblCustomer.Name", "مشتری", 3000),
+                           col("COUNT(tblInvoice.ID)", "تعداد فاکتور", 1200, true),
                            col("SUM(tblInvoice.TotalAmount)", "جمع مبلغ", 2000, true)};
     grouped.query.from = join.query.from;
     grouped.query.where = join.query.where;
@@ -255,7 +294,8 @@ void WriteReports(RowWriter& w)
     w.insert(QStringLiteral("tblKelvoReportDiagramCols"), {QStringLiteral("ReportID"), QStringLiteral("ChartYColNo")},
              {groupedId, 3});
 
-    Report withParameter{"کارکنان یک واحد سازمانی", "DeptEmp", "کارکنان واحدی که کاربر انتخاب میکند", 1, 2, 0, {}, {}, {}, {}};
+    Report withParameter{
+        "کارکنان یک واحد سازمانی", "DeptEmp", "کارکنان واحدی که کاربر انتخاب میکند", 1, 2, 0, {}, {}, {}, {}};
     withParameter.query.items = list.query.items;
     withParameter.query.items << col("tblEmployee.Salary", "حقوق", 1800, true);
     withParameter.query.from = list.query.from;
@@ -263,8 +303,8 @@ void WriteReports(RowWriter& w)
     withParameter.query.farsiWhere = farsiRef(QStringLiteral("tblEmployee.DepartmentID")) + fa(" مساوی @DepartmentID");
     withParameter.query.orderBy = list.query.orderBy;
     const int parameterReport = writeReport(w, withParameter, created.addDays(10));
-    writeParameter(w, parameterReport, 1, "DepartmentID", "int", 13, "واحد سازمانی", QStringLiteral("vwDepartmentMajor"),
-                   QStringLiteral("vwDepartmentMinor"));
+    writeParameter(w, parameterReport, 1, "DepartmentID", "int", 13, "واحد سازمانی",
+                   QStringLiteral("vwDepartmentMajor"), QStringLiteral("vwDepartmentMinor"));
 
     Report procedure{"فروش ماهانه", "MonthSales", "تعداد و مبلغ فروش هر ماه در یک بازه", 2, 3, 0, {}, {}, {}, {}};
     procedure.sp = QStringLiteral("spDemoSalesByMonth @FromDate, @ToDate");
@@ -280,10 +320,9 @@ void WriteReports(RowWriter& w)
 
     // The invoices of one customer, opened from a row of the customer summary:
     // its parameter takes the row's customer name.
-    Report customerInvoices{"فاکتورهای یک مشتری", "CustInv", "فاکتورهای مشتری انتخاب شده از خلاصه فروش", 2, 2, 0,
-                            {}, {}, {}, {}};
-    customerInvoices.query.items = {join.query.items[0], join.query.items[1], join.query.items[3],
-                                    join.query.items[4]};
+    Report customerInvoices{
+        "فاکتورهای یک مشتری", "CustInv", "فاکتورهای مشتری انتخاب شده از خلاصه فروش", 2, 2, 0, {}, {}, {}, {}};
+    customerInvoices.query.items = {join.query.items[0], join.query.items[1], join.query.items[3], join.query.items[4]};
     customerInvoices.query.from = join.query.from;
     customerInvoices.query.where = join.query.where + QStringLiteral(" AND tblCustomer.Name = @CustomerName");
     customerInvoices.query.farsiWhere =
@@ -299,15 +338,26 @@ void WriteReports(RowWriter& w)
     // The organisation chart: each position under the one above it, read as
     // a tree from the columns named ID and MotherID. The rows come in name
     // order, so that many a position comes before the one above it.
-    Report chart{"چارت سازمانی", "OrgChart", "پستهای سازمانی زیر پست بالاتر، با واحد و متصدی هر پست", 1, 2, 0,
-                 {}, {}, {}, {}, 1};
+    Report chart{"چارت سازمانی",
+                 "OrgChart",
+                 "پستهای سازمانی زیر پست بالاتر، با واحد و متصدی هر پست",
+                 1,
+                 2,
+                 0,
+                 {},
+                 {},
+                 {},
+                 {},
+                 1};
     chart.query.items = {{QStringLiteral("tblPosition.ID"), QStringLiteral("ID"), 4, 600, false},
                          {QStringLiteral("tblPosition.ParentID"), QStringLiteral("MotherID"), 4, 600, false},
-                         col("tblPosition.Name", "عنوان پست", 3600), col("tblDepartment.Name", "واحد سازمانی", 2400),
-                         col("tblEmployee.SureName", "متصدی", 2000), col("tblEmployee.Salary", "حقوق", 1800, true)};
+                         col("tblPosition.Name", "عنوان پست", 3600),
+                         col("tblDepartment.Name", "واحد سازمانی", 2400),
+                         col("tblEmployee.SureName", "متصدی", 2000),
+                         col("tblEmployee.Salary", "حقوق", 1800, true)};
     chart.query.from = {QStringLiteral("tblPosition"), QStringLiteral("tblDepartment"), QStringLiteral("tblEmployee")};
-    chart.query.where = QStringLiteral(
-        "tblDepartment.ID = tblPosition.DepartmentID AND tblEmployee.ID = tblPosition.EmployeeID");
+    chart.query.where =
+        QStringLiteral("tblDepartment.ID = tblPosition.DepartmentID AND tblEmployee.ID = tblPosition.EmployeeID");
     chart.query.farsiWhere = farsiRef(QStringLiteral("tblDepartment.ID")) + QStringLiteral(" = ") +
                              farsiRef(QStringLiteral("tblPosition.DepartmentID")) + fa(" و ") +
                              farsiRef(QStringLiteral("tblEmployee.ID")) + QStringLiteral(" = ") +

@@ -41,7 +41,8 @@ public:
         if (!ParseArguments(parser, arguments, QStringLiteral("kelvo-report init-db --connection STR"), exitCode))
             return exitCode;
         if (!parser.isSet(connection) || !parser.positionalArguments().isEmpty()) {
-            PrintError(QStringLiteral("kelvo-report init-db: give the catalogue as --connection STR and nothing else."));
+            PrintError(
+                QStringLiteral("kelvo-report init-db: give the catalogue as --connection STR and nothing else."));
             return 2;
         }
 

@@ -6,8 +6,8 @@
 
 #include "component/ui/ComponentLibrary.h"
 #include "front/ui/HostApplication.h"
-#include "platform/automation/ComponentRegistry.h"
 #include "platform/automation/AutomationError.h"
+#include "platform/automation/ComponentRegistry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "schema/demo/Catalogue.h"
@@ -79,8 +79,8 @@ public:
                 .arg(DefaultDemoFolder()));
         const QCommandLineOption connection(QStringLiteral("connection"),
                                             QStringLiteral("The host's connection string."), QStringLiteral("STR"));
-        const QCommandLineOption user(QStringLiteral("user"),
-                                      QStringLiteral("UserID (default %1).").arg(kDemoUser), QStringLiteral("N"));
+        const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("UserID (default %1).").arg(kDemoUser),
+                                      QStringLiteral("N"));
         const QCommandLineOption position(QStringLiteral("position"),
                                           QStringLiteral("PositionID (default %1).").arg(kDemoPosition),
                                           QStringLiteral("N"));
@@ -129,10 +129,12 @@ public:
                 return 2;
             }
         qint64 report = 0;
-        const QCommandLineOption* reportOption = parser.isSet(view) ? &view : parser.isSet(limited) ? &limited : nullptr;
+        const QCommandLineOption* reportOption = parser.isSet(view)      ? &view
+                                                 : parser.isSet(limited) ? &limited
+                                                                         : nullptr;
         if (reportOption && !ParseNumber(parser.value(*reportOption), INT32_MIN, INT32_MAX, report)) {
-            PrintError(QStringLiteral("kelvo-report manager: --%1 takes a report number.")
-                           .arg(reportOption->names().first()));
+            PrintError(
+                QStringLiteral("kelvo-report manager: --%1 takes a report number.").arg(reportOption->names().first()));
             return 2;
         }
 

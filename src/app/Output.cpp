@@ -4,14 +4,12 @@
 
 namespace kelvo::app {
 
-bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& usage,
-                    int& exitCode)
+bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& usage, int& exitCode)
 {
     const QCommandLineOption help = parser.addHelpOption();
     // The parser sees the program name and then the subcommand's own arguments.
     const QStringList own = QStringList{arguments.value(0)} + arguments.mid(2);
-    const QString helpText = QStringLiteral("Usage: ") + usage + u'\n'
-                             + parser.helpText().section(u'\n', 1);
+    const QString helpText = QStringLiteral("Usage: ") + usage + u'\n' + parser.helpText().section(u'\n', 1);
     if (!parser.parse(own)) {
         PrintError(parser.errorText() + QStringLiteral("\n\n") + helpText);
         exitCode = 2;

@@ -83,12 +83,13 @@ public:
         struct Identity {
             const QCommandLineOption& option;
             qint16& field;
-        } identities[] = {{m_user, environment.userID}, {m_employee, environment.employeeID},
-                          {m_position, environment.positionID}};
+        } identities[] = {
+            {m_user, environment.userID}, {m_employee, environment.employeeID}, {m_position, environment.positionID}};
         for (Identity& id : identities) {
             const int value = parser.value(id.option).toInt(&ok);
             if (!ok || value < -32768 || value > 32767)
-                return fail(QStringLiteral("--%1 takes a number from -32768 to 32767.").arg(id.option.names().first()), 2);
+                return fail(QStringLiteral("--%1 takes a number from -32768 to 32767.").arg(id.option.names().first()),
+                            2);
             id.field = qint16(value);
         }
 
@@ -108,13 +109,13 @@ public:
             const QString file = parser.value(m_output);
             const bool terminal = isatty(fileno(stderr));
             qint64 rows = 0;
-            const QStringList notes = presentation::WriteFile(presentation::FileSinkFactory(*chosenFormat, title), file,
-                                    [&](presentation::RowSink& sink) {
-                                        rows = run.writeTo(db, sink, [terminal](qint64 n) {
-                                            if (terminal)
-                                                std::fprintf(stderr, "\r%lld rows", static_cast<long long>(n));
-                                        });
-                                    });
+            const QStringList notes = presentation::WriteFile(
+                presentation::FileSinkFactory(*chosenFormat, title), file, [&](presentation::RowSink& sink) {
+                    rows = run.writeTo(db, sink, [terminal](qint64 n) {
+                        if (terminal)
+                            std::fprintf(stderr, "\r%lld rows", static_cast<long long>(n));
+                    });
+                });
             if (terminal)
                 std::fprintf(stderr, "\r%lld rows written to %s\n", static_cast<long long>(rows), qPrintable(file));
             for (const QString& note : notes)
@@ -139,8 +140,8 @@ public:
 private:
     void addOptions(QCommandLineParser& parser) const
     {
-        for (const auto* option : {&m_connection, &m_report, &m_param, &m_user, &m_employee, &m_position, &m_format,
-                                   &m_output})
+        for (const auto* option :
+             {&m_connection, &m_report, &m_param, &m_user, &m_employee, &m_position, &m_format, &m_output})
             parser.addOption(*option);
     }
 

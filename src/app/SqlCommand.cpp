@@ -22,7 +22,8 @@ bool ReturnsRows(const QString& statement)
         return true;
     static const QRegularExpression firstWord(QStringLiteral(R"(^([A-Za-z]+))"));
     const QString word = firstWord.match(rest).captured(1).toLower();
-    static const QStringList rowWords{"select", "with", "exec", "execute", "pragma", "values", "declare", "if", "begin"};
+    static const QStringList rowWords{"select", "with",    "exec", "execute", "pragma",
+                                      "values", "declare", "if",   "begin"};
     return rowWords.contains(word);
 }
 
@@ -71,9 +72,9 @@ public:
     int run(const QStringList& arguments) override
     {
         QCommandLineParser parser;
-        parser.setApplicationDescription(QStringLiteral(
-            "Runs STATEMENT through the database layer on the connection STR and prints its rows as a "
-            "table, or the number of rows it affected."));
+        parser.setApplicationDescription(
+            QStringLiteral("Runs STATEMENT through the database layer on the connection STR and prints its rows as a "
+                           "table, or the number of rows it affected."));
         const QCommandLineOption connection(QStringLiteral("connection"),
                                             QStringLiteral("Connection string, e.g. \"Provider=SQLite;"
                                                            "Data Source=<folder>;Initial Catalog=<name>\"."),
@@ -97,9 +98,8 @@ public:
                 PrintOut(RowsPrinted(rs));
             } else {
                 const db::ExecResult result = db.execute(statement);
-                PrintOut(result.rowsAffected == 1
-                             ? QStringLiteral("(1 row affected)\n")
-                             : QStringLiteral("(%1 rows affected)\n").arg(result.rowsAffected));
+                PrintOut(result.rowsAffected == 1 ? QStringLiteral("(1 row affected)\n")
+                                                  : QStringLiteral("(%1 rows affected)\n").arg(result.rowsAffected));
             }
         } catch (const db::DbError& e) {
             PrintError(QStringLiteral("kelvo-report sql: ") + e.fullText());

@@ -39,8 +39,7 @@ std::unique_ptr<Subcommand> MakeTranslateCommand();
 // positional arguments but no help option yet). Prints the help on --help
 // and a message on a parse error; the caller then returns exitCode.
 // usage is the first help line, e.g. "kelvo-report demo [options] [FOLDER]".
-bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& usage,
-                    int& exitCode);
+bool ParseArguments(QCommandLineParser& parser, const QStringList& arguments, const QString& usage, int& exitCode);
 
 // Output helpers: text goes out as UTF-8.
 void PrintOut(const QString& text);

@@ -46,8 +46,8 @@ public:
             PrintError(QStringLiteral("kelvo-report translate: ") + message);
             return code;
         };
-        const int ways = int(parser.positionalArguments().size() == 1) + int(parser.isSet(report)) +
-                         int(parser.isSet(missing));
+        const int ways =
+            int(parser.positionalArguments().size() == 1) + int(parser.isSet(report)) + int(parser.isSet(missing));
         if (!parser.isSet(connection) || ways != 1 || parser.positionalArguments().size() > 1)
             return fail(QStringLiteral("give --connection STR and one of: a statement, --report N, --missing --store."),
                         2);
@@ -63,8 +63,8 @@ public:
             if (parser.isSet(missing))
                 return fillMissing(db);
             const QString reading = parser.isSet(report)
-                ? query::StoredReportReading(db, reportID)
-                : query::FarsiReader(db).query(parser.positionalArguments().first());
+                                        ? query::StoredReportReading(db, reportID)
+                                        : query::FarsiReader(db).query(parser.positionalArguments().first());
             PrintOut(reading.trimmed() + u'\n');
         } catch (const db::DbError& e) {
             return fail(e.fullText(), 1);
@@ -79,7 +79,8 @@ private:
         int failed = 0;
         for (const query::FilledReading& r : filled) {
             if (r.kept) {
-                PrintOut(QStringLiteral("%1\t%2\tkept: a reading was written meanwhile\n").arg(r.reportID).arg(r.title));
+                PrintOut(
+                    QStringLiteral("%1\t%2\tkept: a reading was written meanwhile\n").arg(r.reportID).arg(r.title));
             } else if (r.error.isEmpty()) {
                 PrintOut(QStringLiteral("%1\t%2\twritten\n").arg(r.reportID).arg(r.title));
             } else {

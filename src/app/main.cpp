@@ -44,9 +44,10 @@ int main(int argc, char** argv)
     if (kind == ApplicationKind::Gui && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = kind == ApplicationKind::Widgets ? std::make_unique<QApplication>(argc, argv)
-                                                  : kind == ApplicationKind::Gui   ? std::make_unique<QGuiApplication>(argc, argv)
-                                                                                   : std::make_unique<QCoreApplication>(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        kind == ApplicationKind::Widgets ? std::make_unique<QApplication>(argc, argv)
+        : kind == ApplicationKind::Gui   ? std::make_unique<QGuiApplication>(argc, argv)
+                                         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvo-report"));
 
     if (chosen)

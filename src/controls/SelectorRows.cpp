@@ -12,14 +12,12 @@ QString SelectorStatement(const QString& view, const QString& filter)
     return sql + QStringLiteral(" Order By Name");
 }
 
-QList<SelectorRow> LoadSelectorRows(db::Connection& connection, const QString& view,
-                                    const QString& filter)
+QList<SelectorRow> LoadSelectorRows(db::Connection& connection, const QString& view, const QString& filter)
 {
     QList<SelectorRow> rows;
     if (view.trimmed().isEmpty())
         return rows;
-    db::Recordset rs =
-        connection.openRecordset(SelectorStatement(view, filter), {}, db::CursorType::ForwardOnly);
+    db::Recordset rs = connection.openRecordset(SelectorStatement(view, filter), {}, db::CursorType::ForwardOnly);
     const bool hasValue = rs.hasField(QStringLiteral("Value"));
     while (!rs.eof()) {
         SelectorRow row;

@@ -27,8 +27,7 @@ QString SelectorStatement(const QString& view, const QString& filter);
 // Reads the rows of a view (forward only). Every selector loads its list
 // here, so the load can move to a background query in one place. An empty
 // view name gives no rows. Throws db::DbError when the statement fails.
-QList<SelectorRow> LoadSelectorRows(db::Connection& connection, const QString& view,
-                                    const QString& filter);
+QList<SelectorRow> LoadSelectorRows(db::Connection& connection, const QString& view, const QString& filter);
 
 // Searches of the selector, as the user types (without regard to case):
 // the row whose code is text, and the rows whose code starts with / name

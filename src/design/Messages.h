@@ -35,11 +35,10 @@ inline const QString kSaveCaption = QStringLiteral("ذخيره");
 inline const QString kQueryModeCaption = QStringLiteral("ايجاد پرسوجو");
 inline const QString kProcedureModeCaption = QStringLiteral("فراخواني روال هاي پايگاهداده");
 inline const QString kHowToCallCaption = QStringLiteral("نحوه فراخواني");
-inline const QString kProcedureHint = QStringLiteral(
-    "نام يكي از روالهاي پايگاه داده را مشخص كرده و سپس پارامترهاي مناسب براي آن را تعيين نماييد.");
+inline const QString kProcedureHint =
+    QStringLiteral("نام يكي از روالهاي پايگاه داده را مشخص كرده و سپس پارامترهاي مناسب براي آن را تعيين نماييد.");
 inline const QString kValuesCaption = QStringLiteral("مقادير...");
-inline const QString kQueryHasParameterMessage =
-    QStringLiteral("پرسوجوي فعلي، شامل پارامتر ميباشد و قابل بررسي نيست.");
+inline const QString kQueryHasParameterMessage = QStringLiteral("پرسوجوي فعلي، شامل پارامتر ميباشد و قابل بررسي نيست.");
 inline const QString kQueryCorrectMessage = QStringLiteral("پرسوجوي داده شده صحيح است.");
 inline const QString kQueryCorrectTitle = QStringLiteral("صحت پرسوجو");
 inline const QString kQuerySyntaxMessage = QStringLiteral("پرسوجوي داده شده ايراد نحوي دارد.");
@@ -54,7 +53,6 @@ inline const QString kValuedParametersQuestion = QStringLiteral(
     "گردد؟");
 inline const QString kSaveFailedMessage = QStringLiteral("پرسوجوي گزارش ذخيره نشد.");
 
-
 // Grouping.
 inline const QString kGroupingCaption = QStringLiteral("گروهبندي نتايج");
 inline const QString kGroupByLabel = QStringLiteral("گروهبندي بر اساس ستونهاي:");
@@ -62,19 +60,19 @@ inline const QString kColumnLabel = QStringLiteral("ستون:");
 inline const QString kFunctionLabel = QStringLiteral("تابع:");
 inline const QString kAggregatedLabel = QStringLiteral("ستونهاي تجميع شده:");
 inline const QString kDeleteAllCaption = QStringLiteral("حذف همه");
-inline const QString kGroupingHelp = QStringLiteral(
-    "نحوه گروهبندي نتيجه پرسوجو را مشخص نماييد. از توابع تجمعي به شكل مناسبي استفاده كنيد.");
+inline const QString kGroupingHelp =
+    QStringLiteral("نحوه گروهبندي نتيجه پرسوجو را مشخص نماييد. از توابع تجمعي به شكل مناسبي استفاده كنيد.");
 inline const QString kGroupingDeleteHelp =
     QStringLiteral("براي حذف يك ستون، پس از انتخاب آن، كليد Delete را فشار دهيد.");
-inline const QString kGroupedNotAggregatedMessage = QStringLiteral(
-    "بر اساس ستون انتخاب شده، گروهبندي انجام شده است. از اينرو امكان تجميع آن وجود ندارد.");
-inline const QString kAggregatedNotGroupedMessage = QStringLiteral(
-    "بر روي ستون انتخاب شده، تجميع صورت گرفته است. از اينرو امكان گروهبندي بر اساس آن وجود ندارد.");
+inline const QString kGroupedNotAggregatedMessage =
+    QStringLiteral("بر اساس ستون انتخاب شده، گروهبندي انجام شده است. از اينرو امكان تجميع آن وجود ندارد.");
+inline const QString kAggregatedNotGroupedMessage =
+    QStringLiteral("بر روي ستون انتخاب شده، تجميع صورت گرفته است. از اينرو امكان گروهبندي بر اساس آن وجود ندارد.");
 inline const QString kRemoveColumnTitle = QStringLiteral("حذف ستون از فهرست ستونهاي انتخاب شده");
 inline const QString kSureQuestion = QStringLiteral("آيا مطمئن هستيد؟");
 // %1: the column's Farsi name.
-inline const QString kUngroupedColumnMessage = QStringLiteral(
-    "بر اساس ستون «%1» گروهبندي انجام نشده است و اين ستون تحت تابع تجمعي نيز قرار نگرفته است.");
+inline const QString kUngroupedColumnMessage =
+    QStringLiteral("بر اساس ستون «%1» گروهبندي انجام نشده است و اين ستون تحت تابع تجمعي نيز قرار نگرفته است.");
 
 // Sorting.
 inline const QString kSortingCaption = QStringLiteral("مرتبسازي نتيجه");
@@ -114,9 +112,14 @@ inline const QString kDuplicateColumnTitle = QStringLiteral("تكرار ستون
 inline const QString kDuplicateColumnQuestion =
     QStringLiteral("ستون انتخاب شده، قبل از اين اضافه شده است. آيا ادامه ميدهيد؟");
 inline const QString kGridHeaders[8] = {
-    QStringLiteral("عنوان ستون"), QStringLiteral("عنوان ستون انگليسي"), QStringLiteral("شماره رايانهاي شرح"),
-    QStringLiteral("شرح"),        QStringLiteral("عرض ستون"),           QStringLiteral("تراز"),
-    QStringLiteral("ادغام"),      QStringLiteral("تكست"),
+    QStringLiteral("عنوان ستون"),
+    QStringLiteral("عنوان ستون انگليسي"),
+    QStringLiteral("شماره رايانهاي شرح"),
+    QStringLiteral("شرح"),
+    QStringLiteral("عرض ستون"),
+    QStringLiteral("تراز"),
+    QStringLiteral("ادغام"),
+    QStringLiteral("تكست"),
 };
 
 // Rename and reference-column dialogs.
@@ -125,14 +128,13 @@ inline const QString kNewTitleLabel = QStringLiteral("عنوان جديد:");
 inline const QString kSpecialColumnCaption = QStringLiteral("ستون ويژه");
 inline const QString kNoTitleMessage = QStringLiteral("عنوان مشخص نشده است!");
 inline const QString kQuestionCaption = QStringLiteral("پرسش");
-inline const QString kReferenceQuestion = QStringLiteral(
-    "ستون انتخاب شده به جدولي ديگر اشاره دارد. آيا مايليد كه اطلاعات اين جدول نمايش داده شود؟");
+inline const QString kReferenceQuestion =
+    QStringLiteral("ستون انتخاب شده به جدولي ديگر اشاره دارد. آيا مايليد كه اطلاعات اين جدول نمايش داده شود؟");
 inline const QString kChooseOptionMessage = QStringLiteral("يكي از گزينهها را انتخاب نماييد.");
 
 // Condition builder.
 inline const QString kConditionsCaption = QStringLiteral("تعريف محدوديتها");
-inline const QString kConditionsHelp =
-    QStringLiteral("محدوديتهايي را مشخص كنيد كه جهت انتخاب سطرها استفاده ميشوند.");
+inline const QString kConditionsHelp = QStringLiteral("محدوديتهايي را مشخص كنيد كه جهت انتخاب سطرها استفاده ميشوند.");
 inline const QString kOperatorLabel = QStringLiteral("عملگر:");
 inline const QString kValueColumnLabel = QStringLiteral("ستون/ پارامتر/ مقدار:");
 inline const QString kAndCaption = QStringLiteral("و (And)");

@@ -1,9 +1,9 @@
 #include "design/QueryDesign.h"
 
-#include "repository/DesignStatements.h"
 #include "design/Messages.h"
 #include "platform/db/Connection.h"
 #include "query/Vocabulary.h"
+#include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
@@ -17,7 +17,6 @@ QVariant TextOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
-
 
 } // namespace
 
@@ -52,7 +51,8 @@ QString ProcedureCallHelp(const QString& procedure, const QList<repository::Proc
 QList<ReportParameterName> ReportParameters(db::Connection& db, qint32 reportID)
 {
     QList<ReportParameterName> parameters;
-    db::Recordset rs = db.openRecordset(repository::designer::ReportParameters(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        db.openRecordset(repository::designer::ReportParameters(), {reportID}, db::CursorType::ForwardOnly);
     while (!rs.eof()) {
         parameters.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name"))});
         rs.moveNext();

@@ -60,19 +60,19 @@ QString MasterConnectionString(const QString& connectionString)
 void LoadContextNames(HostContext& context, db::Connection& main)
 {
     // The identifiers are numbers, written as decimal text.
-    db::Recordset rs = main.openRecordset(
-        QStringLiteral("Select * from tblUser Where ID = ") + QString::number(context.CurrentUserID));
+    db::Recordset rs = main.openRecordset(QStringLiteral("Select * from tblUser Where ID = ") +
+                                          QString::number(context.CurrentUserID));
     if (!rs.eof())
         context.CurrentUserName = rs.text(QStringLiteral("FullName"));
 
-    rs = main.openRecordset(
-        QStringLiteral("Select * from tblEmployee Where ID = ") + QString::number(context.CurrentEmployeeID));
+    rs = main.openRecordset(QStringLiteral("Select * from tblEmployee Where ID = ") +
+                            QString::number(context.CurrentEmployeeID));
     if (!rs.eof())
         context.CurrentEmployeeName =
             rs.text(QStringLiteral("FirstName")) + QStringLiteral("  ") + rs.text(QStringLiteral("SureName"));
 
-    rs = main.openRecordset(
-        QStringLiteral("Select * from tblPosition Where ID = ") + QString::number(context.CurrentPositionID));
+    rs = main.openRecordset(QStringLiteral("Select * from tblPosition Where ID = ") +
+                            QString::number(context.CurrentPositionID));
     if (!rs.eof())
         context.CurrentPositionName = rs.text(QStringLiteral("Name"));
 
@@ -112,8 +112,8 @@ void StartContext(Session& session, const HostProperties& properties, ContextSta
 
     if (kind == ContextStart::FullWithMasterProbe) {
         // Fails on a server whose master catalogue lacks SysDatabases.
-        db::Recordset probe = session.DtEnMajor.openRecordset(
-            QStringLiteral("Select * from SysDatabases Where Name='G0'"));
+        db::Recordset probe =
+            session.DtEnMajor.openRecordset(QStringLiteral("Select * from SysDatabases Where Name='G0'"));
         probe.close();
     }
 

@@ -25,7 +25,7 @@ struct HostContext {
     QString CurrentUserName;
     QString CurrentEmployeeName;
     QString CurrentPositionName;
-    QString FarsiKeyboardLayout; // eight hexadecimal digits, empty until detected
+    QString FarsiKeyboardLayout;     // eight hexadecimal digits, empty until detected
     quint32 FormLightColorValue = 0; // colours are 0x00BBGGRR
     quint32 FormMidColorValue = 0;
     quint32 FormDorkColorValue = 0;

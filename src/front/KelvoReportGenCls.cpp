@@ -14,7 +14,10 @@ using automation::ToText;
 
 namespace {
 
-QVariant colourVariant(quint32 colour) { return QVariant::fromValue<qint64>(colour); }
+QVariant colourVariant(quint32 colour)
+{
+    return QVariant::fromValue<qint64>(colour);
+}
 
 AutomationError notAvailable(const QString& what)
 {
@@ -69,7 +72,10 @@ void KelvoReportGenCls::setOleConnectionString(const QString& value)
     m_session.context.CurrentConnectionString = value;
 }
 
-void KelvoReportGenCls::setReportID(const QVariant& value) { m.ReportID = ToInt32(value); }
+void KelvoReportGenCls::setReportID(const QVariant& value)
+{
+    m.ReportID = ToInt32(value);
+}
 
 HostProperties KelvoReportGenCls::hostProperties() const
 {
@@ -91,7 +97,10 @@ QVariant KelvoReportGenCls::ClearShow()
     return QVariant();
 }
 
-QVariant KelvoReportGenCls::ViewReports() { return QVariant(); }
+QVariant KelvoReportGenCls::ViewReports()
+{
+    return QVariant();
+}
 
 QVariant KelvoReportGenCls::View(qint32& ID)
 {
@@ -123,7 +132,10 @@ void KelvoReportGenCls::ViewReportWithoutParameters(qint32& InvReportID, QString
     viewer->ShowReport(run);
 }
 
-void KelvoReportGenCls::InitProperties() { m = Fields{}; }
+void KelvoReportGenCls::InitProperties()
+{
+    m = Fields{};
+}
 
 void KelvoReportGenCls::ReadProperties(const PropertyBag& bag)
 {

@@ -15,8 +15,8 @@ void Prompter::ShowMessage(const QString& title, const QString& message)
     presentMessage(title, message);
 }
 
-void Prompter::DisplayError(bool checkProvider, const QString& message, const QString& details,
-                            const QString& title, qint64 errorNumber)
+void Prompter::DisplayError(bool checkProvider, const QString& message, const QString& details, const QString& title,
+                            qint64 errorNumber)
 {
     ErrorReport report{ErrorCaption(errorNumber), message, details, title};
     if (details.isEmpty() && checkProvider && m_providerErrors) {

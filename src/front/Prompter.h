@@ -58,11 +58,14 @@ public:
     // one. The caption is "خطاي شماره :  " followed by the absolute value of
     // errorNumber (the number of the failure being reported). The title is
     // kept for the record but not shown.
-    void DisplayError(bool checkProvider, const QString& message, const QString& details,
-                      const QString& title, qint64 errorNumber = 0);
+    void DisplayError(bool checkProvider, const QString& message, const QString& details, const QString& title,
+                      qint64 errorNumber = 0);
 
     // Asks a yes/no question; true only for yes.
-    bool Confirm(const QString& title, const QString& question) { return AskYesNo(title, question) == YesNoAnswer::Yes; }
+    bool Confirm(const QString& title, const QString& question)
+    {
+        return AskYesNo(title, question) == YesNoAnswer::Yes;
+    }
 
     // Shows a failure from its exception under the title kErrorTitle: the
     // message, with the details the exception carries (a database call's own

@@ -5,7 +5,6 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentCreation.h"
 
-
 namespace kelvo::front {
 
 void RegisterPublicClasses(automation::ComponentRegistry& registry, const PublicClassHosts& hosts)
@@ -16,8 +15,8 @@ void RegisterPublicClasses(automation::ComponentRegistry& registry, const Public
 }
 
 std::unique_ptr<automation::Dispatch> CreateComponentFromFile(automation::ComponentRegistry& registry,
-                                                              const QString& basePath,
-                                                              const QString& componentFileName, Prompter& prompter)
+                                                              const QString& basePath, const QString& componentFileName,
+                                                              Prompter& prompter)
 {
     try {
         return automation::CreateFromComponentFile(registry, basePath, componentFileName);

@@ -9,7 +9,10 @@ using automation::ObjectOf;
 
 namespace {
 
-int secondOfHour(const QTime& t) { return t.minute() * 60 + t.second(); }
+int secondOfHour(const QTime& t)
+{
+    return t.minute() * 60 + t.second();
+}
 
 // Runs one step of an event handler whose failures are ignored.
 template <typename Step>
@@ -43,7 +46,10 @@ classMSHFlex::classMSHFlex(Clock clock) : m_clock(clock ? std::move(clock) : Clo
     });
 }
 
-void classMSHFlex::Flex_Clear() { m_grids.clear(); }
+void classMSHFlex::Flex_Clear()
+{
+    m_grids.clear();
+}
 
 void classMSHFlex::Flex_Add(QVariant& inFlex)
 {
@@ -89,7 +95,8 @@ void classMSHFlex::Flex_Scroll(QVariant& inFlex)
         if (m_grids[i].restoring)
             return;
         m_grids[i].previousCol = m_grids[i].currentCol;
-        ignoringErrors([&] { m_grids[i].currentCol = automation::ToInt32(grid->getProperty(QStringLiteral("LeftCol"))); });
+        ignoringErrors(
+            [&] { m_grids[i].currentCol = automation::ToInt32(grid->getProperty(QStringLiteral("LeftCol"))); });
     });
 }
 

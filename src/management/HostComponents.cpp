@@ -17,8 +17,8 @@ void ShowReportTemplate(automation::ComponentRegistry& registry, const front::Ho
     component->callWith(QStringLiteral("Show"));
 }
 
-void RunFormGenerator(automation::ComponentRegistry& registry, front::Prompter& prompter,
-                      const front::HostContext& c, qint32 formType, std::optional<qint32> reportID)
+void RunFormGenerator(automation::ComponentRegistry& registry, front::Prompter& prompter, const front::HostContext& c,
+                      qint32 formType, std::optional<qint32> reportID)
 {
     std::unique_ptr<automation::Dispatch> generator =
         front::CreateComponentFromFile(registry, c.BasePath, kFormGeneratorFile, prompter);

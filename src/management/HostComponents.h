@@ -24,8 +24,7 @@ inline const QString kFormGeneratorFile = QStringLiteral("KelvoFormGenerator.com
 // Creates the report template, gives it the connection string (twice), the
 // user and the form number, then loads report reportID and shows it. Throws
 // automation::AutomationError or db::DbError when the component fails.
-void ShowReportTemplate(automation::ComponentRegistry& registry, const front::HostContext& context,
-                        qint32 reportID);
+void ShowReportTemplate(automation::ComponentRegistry& registry, const front::HostContext& context, qint32 reportID);
 
 // Creates the form generator from its component file (loading its plugin
 // from the base path when needed; the missing-file message when it cannot),

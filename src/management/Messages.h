@@ -44,8 +44,8 @@ inline const QString kOwnGrantFailedMessage = QStringLiteral(
 
 // Deleting.
 inline const QString kDeleteTitle = QStringLiteral("حذف ") + QStringLiteral("گزارش");
-inline const QString kDeleteGeneralQuestion = QStringLiteral(
-    "اين گزارش عمومي است و در اجراي نرمافزارها مورد نياز ميباشد. آيا از حذف آن اطمينان داريد؟");
+inline const QString kDeleteGeneralQuestion =
+    QStringLiteral("اين گزارش عمومي است و در اجراي نرمافزارها مورد نياز ميباشد. آيا از حذف آن اطمينان داريد؟");
 inline const QString kDeleteCalledQuestion =
     QStringLiteral("اين گزارش توسط ديگر گزارشها فراخواني ميشود. در صورت حذف، امكان فراخواني گزارش در آنها از بين "
                    "ميرود. آيا از حذف آن اطمينان داريد؟");

@@ -3,10 +3,10 @@
 #include "front/Messages.h"
 #include "front/Prompter.h"
 #include "front/ReportRights.h"
-#include "repository/ReportStatements.h"
 #include "platform/db/DbError.h"
 #include "repository/AccessByPosition.h"
 #include "repository/ReportAccess.h"
+#include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
@@ -50,12 +50,10 @@ void CopyLayout(db::Connection& db, qint32 sourceID, qint32 newID)
 bool HasPermission(front::Session& session, int permissionNumber)
 {
     const db::ProcedureResult result = session.DtEn.callProcedure(
-        QStringLiteral("spKelvoHasPermission"),
-        {{QStringLiteral("@UserID"), int(session.context.CurrentUserID)},
-         {QStringLiteral("@FormPermissionID"), permissionNumber}});
+        QStringLiteral("spKelvoHasPermission"), {{QStringLiteral("@UserID"), int(session.context.CurrentUserID)},
+                                                 {QStringLiteral("@FormPermissionID"), permissionNumber}});
     return result.returnValue.toLongLong() != 0;
 }
-
 
 SaveResult SaveReport(front::Session& session, front::Prompter& prompter, ManagerMode mode, qint32 reportID,
                       qint32 sourceReportID, const repository::ReportHeader& header)

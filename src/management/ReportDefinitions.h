@@ -54,8 +54,8 @@ enum class DeleteOutcome {
     Deleted,
     NotPermitted, // the refusal was shown
     Declined,     // the user answered no to one of the questions
-    Failed,       // rolled back; a refused constraint showed "به اين گزارش وابستگي وجود دارد. امكان حذف
-                  // آن وجود ندارد.", any other failure the database's message
+    Failed, // rolled back; a refused constraint showed "به اين گزارش وابستگي وجود دارد. امكان حذف
+    // آن وجود ندارد.", any other failure the database's message
 };
 
 // Deletes a definition with every row that hangs off it (layout, colours,

@@ -45,8 +45,7 @@ inline const QString kNoColSpanMessage = QStringLiteral("طول جزء سازن�
 inline const QString kNoRowSpanMessage = QStringLiteral("عرض جزء سازنده بايد بيشتر از صفر باشد.");
 inline const QString kNoColumnWidthMessage = QStringLiteral("عرض ستون بايد بيشتر از صفر باشد.");
 inline const QString kNoRowHeightMessage = QStringLiteral("عرض رديف بايد بيشتر از صفر باشد.");
-inline const QString kColSpanTooLongMessage =
-    QStringLiteral("طول جزء سازنده بايد نا بيشتر از تعداد ستونهاي فرم باشد.");
+inline const QString kColSpanTooLongMessage = QStringLiteral("طول جزء سازنده بايد نا بيشتر از تعداد ستونهاي فرم باشد.");
 inline const QString kDuplicateTitleMessage = QStringLiteral("عنوان پارامتر تكراري است.");
 inline const QString kDeleteQuestion =
     QStringLiteral("ممكن است پارامتري در گزارش استفاده شده باشد، آيا قصد حذف پارامتر(ها) راداريد؟");

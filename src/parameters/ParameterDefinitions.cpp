@@ -1,11 +1,11 @@
 #include "parameters/ParameterDefinitions.h"
 
 #include "parameters/Messages.h"
-#include "repository/ParameterStatements.h"
-#include "repository/StoredQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "query/QueryModel.h"
+#include "repository/ParameterStatements.h"
+#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 #include "text/PersianText.h"
 #include "text/TextPrimitives.h"
@@ -41,9 +41,17 @@ int IntOr(const QVariant& v, int fallback)
 // the insert and update statements.
 QVariantList DefinitionValues(const ParameterDefinition& p)
 {
-    return {p.name.trimmed(), p.type.trimmed(), OptionalNumber(p.controlTypeID), TextOrNull(p.description),
-            TextOrNull(p.majorView), TextOrNull(p.minorView), p.colSpan, p.rowSpan, p.sequence,
-            p.visible ? 1 : 0, OptionalNumber(p.captionID)};
+    return {p.name.trimmed(),
+            p.type.trimmed(),
+            OptionalNumber(p.controlTypeID),
+            TextOrNull(p.description),
+            TextOrNull(p.majorView),
+            TextOrNull(p.minorView),
+            p.colSpan,
+            p.rowSpan,
+            p.sequence,
+            p.visible ? 1 : 0,
+            OptionalNumber(p.captionID)};
 }
 
 bool HasRows(db::Connection& db, const QString& statement, const QVariantList& values)
@@ -110,8 +118,8 @@ std::optional<Refusal> CheckParameter(const ParameterDefinition& p, const FormGr
 QStringList SqlTypeNames(db::Connection& db)
 {
     QStringList names;
-    for (db::Recordset rs = db.openRecordset(repository::parameters::SqlTypeNames(), {}, db::CursorType::ForwardOnly); !rs.eof();
-         rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(repository::parameters::SqlTypeNames(), {}, db::CursorType::ForwardOnly);
+         !rs.eof(); rs.moveNext())
         names << rs.text(QStringLiteral("name"));
     return names;
 }
@@ -119,8 +127,8 @@ QStringList SqlTypeNames(db::Connection& db)
 QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 {
     QList<ControlTypeEntry> kinds;
-    for (db::Recordset rs = db.openRecordset(repository::parameters::ControlTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
-         rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(repository::parameters::ControlTypes(), {}, db::CursorType::ForwardOnly);
+         !rs.eof(); rs.moveNext())
         kinds.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Name"))});
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](const ControlTypeEntry& a, const ControlTypeEntry& b) { return a.name < b.name; });
@@ -130,7 +138,8 @@ QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 {
     QList<ParameterEntry> entries;
-    for (db::Recordset rs = db.openRecordset(repository::parameters::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::parameters::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         entries.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Description")),
                         rs.text(QStringLiteral("Name"))});
@@ -139,7 +148,8 @@ QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 
 std::optional<ParameterDefinition> LoadParameter(db::Connection& db, qint32 reportID, qint32 parameterID)
 {
-    db::Recordset rs = db.openRecordset(repository::parameters::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        db.openRecordset(repository::parameters::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     ParameterDefinition p;
@@ -203,7 +213,8 @@ qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefin
                                                 db::CursorType::ForwardOnly);
             const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
             rs.close();
-            db.execute(repository::parameters::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
+            db.execute(repository::parameters::InsertParameter(),
+                       QVariantList{reportID, id} + DefinitionValues(parameter));
             transaction.commit();
             return id;
         } catch (const db::DbError& e) {
@@ -266,8 +277,7 @@ QList<DesignColumn> DesignColumns(const query::QueryTableList& tables)
         const query::QueryTable& table = tables.tables[t - 1];
         for (int c = 1; c <= table.ColumnCount(); ++c) {
             const query::QueryColumn& column = table.Columns[c - 1];
-            columns.append({DesignColumnNumber(t, c), table.Description + u'_' + column.Description,
-                            column.Selected});
+            columns.append({DesignColumnNumber(t, c), table.Description + u'_' + column.Description, column.Selected});
         }
     }
     return columns;
@@ -291,8 +301,8 @@ int DesignColumnColumn(int number)
 void CreateParameterForColumn(db::Connection& db, qint32 reportID, const QString& table, const QString& column)
 {
     db.callProcedure(repository::parameters::CreateParameterProcedure(), {{QStringLiteral("@ReportID"), reportID},
-                                                              {QStringLiteral("@TableName"), table},
-                                                              {QStringLiteral("@ColumnName"), column}});
+                                                                          {QStringLiteral("@TableName"), table},
+                                                                          {QStringLiteral("@ColumnName"), column}});
 }
 
 } // namespace kelvo::parameters

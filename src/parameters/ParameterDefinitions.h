@@ -19,11 +19,11 @@ struct QueryTableList;
 namespace kelvo::parameters {
 
 // Entry control kinds with a fixed meaning here.
-inline constexpr int kTextBoxControl = 1002; // a new parameter's kind
-inline constexpr int kDropDownControl = 1003; // one view
-inline constexpr int kMultiListControl = 1007; // two views, at least five rows
-inline constexpr int kSelectorControl = 13;     // two views
-inline constexpr int kTreeSelectorControl = 4;  // two views
+inline constexpr int kTextBoxControl = 1002;     // a new parameter's kind
+inline constexpr int kDropDownControl = 1003;    // one view
+inline constexpr int kMultiListControl = 1007;   // two views, at least five rows
+inline constexpr int kSelectorControl = 13;      // two views
+inline constexpr int kTreeSelectorControl = 4;   // two views
 inline constexpr int kSearchSelectorControl = 2; // two views
 inline constexpr int kMultiListMinRows = 5;
 
@@ -41,7 +41,7 @@ struct ParameterDefinition {
     QString name; // the title, as queries and other reports name it
     QString type = QStringLiteral("varchar");
     std::optional<int> controlTypeID = kTextBoxControl; // none when not chosen
-    QString description; // blank is stored as NULL, like the two views
+    QString description;                                // blank is stored as NULL, like the two views
     QString majorView, minorView;
     int colSpan = 1;
     int rowSpan = 1;
@@ -123,7 +123,7 @@ void SaveFormGrid(db::Connection& db, qint32 reportID, int columns, int rowHeigh
 // number is table × 1000 + column (both from 1).
 struct DesignColumn {
     int number = 0;
-    QString text; // table description "_" column description
+    QString text;          // table description "_" column description
     bool selected = false; // an item of the select list
 };
 // Every column of every table of the design, in table and column order.

@@ -1,15 +1,16 @@
 #include "parameters/ReportButtons.h"
 
-#include "repository/ParameterStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "repository/ParameterStatements.h"
 
 namespace kelvo::parameters {
 
 QList<ButtonEntry> ReportButtons(db::Connection& db, qint32 reportID)
 {
     QList<ButtonEntry> buttons;
-    for (db::Recordset rs = db.openRecordset(repository::parameters::ReportButtons(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::parameters::ReportButtons(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         buttons.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Caption")),
                         rs.text(QStringLiteral("SPName"))});
@@ -27,7 +28,8 @@ std::optional<ButtonDefinition> LoadButton(db::Connection& db, qint32 buttonID)
         button.caption = rs.text(QStringLiteral("Caption"));
         button.procedure = rs.text(QStringLiteral("SPName"));
     }
-    for (db::Recordset rs = db.openRecordset(repository::parameters::ButtonDetails(), {buttonID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::parameters::ButtonDetails(), {buttonID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         button.values << rs.text(QStringLiteral("ParName"));
     return button;
@@ -35,7 +37,8 @@ std::optional<ButtonDefinition> LoadButton(db::Connection& db, qint32 buttonID)
 
 std::optional<int> StoredProcedureID(db::Connection& db, const QString& name)
 {
-    db::Recordset rs = db.openRecordset(repository::parameters::StoredProcedureByName(), {name}, db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        db.openRecordset(repository::parameters::StoredProcedureByName(), {name}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     return rs.value(QStringLiteral("ID")).toInt();

@@ -1,8 +1,8 @@
 #include "parameters/ReportLinks.h"
 
-#include "repository/ParameterStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "repository/ParameterStatements.h"
 #include "sql/SqlDialect.h"
 
 namespace kelvo::parameters {
@@ -10,7 +10,8 @@ namespace kelvo::parameters {
 QList<NumberedParameter> ParametersByNumber(db::Connection& db, qint32 reportID)
 {
     QList<NumberedParameter> parameters;
-    for (db::Recordset rs = db.openRecordset(repository::parameters::ParametersByNumber(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::parameters::ParametersByNumber(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         parameters.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name"))});
     return parameters;
@@ -18,7 +19,8 @@ QList<NumberedParameter> ParametersByNumber(db::Connection& db, qint32 reportID)
 
 std::optional<qint32> LinkedReport(db::Connection& db, qint32 callerID)
 {
-    db::Recordset rs = db.openRecordset(repository::parameters::LinksOfCaller(), {callerID}, db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        db.openRecordset(repository::parameters::LinksOfCaller(), {callerID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     return rs.value(QStringLiteral("CalledReportID")).toInt();

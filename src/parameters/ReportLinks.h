@@ -44,8 +44,7 @@ QList<LinkMapping> LoadLinkMapping(db::Connection& db, qint32 callerID, qint32 c
                                    const QList<NumberedParameter>& calledParameters);
 // Replaces the caller's links (not the secondary ones) by the entries with a
 // source, in one transaction; with no called report, only deletes.
-void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> calledID,
-               const QList<LinkMapping>& mapping);
+void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> calledID, const QList<LinkMapping>& mapping);
 // Deletes every link of the caller, the secondary ones too.
 void DeleteLinks(db::Connection& db, qint32 callerID);
 

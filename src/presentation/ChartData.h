@@ -17,8 +17,8 @@ inline constexpr int kPieChart = 14;
 inline constexpr int kDefaultChartType = 3; // two-dimensional line
 
 struct ChartDefinition {
-    int xColumn = -1;     // grid column of the horizontal axis (result column + 1)
-    QList<int> yColumns;  // grid columns of the vertical axis, in list order
+    int xColumn = -1;    // grid column of the horizontal axis (result column + 1)
+    QList<int> yColumns; // grid columns of the vertical axis, in list order
     std::optional<int> typeID;
     bool accumulate = false;
     bool showWithReport = false;
@@ -32,11 +32,11 @@ struct ChartSeries {
 struct ChartData {
     QStringList categories; // the horizontal axis's labels
     QList<ChartSeries> series;
-    double factor = 1;      // the values were divided by it
-    QString footnote;       // says so when the factor is above 1
+    double factor = 1; // the values were divided by it
+    QString footnote;  // says so when the factor is above 1
     double minimum = 0, maximum = 0;
     int majorDivisions = 10;
-    int labelEvery = 0;     // result rows / 25, rounded
+    int labelEvery = 0; // result rows / 25, rounded
     QString xTitle;
 };
 

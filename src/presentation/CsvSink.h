@@ -40,7 +40,6 @@ private:
     QByteArray m_buffer;
     std::vector<int> m_written; // the columns written, in order
     int m_labelColumn = -1;
-
 };
 
 } // namespace kelvo::presentation

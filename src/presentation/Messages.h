@@ -13,7 +13,8 @@ using front::kWarningTitle;
 
 inline const QString kNoQueryMessage = QStringLiteral("براي اين گزارش پرس و جويي تعريف نشده است.");
 inline const QString kNoReportMessage = QStringLiteral("گزارش شماره %1 وجود ندارد.");
-inline const QString kUnknownParameterMessage = QStringLiteral("پرس و جوي گزارش از «%1» نام ميبرد كه پارامتر اين گزارش نيست.");
+inline const QString kUnknownParameterMessage =
+    QStringLiteral("پرس و جوي گزارش از «%1» نام ميبرد كه پارامتر اين گزارش نيست.");
 inline const QString kManyValuesMessage =
     QStringLiteral("پارامتر «%1» چند مقدار دارد و تنها درون IN (…) به كار ميرود.");
 inline const QString kNotANumberMessage = QStringLiteral("مقدار پارامتر «%1» بايد عدد باشد.");
@@ -41,10 +42,9 @@ inline const QString kMergeAbsent = QStringLiteral("ادغام سطرها (ند�
 inline const QString kColumnsLabel = QStringLiteral("ستونها:");
 inline const QString kMergeUniqueOption = QStringLiteral("مقادير سطرها در اين ستون، بر اساس ستون مبنا، يكتا است.");
 inline const QString kMergeBaseOption = QStringLiteral("اين ستون، مبنا منظور شود.");
-inline const QString kMergeSumOption =
-    QStringLiteral("مقادير سطرها در اين ستون، به تفكيك ستونهاي مبنا جمع شود.");
-inline const QString kMergeDistinctOption = QStringLiteral(
-    "مقادير متمايز سطرها در اين ستون، به تفكيك ستونهاي مبنا، با \"،\" از هم جدا شوند.");
+inline const QString kMergeSumOption = QStringLiteral("مقادير سطرها در اين ستون، به تفكيك ستونهاي مبنا جمع شود.");
+inline const QString kMergeDistinctOption =
+    QStringLiteral("مقادير متمايز سطرها در اين ستون، به تفكيك ستونهاي مبنا، با \"،\" از هم جدا شوند.");
 inline const QString kNoBaseColumnMessage =
     QStringLiteral("براي ادغام سطرها، لازم است كه يكي از ستونها به عنوان مبنا انتخاب شده باشد.");
 inline const QString kDeleteTitle = QStringLiteral("حذف گزارش");
@@ -66,8 +66,8 @@ inline const QString kRepeatedValueMessage = QStringLiteral("مقادير ستو
 // Row expressions.
 inline const QString kExpressionsListCaption = QStringLiteral("مشاهده محاسبات سطري");
 inline const QString kExpressionEditorCaption = QStringLiteral("تعريف محاسبات سطري");
-inline const QString kExpressionsHeader = QStringLiteral(
-    "رديف|عنوان|عبارت محاسباتي سطر بعدي|عبارت محاسباتي  سطرهاي اول|نوع نمايش");
+inline const QString kExpressionsHeader =
+    QStringLiteral("رديف|عنوان|عبارت محاسباتي سطر بعدي|عبارت محاسباتي  سطرهاي اول|نوع نمايش");
 inline const QString kSureToDeleteQuestion = QStringLiteral("آيا براي عمل حذف مطمئن هستيد؟");
 inline const QString kSureToCancelQuestion = QStringLiteral("آيا براي عمل انصراف مطمئن هستيد؟");
 inline const QString kPositiveOnlyText = QStringLiteral("فقط اعداد مثبت");
@@ -104,8 +104,8 @@ inline const QString kWidthTooLargeMessage = QStringLiteral("اندازه ستو
 inline const QString kInColumnsCaption = QStringLiteral("توزيع مقادير در سرستونها");
 inline const QString kNewHeadingsLabel = QStringLiteral("سرستونهاي جديد:");
 inline const QString kItemsCount = QStringLiteral(" (%1 مورد)");
-inline const QString kTreeMultipleMessage = QStringLiteral(
-    "به دليل آنكه گزارش سلسله مراتبي است، انتخاب چندگانه در اين قسمت مجاز نميباشد.");
+inline const QString kTreeMultipleMessage =
+    QStringLiteral("به دليل آنكه گزارش سلسله مراتبي است، انتخاب چندگانه در اين قسمت مجاز نميباشد.");
 inline const QString kDeleteDistributionQuestion = QStringLiteral("آيا مطمئن كه قصد حذف توزيع در ستون را داريد؟");
 inline const QString kInColumnsTitle = QStringLiteral("توزيع در ستونها");
 inline const QString kUsePreviousQuestion = QStringLiteral("آيا از مقادير قبلي استفاده ميكنيد؟");
@@ -132,8 +132,8 @@ inline const QString kMergedChartMessage = QStringLiteral("ادغام سطرها
 
 // The design-and-run window.
 inline const QString kBuilderCaption = QStringLiteral("طراحي و اجراي گزارش");
-inline const QString kRefreshFirst = QStringLiteral(
-    "بازسازي محتواي گزارش بعد از اجراي گزارش انجام ميشود. لطفاً اول گزارش را اجرا نماييد.");
+inline const QString kRefreshFirst =
+    QStringLiteral("بازسازي محتواي گزارش بعد از اجراي گزارش انجام ميشود. لطفاً اول گزارش را اجرا نماييد.");
 inline const QString kMergeFirst =
     QStringLiteral("ادغام سطرها بر روي نتيجه اجراي گزارش اعمال ميشود. لطفاً اول گزارش را اجرا نماييد.");
 inline const QString kInColumnsFirst =
@@ -158,8 +158,8 @@ inline const QString kCutTextsNote =
     QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");
 
 // A hierarchical report's rows that could not hang where their MotherID says.
-inline const QString kTreeMarkedTip = QStringLiteral(
-    "اين سطر در درخت جاي نگرفت (شناسه تكراري يا دور در سلسله مراتب) و در ريشه آمده است.");
+inline const QString kTreeMarkedTip =
+    QStringLiteral("اين سطر در درخت جاي نگرفت (شناسه تكراري يا دور در سلسله مراتب) و در ريشه آمده است.");
 inline const QString kTreeMarkedNote =
     QStringLiteral("%1 سطر به سبب شناسه تكراري يا دور در سلسله مراتب در ريشه درخت آمد");
 inline const QString kExpandAllCaption = QStringLiteral("باز كردن همه");

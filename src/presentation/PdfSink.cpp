@@ -79,7 +79,8 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
     const double page = m_device->width();
     // The drawn key columns; when every key is hidden (a tree's ID), the
     // first drawn column names the row.
-    int drawnKeys = int(std::count_if(drawn.begin(), drawn.end(), [&](int c) { return c < m_presentation.keyColumns; }));
+    int drawnKeys =
+        int(std::count_if(drawn.begin(), drawn.end(), [&](int c) { return c < m_presentation.keyColumns; }));
     if (drawnKeys == 0 && m_presentation.keyColumns > 0 && !drawn.empty())
         drawnKeys = 1;
     auto keys = drawn.begin() + drawnKeys;
@@ -188,7 +189,7 @@ void PageWriter::flushPage(bool withTotals)
     if (withTotals) {
         const int label = m_presentation.totalsLabelColumn();
         for (int c = 0; c < m_presentation.columns.size(); ++c)
-            totals << (c == label                          ? kTotalsHeading
+            totals << (c == label                           ? kTotalsHeading
                        : c < m_totals.size() && m_totals[c] ? ReadableNumber(*m_totals[c], m_style)
                                                             : QString());
     }
@@ -200,7 +201,8 @@ void PageWriter::flushPage(bool withTotals)
             for (int c = 0; c < m_held.columnCount(); ++c)
                 cells << cellText(m_held, r, c);
             const std::optional<RowColours> colours = m_presentation.coloursOf(m_held, r);
-            drawCells(band, cells, false, colours && colours->text ? front::OleColor(*colours->text) : QColor(Qt::black),
+            drawCells(band, cells, false,
+                      colours && colours->text ? front::OleColor(*colours->text) : QColor(Qt::black),
                       colours && colours->background ? front::OleColor(*colours->background) : QColor(),
                       m_presentation.levelOf(m_held, r));
         }
@@ -254,6 +256,8 @@ PdfFile::PdfFile(const QString& path, const QString& title) : pdf(path)
     pdf.setCreator(QStringLiteral("kelvo-report"));
 }
 
-PdfWriter::PdfWriter(const QString& path, const QString& title) : PdfFile(path, title), PageWriter(pdf, title) {}
+PdfWriter::PdfWriter(const QString& path, const QString& title) : PdfFile(path, title), PageWriter(pdf, title)
+{
+}
 
 } // namespace kelvo::presentation

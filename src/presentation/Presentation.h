@@ -20,11 +20,11 @@ namespace kelvo::presentation {
 // One column as a reader sees it.
 struct PresentedColumn {
     QString heading;
-    int alignment = 4;         // 1 left, 4 centre, 7 right
-    int width = 1000;          // twips (15 to a pixel)
-    bool summed = false;       // the totals row sums it
-    bool hiddenInText = false; // left out of text files
-    bool hidden = false;       // drawn nowhere: a tree's own columns, which shape the rows
+    int alignment = 4;                             // 1 left, 4 centre, 7 right
+    int width = 1000;                              // twips (15 to a pixel)
+    bool summed = false;                           // the totals row sums it
+    bool hiddenInText = false;                     // left out of text files
+    bool hidden = false;                           // drawn nowhere: a tree's own columns, which shape the rows
     db::ColumnType type = db::ColumnType::Unknown; // a date column's dates read in the Persian calendar
 };
 

@@ -1,9 +1,9 @@
 #include "presentation/ReportDefinition.h"
 
 #include "platform/db/Connection.h"
-#include "repository/ReportStatements.h"
 #include "presentation/ShapingDefinitions.h"
 #include "repository/Captions.h"
+#include "repository/ReportStatements.h"
 #include "text/PersianText.h"
 
 namespace kelvo::presentation {
@@ -103,7 +103,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         d.colours.gridColumn = IntOr(rs, QStringLiteral("ColoryReportColumn"), -1);
         d.colours.type = IntOr(rs, QStringLiteral("ColoringType"), 1);
     }
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportParameters(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportParameters(), {reportID}); !rs.eof();
+         rs.moveNext()) {
         ReportParameter p;
         p.parameterID = rs.value(QStringLiteral("ParameterID")).toInt();
         p.name = rs.text(QStringLiteral("Name"));
@@ -121,7 +122,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
             p.caption = repository::JoinedCaptionText(rs);
         d.parameters.append(p);
     }
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLayout(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLayout(), {reportID}); !rs.eof();
+         rs.moveNext()) {
         ColumnLayout l;
         l.columnNumber = rs.value(QStringLiteral("ColumnNumber")).toInt();
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
@@ -148,7 +150,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         d.distributionOrder << rs.text(QStringLiteral("Value"));
     d.colours.values = LoadColourValues(db, reportID);
     d.chart = LoadChartDefinition(db, reportID);
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLinks(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportLinks(), {reportID}); !rs.eof();
+         rs.moveNext()) {
         ReportLink link;
         link.calledReportID = rs.value(QStringLiteral("CalledReportID")).toInt();
         link.calledTitle = rs.text(QStringLiteral("Title"));
@@ -159,7 +162,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
             link.callerParameterID = parameter.toInt();
         d.links.append(link);
     }
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportButtons(), {reportID}); !rs.eof(); rs.moveNext()) {
+    for (db::Recordset rs = db.openRecordset(repository::reports::ReportButtons(), {reportID}); !rs.eof();
+         rs.moveNext()) {
         const qint32 id = rs.value(QStringLiteral("ID")).toInt();
         if (d.buttons.isEmpty() || d.buttons.last().id != id)
             d.buttons.append({id, rs.text(QStringLiteral("Caption")), rs.text(QStringLiteral("SPName")), {}});

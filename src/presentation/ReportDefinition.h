@@ -21,10 +21,10 @@ namespace kelvo::presentation {
 struct ReportParameter {
     qint32 parameterID = 0;
     QString name;
-    QString type;              // SQL type name
-    int controlTypeID = 0;     // 0 when none is chosen
+    QString type;          // SQL type name
+    int controlTypeID = 0; // 0 when none is chosen
     QString description;
-    QString caption;           // the caption's text, else empty
+    QString caption; // the caption's text, else empty
     QString majorView, minorView;
     int colSpan = 1;
     int rowSpan = 1;
@@ -68,7 +68,7 @@ struct ReportLink {
     qint32 calledReportID = 0;
     QString calledTitle;
     qint32 calledParameterID = 0;
-    QString callerReportColumn;           // empty when a parameter feeds it
+    QString callerReportColumn;              // empty when a parameter feeds it
     std::optional<qint32> callerParameterID; // none when a column feeds it
 };
 
@@ -90,21 +90,21 @@ struct ReportDefinition {
     qint32 id = -1;
     QString title;
     bool isStoredProcedure = false;
-    QString query;         // SQLQuery followed by Reserved
-    QString procedureCall; // SQLSP
+    QString query;                     // SQLQuery followed by Reserved
+    QString procedureCall;             // SQLSP
     QList<ReportParameter> parameters; // in form order (Sequence)
-    int formColumns = 1;       // Cols
-    int formRowHeight = 400;   // ReportRowHeight, twips
-    int gridRowHeight = 240;   // GridRowHeight, twips
+    int formColumns = 1;               // Cols
+    int formRowHeight = 400;           // ReportRowHeight, twips
+    int gridRowHeight = 240;           // GridRowHeight, twips
     QList<ColumnLayout> layout;
     QList<ReportLink> links; // by called report
     QList<ActionButton> buttons;
 
     // How the fetched rows are shaped, in this order.
     QList<RowExpression> expressions;
-    bool isTree = false;          // a hierarchical report (MakeTree)
-    bool isMerged = false;        // merged by the layout's merge types
-    bool makeTranspose = false;   // distributed by the layout's transpose types
+    bool isTree = false;                 // a hierarchical report (MakeTree)
+    bool isMerged = false;               // merged by the layout's merge types
+    bool makeTranspose = false;          // distributed by the layout's transpose types
     QList<ColumnLayout> transposeLayout; // of the distributed presentation
     QStringList distributionOrder;       // stored order of the distributed headings
     RowColourRule colours;

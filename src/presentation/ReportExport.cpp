@@ -2,8 +2,8 @@
 
 #include "platform/Failure.h"
 #include "presentation/CsvSink.h"
-#include "presentation/PdfSink.h"
 #include "presentation/Messages.h"
+#include "presentation/PdfSink.h"
 #include "presentation/ResultTable.h"
 #include "presentation/XlsxSink.h"
 
@@ -17,7 +17,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 namespace kelvo::presentation {
 
@@ -59,12 +58,11 @@ mode_t CurrentUmask()
 // failed write leaves nothing behind.
 class FileTarget {
 public:
-    explicit FileTarget(const QString& path)
-        : m_path(path), m_part(path + QStringLiteral(".XXXXXX.part"))
+    explicit FileTarget(const QString& path) : m_path(path), m_part(path + QStringLiteral(".XXXXXX.part"))
     {
         if (!m_part.open())
             throw OutputError("The file cannot be written: " + path.toStdString() + ": " +
-                                     m_part.errorString().toStdString());
+                              m_part.errorString().toStdString());
         // An old file keeps its permissions; a new one gets those any program
         // would give it (0666 less the user's umask).
         const QFileInfo old(path);
@@ -80,12 +78,10 @@ public:
         // Whatever wrote the file, its bytes are on the disk before it takes the target's name.
         QFile written(part());
         if (!written.open(QIODevice::ReadOnly) || ::fsync(written.handle()) != 0)
-            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
-                                     std::strerror(errno));
+            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " + std::strerror(errno));
         written.close();
         if (std::rename(QFile::encodeName(part()).constData(), QFile::encodeName(m_path).constData()) != 0)
-            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " +
-                                     std::strerror(errno));
+            throw OutputError("The file cannot be written: " + m_path.toStdString() + ": " + std::strerror(errno));
         m_part.setAutoRemove(false);
     }
 

@@ -140,9 +140,9 @@ private:
     QString m_shapingMessage;
     std::optional<TreeKeys> m_tree;
     qsizetype m_treeMarkedRows = 0;
-    int m_resultSet = -1;   // the result set whose rows are taken
+    int m_resultSet = -1; // the result set whose rows are taken
     int m_otherResultSets = 0;
-    bool m_taking = false;  // the current result set's rows are taken
+    bool m_taking = false; // the current result set's rows are taken
 };
 
 } // namespace kelvo::presentation

@@ -19,7 +19,9 @@ constexpr qint64 kPendingMs = 1000;
 
 } // namespace
 
-ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent) {}
+ResultModel::ResultModel(QObject* parent) : QAbstractTableModel(parent)
+{
+}
 
 void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
 {

@@ -2,7 +2,6 @@
 
 #include "text/PersianText.h"
 
-
 namespace kelvo::presentation {
 
 // A formula is kept in postfix order: reading and working it out use
@@ -75,8 +74,8 @@ public:
                 return std::nullopt;
             // Every operator here is left associative; a waiting negation binds
             // tighter than any of them.
-            while (!m_pending.empty() && m_pending.back() != Kind::Open
-                   && Precedence(m_pending.back()) >= Precedence(*kind))
+            while (!m_pending.empty() && m_pending.back() != Kind::Open &&
+                   Precedence(m_pending.back()) >= Precedence(*kind))
                 popOperator();
             m_pending.push_back(*kind);
             expectOperand = true;
@@ -122,8 +121,8 @@ private:
                 ++m_at;
             if (m_at == start)
                 return false;
-            m_steps.push_back(Step{c == u'C' ? Kind::Current : Kind::Previous, 0,
-                                   m_text.mid(start, m_at - start).toInt()});
+            m_steps.push_back(
+                Step{c == u'C' ? Kind::Current : Kind::Previous, 0, m_text.mid(start, m_at - start).toInt()});
             return true;
         }
         const qsizetype start = m_at;
@@ -214,8 +213,7 @@ QString FarsiExpression(const QString& english, const QStringList& headings)
     return farsi;
 }
 
-RowExpressionStep::RowExpressionStep(int baseColumns, const QList<RowExpression>& expressions)
-    : m_base(baseColumns)
+RowExpressionStep::RowExpressionStep(int baseColumns, const QList<RowExpression>& expressions) : m_base(baseColumns)
 {
     for (const RowExpression& e : expressions) {
         const std::optional<ExpressionFormula> general = ExpressionFormula::parse(e.general);

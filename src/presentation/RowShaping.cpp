@@ -1,6 +1,5 @@
 #include "presentation/RowShaping.h"
 
-
 #include <cmath>
 #include <vector>
 
@@ -13,8 +12,8 @@ constexpr qsizetype kBatchRows = 65536;
 // Texts of a cell past which membership is found by a hash.
 constexpr qsizetype kListedTexts = 8;
 const QString kJoin = QStringLiteral("، ");
-const QString kTooManyColumns =
-    QStringLiteral("توزيع ستونها %1 ستون جديد مي سازد؛ بيشترين تعداد مجاز %2 ستون است. نتيجه بدون توزيع نمايش داده مي شود.");
+const QString kTooManyColumns = QStringLiteral(
+    "توزيع ستونها %1 ستون جديد مي سازد؛ بيشترين تعداد مجاز %2 ستون است. نتيجه بدون توزيع نمايش داده مي شود.");
 
 // One row of a table, as its batch holds it.
 struct RowRef {
@@ -161,8 +160,8 @@ Batch MergeStep::add(const Batch& batch)
     auto out = std::make_shared<db::RowBatch>(m_columns);
     for (qsizetype r = 0; r < batch->rowCount(); ++r) {
         const bool sameGroup = m_firstBatch && std::all_of(m_base.begin(), m_base.end(), [&](int c) {
-            return batch->sameCell(r, c, *m_firstBatch, m_firstRow, c);
-        });
+                                   return batch->sameCell(r, c, *m_firstBatch, m_firstRow, c);
+                               });
         if (!sameGroup) {
             closeGroup(*out);
             m_firstBatch = batch;
@@ -197,8 +196,7 @@ ResultTable MergeRows(const ResultTable& table, const QList<MergeType>& types)
     return merged;
 }
 
-DistributeStep::DistributeStep(const QStringList& columns, const QList<db::ColumnType>& types,
-                               const Distribution& d)
+DistributeStep::DistributeStep(const QStringList& columns, const QList<db::ColumnType>& types, const Distribution& d)
     : m_columns(columns), m_types(types), m_distribution(d)
 {
     const int count = int(columns.size());
@@ -291,7 +289,8 @@ ResultTable DistributeStep::finish() const
     }
     for (int i : order)
         for (qsizetype v = 0; v < width; ++v) {
-            headings << (width == 1 ? m_seenValues[i] : m_seenValues[i] + QStringLiteral(" - ") + m_columns[m_valueColumns[v]]);
+            headings << (width == 1 ? m_seenValues[i]
+                                    : m_seenValues[i] + QStringLiteral(" - ") + m_columns[m_valueColumns[v]]);
             types << (m_textCell[size_t(i * width + v)] ? db::ColumnType::Text : db::ColumnType::Real);
         }
     ResultTable distributed(headings, types);

@@ -4,8 +4,8 @@
 #include "presentation/ResultTable.h"
 
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -36,9 +36,9 @@ private:
 // and the distinct texts kept (every cell's when allTexts, else those of
 // text cells).
 struct Accumulator {
-    bool any = false;      // a non-null cell came
-    bool numeric = true;   // every non-null cell was a number
-    bool integral = true;  // every number was an integer
+    bool any = false;     // a non-null cell came
+    bool numeric = true;  // every non-null cell was a number
+    bool integral = true; // every number was an integer
     bool anyNumber = false;
     double sum = 0;
     DistinctTexts texts;
@@ -86,9 +86,9 @@ private:
 
 // A distribution of one column's values into column headings.
 struct Distribution {
-    int distributingColumn = -1;   // result column whose values become headings
-    QList<int> valueColumns;       // result columns spread under them
-    QStringList storedOrder;       // values in their stored order; others follow in first-seen order
+    int distributingColumn = -1; // result column whose values become headings
+    QList<int> valueColumns;     // result columns spread under them
+    QStringList storedOrder;     // values in their stored order; others follow in first-seen order
 };
 // The cross-tab: the other columns as row keys (one row per key, in
 // first-seen order), then per distinct value (and per value column when

@@ -1,8 +1,8 @@
 #include "presentation/RunStatement.h"
 
-#include "sql/SqlTokens.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
+#include "sql/SqlTokens.h"
 #include "text/PersianDate.h"
 #include "text/PersianText.h"
 #include "text/TextPrimitives.h"
@@ -132,8 +132,7 @@ public:
                 wrapped = false;
         }
         return QStringLiteral("BEGIN ") + name +
-               (arguments.isEmpty() || wrapped ? arguments : u'(' + arguments + u')') +
-               QStringLiteral("; END;");
+               (arguments.isEmpty() || wrapped ? arguments : u'(' + arguments + u')') + QStringLiteral("; END;");
     }
 
 private:

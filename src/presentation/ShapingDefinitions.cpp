@@ -3,9 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "repository/Captions.h"
 #include "repository/ReportStatements.h"
 #include "repository/ShapingStatements.h"
-#include "repository/Captions.h"
 
 namespace kelvo::presentation {
 
@@ -86,7 +86,8 @@ int ReadColoringType(db::Connection& db, qint32 reportID)
 QList<RowColourRule::Value> LoadColourValues(db::Connection& db, qint32 reportID)
 {
     QList<RowColourRule::Value> values;
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         values.append({rs.value(QStringLiteral("Value")).toDouble(),
                        quint32(rs.value(QStringLiteral("ForeColor")).toLongLong()),
@@ -119,7 +120,8 @@ void SaveRowColors(db::Connection& db, qint32 reportID, const RowColourRule& rul
 QList<StoredExpression> LoadExpressions(db::Connection& db, qint32 reportID)
 {
     QList<StoredExpression> expressions;
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportExpressions(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::reports::ReportExpressions(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         StoredExpression s;
         RowExpression& e = s.expression;
@@ -130,8 +132,8 @@ QList<StoredExpression> LoadExpressions(db::Connection& db, qint32 reportID)
         if (e.title.trimmed().isEmpty() && s.captionID.value_or(0) > 0)
             e.title = repository::JoinedCaptionText(rs);
         e.general = rs.text(QStringLiteral("GeneralExpression"));
-        e.firstRow = rs.isNull(QStringLiteral("FirstRowExpression")) ? e.general
-                                                                      : rs.text(QStringLiteral("FirstRowExpression"));
+        e.firstRow =
+            rs.isNull(QStringLiteral("FirstRowExpression")) ? e.general : rs.text(QStringLiteral("FirstRowExpression"));
         const QVariant sign = rs.value(QStringLiteral("JustShowPositiveValue"));
         if (!sign.isNull())
             e.positiveOnly = sign.toInt() != 0;
@@ -183,7 +185,8 @@ std::optional<int> StoredGridRowHeight(db::Connection& db, qint32 reportID, bool
     if (columnExists)
         *columnExists = false;
     try {
-        db::Recordset rs = db.openRecordset(repository::shaping::GridRowHeight(), {reportID}, db::CursorType::ForwardOnly);
+        db::Recordset rs =
+            db.openRecordset(repository::shaping::GridRowHeight(), {reportID}, db::CursorType::ForwardOnly);
         if (columnExists)
             *columnExists = true;
         if (rs.eof() || rs.isNull(QStringLiteral("GridRowHeight")))
@@ -217,7 +220,8 @@ void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, c
 StoredDistribution LoadStoredDistribution(db::Connection& db, qint32 reportID)
 {
     StoredDistribution d;
-    for (db::Recordset rs = db.openRecordset(repository::shaping::TransposeRows(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::shaping::TransposeRows(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         const int column = rs.value(QStringLiteral("ColumnNumber")).toInt();
         if (rs.value(QStringLiteral("TransposeType")).toInt() == 1)
@@ -236,8 +240,8 @@ bool HasDistribution(db::Connection& db, qint32 reportID)
 QStringList LoadDistributionOrder(db::Connection& db, qint32 reportID)
 {
     QStringList order;
-    for (db::Recordset rs = db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID},
-                                             db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         order << rs.text(QStringLiteral("Value"));
     return order;
@@ -273,8 +277,8 @@ void RemoveDistribution(db::Connection& db, qint32 reportID)
 QList<ChartType> ChartTypes(db::Connection& db)
 {
     QList<ChartType> types;
-    for (db::Recordset rs = db.openRecordset(repository::shaping::ChartTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
-         rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(repository::shaping::ChartTypes(), {}, db::CursorType::ForwardOnly);
+         !rs.eof(); rs.moveNext())
         types.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Name"))});
     return types;
 }
@@ -283,18 +287,22 @@ ChartDefinition LoadChartDefinition(db::Connection& db, qint32 reportID)
 {
     ChartDefinition chart;
     {
-        db::Recordset rs = db.openRecordset(repository::shaping::ReportChart(), {reportID}, db::CursorType::ForwardOnly);
+        db::Recordset rs =
+            db.openRecordset(repository::shaping::ReportChart(), {reportID}, db::CursorType::ForwardOnly);
         if (!rs.eof()) {
-            chart.xColumn = rs.isNull(QStringLiteral("ChartXColNo")) ? -1 : rs.value(QStringLiteral("ChartXColNo")).toInt();
+            chart.xColumn =
+                rs.isNull(QStringLiteral("ChartXColNo")) ? -1 : rs.value(QStringLiteral("ChartXColNo")).toInt();
             if (!rs.isNull(QStringLiteral("DiagramTypeID")))
                 chart.typeID = rs.value(QStringLiteral("DiagramTypeID")).toInt();
             chart.accumulate = rs.isSet(QStringLiteral("IsAccumulative"));
         }
     }
-    for (db::Recordset rs = db.openRecordset(repository::shaping::ReportChartColumns(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::shaping::ReportChartColumns(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         chart.yColumns << rs.value(QStringLiteral("ChartYColNo")).toInt();
-    db::Recordset show = db.openRecordset(repository::shaping::ReportShowDiagram(), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset show =
+        db.openRecordset(repository::shaping::ReportShowDiagram(), {reportID}, db::CursorType::ForwardOnly);
     chart.showWithReport = !show.eof() && show.isSet(QStringLiteral("ShowDiagram"));
     return chart;
 }
@@ -307,8 +315,9 @@ void SaveChartDefinition(db::Connection& db, qint32 reportID, const ChartDefinit
     // An old repository ties the chart type to a table by a constraint that
     // newer types break; where there is none the statement fails, alone.
     (void)db.runUnderSavepoint([&] { db.execute(repository::shaping::DropChartTypeConstraint()); });
-    db.execute(repository::shaping::InsertReportChart(), {reportID, chart.accumulate ? 1 : 0,
-                                                 chart.typeID ? QVariant(*chart.typeID) : QVariant(), chart.xColumn});
+    db.execute(
+        repository::shaping::InsertReportChart(),
+        {reportID, chart.accumulate ? 1 : 0, chart.typeID ? QVariant(*chart.typeID) : QVariant(), chart.xColumn});
     for (int y : chart.yColumns)
         db.execute(repository::shaping::InsertReportChartColumn(), {reportID, y});
     db.execute(repository::shaping::SetShowDiagram(), {chart.showWithReport ? 1 : 0, reportID});

@@ -80,7 +80,7 @@ void XlsxWriter::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR)
         throw OutputError(std::string("The Excel file cannot be written (") + what +
-                                 "): " + lxw_strerror(lxw_error(error)));
+                          "): " + lxw_strerror(lxw_error(error)));
 }
 
 void XlsxWriter::addSheet()
@@ -152,8 +152,7 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
     return f;
 }
 
-void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold,
-                             int indent)
+void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold, int indent)
 {
     // Excel refuses a file that holds infinity or NaN: such a cell is left empty.
     if (!std::isfinite(value)) {

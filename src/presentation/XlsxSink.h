@@ -2,8 +2,8 @@
 
 #include "presentation/RowSink.h"
 
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QStringList>
 
 #include <vector>

@@ -1,8 +1,8 @@
 #include "query/FarsiReading.h"
 
 #include "platform/db/Connection.h"
-#include "repository/DictionaryStatements.h"
 #include "query/Vocabulary.h"
+#include "repository/DictionaryStatements.h"
 #include "sql/SqlTokens.h"
 #include "text/TextPrimitives.h"
 
@@ -57,15 +57,13 @@ std::optional<QString> ComparisonWord(QStringView op)
     return std::nullopt;
 }
 
-
 // A keyword the reading words: the connectives, the words of a subquery,
 // DISTINCT and the sort directions.
 std::optional<QString> KeywordWord(const SqlTokens& t, qsizetype i)
 {
     static const std::pair<const char*, const char16_t*> words[] = {
-        {"and", u"و"},        {"or", u"يا"},          {"not", u"غير"},      {"select", u"انتخاب"},
-        {"from", u"از"},      {"where", u"كه"},        {"distinct", u"متمايز"}, {"asc", u"صعودي"},
-        {"desc", u"نزولي"}};
+        {"and", u"و"},    {"or", u"يا"},           {"not", u"غير"},   {"select", u"انتخاب"}, {"from", u"از"},
+        {"where", u"كه"}, {"distinct", u"متمايز"}, {"asc", u"صعودي"}, {"desc", u"نزولي"}};
     for (const auto& [english, farsi] : words)
         if (t.is(i, QLatin1String(english)))
             return QString::fromUtf16(farsi);
@@ -123,20 +121,20 @@ qsizetype ExpressionEnd(const SqlTokens& t, qsizetype first, qsizetype last)
     }
     if (last == first || before < first)
         return last;
-    const bool aliasToken = t[last].kind == SqlToken::String || t[last].kind == SqlToken::NString
-        || (sql::IsNameToken(t, last) && !sql::IsAnyWord(t, last, {"end", "null", "asc", "desc"}));
+    const bool aliasToken = t[last].kind == SqlToken::String || t[last].kind == SqlToken::NString ||
+                            (sql::IsNameToken(t, last) && !sql::IsAnyWord(t, last, {"end", "null", "asc", "desc"}));
     if (!aliasToken || t.is(before, QLatin1String(".")))
         return last;
     if (t.is(before, QLatin1String("as")))
         return before > first ? t.previous(before) : last;
     // "expr Name": an alias when the word follows a finished operand.
-    const bool operandEnds = t.is(before, QLatin1String(")")) || sql::IsNameToken(t, before) || t[before].kind == SqlToken::Number
-        || t[before].kind == SqlToken::String;
+    const bool operandEnds = t.is(before, QLatin1String(")")) || sql::IsNameToken(t, before) ||
+                             t[before].kind == SqlToken::Number || t[before].kind == SqlToken::String;
     const bool afterTop = t[before].kind == SqlToken::Number && sql::IsAnyWord(t, t.previous(before), {"top", "("});
-    return operandEnds && sql::IsNameToken(t, last) && !afterTop
-            && !sql::IsAnyWord(t, before, {"distinct", "case", "when", "then", "else", "percent", "ties", "top"})
-        ? before
-        : last;
+    return operandEnds && sql::IsNameToken(t, last) && !afterTop &&
+                   !sql::IsAnyWord(t, before, {"distinct", "case", "when", "then", "else", "percent", "ties", "top"})
+               ? before
+               : last;
 }
 
 } // namespace
@@ -214,8 +212,8 @@ TextScopes ScopesOf(const SqlTokens& t)
         }
         if (sql::IsAnyWord(t, i, {"where", "group", "order", "having", "on", "union", "set"}))
             inFrom[size_t(scope)] = false;
-        if (sql::IsAnyWord(t, i, {"from", "join", "update", "into"})
-            || (t.is(i, QLatin1String(",")) && inFrom[size_t(scope)] && plainParens[size_t(scope)] == 0)) {
+        if (sql::IsAnyWord(t, i, {"from", "join", "update", "into"}) ||
+            (t.is(i, QLatin1String(",")) && inFrom[size_t(scope)] && plainParens[size_t(scope)] == 0)) {
             inFrom[size_t(scope)] = inFrom[size_t(scope)] || t.is(i, QLatin1String("from"));
             tableFollows = true;
             continue;
@@ -243,7 +241,9 @@ TextScopes ScopesOf(const SqlTokens& t)
     return s;
 }
 
-FarsiReader::FarsiReader(db::Connection& db, qint32 reportID) : m_db(db), m_reportID(reportID) {}
+FarsiReader::FarsiReader(db::Connection& db, qint32 reportID) : m_db(db), m_reportID(reportID)
+{
+}
 
 void FarsiReader::prefetch(const QStringList& texts)
 {
@@ -302,8 +302,8 @@ void FarsiReader::prefetchScoped(const std::vector<std::pair<const SqlTokens*, c
         QVariantList values;
         for (const QString& name : chunk)
             values << name;
-        db::Recordset rs =
-            m_db.openRecordset(repository::dictionary::TableWordsStatement(int(chunk.size())), values, db::CursorType::ForwardOnly);
+        db::Recordset rs = m_db.openRecordset(repository::dictionary::TableWordsStatement(int(chunk.size())), values,
+                                              db::CursorType::ForwardOnly);
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = rs.text(QStringLiteral("Name"));
             m_tables.insert(Folded(name), WordOr(rs, QStringLiteral("Description"), name));
@@ -372,7 +372,9 @@ QString FarsiReader::read(const SqlTokens& t, const TextScopes& scopes, qsizetyp
         out += word + u' ';
     };
     bool afterLike = false;
-    const auto isReferenceEnd = [&t](qsizetype i) { return sql::IsNameToken(t, i) && t.is(t.previous(i), QLatin1String(".")); };
+    const auto isReferenceEnd = [&t](qsizetype i) {
+        return sql::IsNameToken(t, i) && t.is(t.previous(i), QLatin1String("."));
+    };
     const auto isReferenceStart = [&t](qsizetype i) { return ReferenceAt(t, i).has_value(); };
     for (qsizetype i = from; i >= 0 && i <= to; ++i) {
         const SqlToken& token = t[i];
@@ -427,8 +429,7 @@ QString FarsiReader::read(const SqlTokens& t, const TextScopes& scopes, qsizetyp
             }
             break;
         case SqlToken::Variable:
-            if (m_parameters && text.size() > 1 && text.at(1).isDigit()
-                && m_parameters->contains(text.mid(1).toInt()))
+            if (m_parameters && text.size() > 1 && text.at(1).isDigit() && m_parameters->contains(text.mid(1).toInt()))
                 put(u'@' + m_parameters->value(text.mid(1).toInt()));
             else
                 put(text.toString());
@@ -522,8 +523,7 @@ QString FarsiReader::orderBy(const QString& english)
 ClauseBoxes FarsiReader::clauses(const ClauseBoxes& english)
 {
     // The FROM clause first: the other clauses read its aliases.
-    prefetch({QStringLiteral("From ") + english.from, english.select, english.where, english.groupBy,
-              english.orderBy});
+    prefetch({QStringLiteral("From ") + english.from, english.select, english.where, english.groupBy, english.orderBy});
     return {select(english.select), from(english.from), where(english.where), groupBy(english.groupBy),
             orderBy(english.orderBy)};
 }

@@ -76,9 +76,9 @@ private:
 
     db::Connection& m_db;
     qint32 m_reportID;
-    QHash<QString, QString> m_aliases;  // folded alias → table, as the texts' outer FROMs give them
-    QHash<QString, QString> m_tables;   // folded table name → word
-    QHash<QString, QString> m_columns;  // folded "table.column" → the column's word
+    QHash<QString, QString> m_aliases; // folded alias → table, as the texts' outer FROMs give them
+    QHash<QString, QString> m_tables;  // folded table name → word
+    QHash<QString, QString> m_columns; // folded "table.column" → the column's word
     QSet<QString> m_askedTables, m_askedColumns;
     std::optional<QHash<qint32, QString>> m_parameters; // ParameterID → Name, read once
 };

@@ -12,8 +12,8 @@ struct QueryClauses {
     QString EWhere, FWhere;
     QString EGroupBy, FGroupBy;
     QString EOrderBy, FOrderBy;
-    QString EQuery, FQuery;     // the full texts
-    QString SQLSP, FarsiSQLSP;  // call text of a stored procedure report
+    QString EQuery, FQuery;    // the full texts
+    QString SQLSP, FarsiSQLSP; // call text of a stored procedure report
 
     void clear() { *this = QueryClauses(); }
 };

@@ -1,11 +1,11 @@
 #include "query/QueryModel.h"
 
 #include "platform/db/Connection.h"
-#include "repository/DictionaryStatements.h"
 #include "query/StoreFullError.h"
-#include "text/TextPrimitives.h"
 #include "query/Vocabulary.h"
+#include "repository/DictionaryStatements.h"
 #include "sql/SqlDialect.h"
+#include "text/TextPrimitives.h"
 
 #include <cmath>
 
@@ -201,8 +201,8 @@ void RebuildQueryModel(QueryStores& stores, db::Connection& db)
     SelectListForTests select;
     select.original = c.ESelect;
     select.foldedAll = c.ESelect.toCaseFolded();
-    select.folded = TrimBlanks(QString(c.ESelect).remove(QStringLiteral("DISTINCT "), Qt::CaseInsensitive))
-                        .toCaseFolded();
+    select.folded =
+        TrimBlanks(QString(c.ESelect).remove(QStringLiteral("DISTINCT "), Qt::CaseInsensitive)).toCaseFolded();
     select.groupBy = c.EGroupBy.toCaseFolded();
 
     QString rest = c.EFrom;
@@ -355,8 +355,8 @@ QString TranslateColumnRef(db::Connection& db, const QString& expression)
     const QString table = TrimBlanks(QStringView(expression).left(dot));
     const QString column = TrimBlanks(QStringView(expression).mid(dot + 1));
     const sql::Dialect dialect = db.dialect();
-    db::Recordset rs =
-        db.openRecordset(repository::dictionary::ColumnReferenceStatement(), {dialect.likeLiteral(table), dialect.likeLiteral(column)});
+    db::Recordset rs = db.openRecordset(repository::dictionary::ColumnReferenceStatement(),
+                                        {dialect.likeLiteral(table), dialect.likeLiteral(column)});
     if (rs.eof())
         return expression;
     const QString tableText = rs.isNull(QStringLiteral("TableDesc")) ? rs.text(QStringLiteral("TableName"))
@@ -410,7 +410,8 @@ std::pair<QString, QString> WithoutAggregate(const QString& english)
     for (const AggregateWord& word : Aggregates()) {
         const QString call = QStringView(word.sql) + u'(';
         if (t.startsWith(call, Qt::CaseInsensitive) && t.endsWith(u')'))
-            return {TrimBlanks(QStringView(t).mid(call.size(), t.size() - call.size() - 1)), QString::fromUtf16(word.sql)};
+            return {TrimBlanks(QStringView(t).mid(call.size(), t.size() - call.size() - 1)),
+                    QString::fromUtf16(word.sql)};
     }
     return {t, QString()};
 }

@@ -1,12 +1,12 @@
 #include "query/SelectItems.h"
 
+#include "platform/db/Connection.h"
 #include "query/FarsiReading.h"
 #include "query/StoreFullError.h"
-#include "text/TextPrimitives.h"
 #include "query/Vocabulary.h"
-#include "platform/db/Connection.h"
 #include "repository/Captions.h"
 #include "repository/ReadingStatements.h"
+#include "text/TextPrimitives.h"
 
 namespace kelvo::query {
 

@@ -16,8 +16,8 @@ namespace kelvo::query {
 
 struct SelectItem {
     QString FarsiText;
-    QString EnglishText;       // the expression before " as "
-    int CaptionNumber = -1;    // -1 when the caption is given as text
+    QString EnglishText;    // the expression before " as "
+    int CaptionNumber = -1; // -1 when the caption is given as text
     QString Caption;
     int Width = 1000;
     qint16 Alignment = 4;
@@ -39,12 +39,11 @@ void ClearSelectItems(SelectItemList& list);
 // (FarsiReader: column references, aggregates and subqueries in the
 // dictionary's words); a "~N" alias takes caption N's text.
 // On failure the list is left as it was.
-void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& reportId,
-                      const QString& text);
+void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& reportId, const QString& text);
 
 // Appends one item; throws StoreFullError when the list holds 1000.
-void AddSelectItem(SelectItemList& list, db::Connection& db, const QString& expression,
-                   int captionNumber, const QString& caption);
+void AddSelectItem(SelectItemList& list, db::Connection& db, const QString& expression, int captionNumber,
+                   const QString& caption);
 
 // The select list with every "~N" alias shown as the matching item's
 // caption in quotes, its apostrophes doubled (an empty caption when no item

@@ -7,8 +7,7 @@
 namespace kelvo::query {
 
 // A list of the query being designed that is full; %1: how many it holds.
-inline const QString kListFullMessage =
-    QStringLiteral("اين فهرست حداكثر %1 قلم ميپذيرد؛ قلم ديگري افزوده نشد.");
+inline const QString kListFullMessage = QStringLiteral("اين فهرست حداكثر %1 قلم ميپذيرد؛ قلم ديگري افزوده نشد.");
 
 // Raised when an item is added to a list that is already at its capacity
 // (1000 select items, 100 expression items); the list is left unchanged, and

@@ -21,8 +21,7 @@ QString WholeQuery(const db::Recordset& rs)
 
 QString StoredReportReading(db::Connection& db, qint32 reportID)
 {
-    db::Recordset rs =
-        db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportID});
+    db::Recordset rs = db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportID});
     const QString english = rs.eof() ? QString() : WholeQuery(rs);
     if (text::TrimBlanks(english).isEmpty())
         return {};
@@ -35,8 +34,8 @@ QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& list
     const sql::Dialect dialect = db.dialect();
     QList<FilledReading> missing;
     QStringList queries;
-    for (db::Recordset rs =
-             db.openRecordset(repository::readings::MissingReadingsStatement(dialect, listCondition), {}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::readings::MissingReadingsStatement(dialect, listCondition), {},
+                                             db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         missing.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Title")), {}, {}});
         queries << WholeQuery(rs);
@@ -51,7 +50,9 @@ QList<FilledReading> FillMissingReadings(db::Connection& db, const QString& list
             }
             const QString reading = FarsiReader(db, report.reportID).query(queries[i]);
             db::Transaction transaction(db);
-            const qint64 written = db.execute(repository::readings::WriteReadingStatement(dialect), {reading, report.reportID}).rowsAffected;
+            const qint64 written =
+                db.execute(repository::readings::WriteReadingStatement(dialect), {reading, report.reportID})
+                    .rowsAffected;
             transaction.commit();
             report.kept = written == 0;
             if (!report.kept)

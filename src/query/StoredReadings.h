@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include <functional>
 #include <QString>
+#include <functional>
 
 namespace kelvo::db {
 class Connection;
@@ -24,8 +24,8 @@ QString StoredReportReading(db::Connection& db, qint32 reportID);
 struct FilledReading {
     qint32 reportID = 0;
     QString title;
-    QString reading; // empty when it failed
-    QString error;   // why it failed; empty when written or kept
+    QString reading;   // empty when it failed
+    QString error;     // why it failed; empty when written or kept
     bool kept = false; // another reading was written meanwhile and stays
 };
 // Writes the reading of every report whose English query is stored without

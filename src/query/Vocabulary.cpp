@@ -37,8 +37,8 @@ bool IsQuotedType(const QString& typeName)
 
 bool IsNumericType(const QString& typeName)
 {
-    return InList(typeName.toLower(), {u"int", u"bigint", u"decimal", u"bit", u"tinyint", u"money",
-                                       u"float", u"numeric", u"smallint", u""});
+    return InList(typeName.toLower(), {u"int", u"bigint", u"decimal", u"bit", u"tinyint", u"money", u"float",
+                                       u"numeric", u"smallint", u""});
 }
 
 const std::array<AggregateWord, 7>& Aggregates()

@@ -19,9 +19,9 @@ bool IsQuotedType(const QString& typeName);
 bool IsNumericType(const QString& typeName);
 
 struct AggregateWord {
-    const char16_t* sql;     // "SUM"
-    const char16_t* farsi;   // "مجموع"
-    const char16_t* marker;  // the three letters before "(" that identify it in English text
+    const char16_t* sql;    // "SUM"
+    const char16_t* farsi;  // "مجموع"
+    const char16_t* marker; // the three letters before "(" that identify it in English text
 };
 // The seven aggregates in their fixed order: COUNT, SUM, MAX, MIN, AVG, STDEV, VAR.
 const std::array<AggregateWord, 7>& Aggregates();

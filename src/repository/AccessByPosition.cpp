@@ -8,8 +8,7 @@ namespace kelvo::repository {
 namespace {
 
 // Appends each value of the field that is not yet listed.
-bool AppendUnlisted(db::Connection& secondary, const QString& sql, const QString& field,
-                    QList<ListedPosition>& list)
+bool AppendUnlisted(db::Connection& secondary, const QString& sql, const QString& field, QList<ListedPosition>& list)
 {
     bool added = false;
     db::Recordset rs = secondary.openRecordset(sql);
@@ -48,11 +47,10 @@ QList<ListedPosition> CollectPositions(db::Connection& secondary, int formTypeID
         for (qsizetype i = 0; i < startCount; ++i) {
             const QString entry = sql::Number(list[i].positionID);
             if (i >= ancestorsFrom) {
-                const bool found = AppendUnlisted(
-                    secondary,
-                    QStringLiteral("select * from tblPositionChilds where ChildID=") + entry +
-                        QStringLiteral(" order by LevelNumber"),
-                    QStringLiteral("PositionID"), list);
+                const bool found = AppendUnlisted(secondary,
+                                                  QStringLiteral("select * from tblPositionChilds where ChildID=") +
+                                                      entry + QStringLiteral(" order by LevelNumber"),
+                                                  QStringLiteral("PositionID"), list);
                 if (found)
                     ancestorsFrom = i + 1;
             }

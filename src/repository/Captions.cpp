@@ -40,9 +40,9 @@ int GetCaptionId(db::Connection& db, QString& persianCaption, QString& englishCa
     const sql::Dialect dialect = db.dialect();
     db::Recordset rs = db.openRecordset(CaptionLookupStatement(dialect), {dialect.boundLiteral(englishCaption)});
     if (rs.eof()) {
-        const db::ProcedureResult result = db.callProcedure(
-            QStringLiteral("spKelvoAddCaption"),
-            {{QStringLiteral("@PVCaption"), persianCaption}, {QStringLiteral("@EngCaption"), englishCaption}});
+        const db::ProcedureResult result =
+            db.callProcedure(QStringLiteral("spKelvoAddCaption"), {{QStringLiteral("@PVCaption"), persianCaption},
+                                                                   {QStringLiteral("@EngCaption"), englishCaption}});
         return result.returnValue.toInt();
     }
     int id = 0;
@@ -52,9 +52,9 @@ int GetCaptionId(db::Connection& db, QString& persianCaption, QString& englishCa
 
 QString GetCaptionText(db::Connection& db, int captionNumber)
 {
-    db::Recordset persian = db.openRecordset(
-        QStringLiteral("SELECT * from tblKelvoLangCaption Where CaptionID = ? AND LangID=?"),
-        {captionNumber, kPersianLanguage});
+    db::Recordset persian =
+        db.openRecordset(QStringLiteral("SELECT * from tblKelvoLangCaption Where CaptionID = ? AND LangID=?"),
+                         {captionNumber, kPersianLanguage});
     if (!persian.eof()) {
         const QString text = persian.text(QStringLiteral("Caption"));
         if (!text.isEmpty())

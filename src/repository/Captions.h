@@ -5,7 +5,7 @@
 namespace kelvo::db {
 class Connection;
 class Recordset;
-}
+} // namespace kelvo::db
 namespace kelvo::sql {
 class Dialect;
 }

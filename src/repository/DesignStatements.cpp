@@ -58,8 +58,8 @@ QString UpdateParameterTypeAndViews()
 QString RootSystems(const Dialect& dialect, int systemID)
 {
     const QString name = dialect.isNull(QStringLiteral("Name"), QStringLiteral("''"));
-    const QString head =
-        QStringLiteral("SELECT ID,") + name + QStringLiteral(" as Description, ") + name + QStringLiteral(" as Name FROM tblKelvoSystem Where ");
+    const QString head = QStringLiteral("SELECT ID,") + name + QStringLiteral(" as Description, ") + name +
+                         QStringLiteral(" as Name FROM tblKelvoSystem Where ");
     if (systemID == -1)
         return head + dialect.length(QStringLiteral("Name")) +
                QStringLiteral(">0 and (NotVisible=0 or NotVisible is null) Order By ID");
@@ -146,13 +146,13 @@ QString DistinctValues(const Dialect& dialect, const QString& table, const QStri
 QString DistinctValuesWithNames(const Dialect& dialect, const QString& table, const QString& column,
                                 const QString& referredTable, const QString& nameColumn)
 {
-    const QString name = dialect.isOracle()
-                             ? QString(QStringLiteral("(Select tblAlias.") + nameColumn + QStringLiteral(" from ") +
-                                   referredTable + QStringLiteral(" tblAlias Where tblAlias.ID=") + table + u'.' +
-                                   column + QStringLiteral(" and rownum = 1)"))
-                             : QString(QStringLiteral("(Select Top 1 tblAlias.") + nameColumn + QStringLiteral(" from ") +
-                                   referredTable + QStringLiteral(" tblAlias Where tblAlias.ID=") + table + u'.' +
-                                   column + u')');
+    const QString name =
+        dialect.isOracle()
+            ? QString(QStringLiteral("(Select tblAlias.") + nameColumn + QStringLiteral(" from ") + referredTable +
+                      QStringLiteral(" tblAlias Where tblAlias.ID=") + table + u'.' + column +
+                      QStringLiteral(" and rownum = 1)"))
+            : QString(QStringLiteral("(Select Top 1 tblAlias.") + nameColumn + QStringLiteral(" from ") +
+                      referredTable + QStringLiteral(" tblAlias Where tblAlias.ID=") + table + u'.' + column + u')');
     return LimitedTo32000(dialect, column + QStringLiteral(" as ColVal, ") + name + QStringLiteral(" as ColDesc "),
                           QStringLiteral(" From ") + table + QStringLiteral(" Where ") + column +
                               QStringLiteral(" Is Not NULL Order By ") + column + QStringLiteral(" desc"));

@@ -12,8 +12,8 @@ namespace kelvo::repository {
 
 namespace {
 
-inline const QString kUnsafeNameMessage =
-    QStringLiteral("نام «%1» در فرهنگ داده‌ها نام معتبري براي جدول يا ستون نيست.");
+inline const QString kUnsafeNameMessage = QStringLiteral(
+    "نام «%1» در فرهنگ داده‌ها نام معتبري براي جدول يا ستون نيست.");
 inline const QString kTrueText = QStringLiteral("درست");
 inline const QString kFalseText = QStringLiteral("نادرست");
 
@@ -22,7 +22,8 @@ inline const QString kFalseText = QStringLiteral("نادرست");
 // statement, so it is refused.
 void RequirePlainName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_#@][A-Za-z0-9_#@$]*(\\.[A-Za-z_#@][A-Za-z0-9_#@$]*)*$"));
+    static const QRegularExpression plain(
+        QStringLiteral("^[A-Za-z_#@][A-Za-z0-9_#@$]*(\\.[A-Za-z_#@][A-Za-z0-9_#@$]*)*$"));
     if (!plain.match(name).hasMatch())
         throw db::DbError(kUnsafeNameMessage.arg(name));
 }
@@ -36,8 +37,8 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
     const sql::Dialect dialect = db.dialect();
     QList<DictionaryNode> nodes;
     if (key.startsWith(u'S')) {
-        db::Recordset rs = db.openRecordset(designer::SystemTables(dialect), {key.mid(1).toInt()},
-                                            db::CursorType::ForwardOnly);
+        db::Recordset rs =
+            db.openRecordset(designer::SystemTables(dialect), {key.mid(1).toInt()}, db::CursorType::ForwardOnly);
         while (!rs.eof()) {
             const QString name = rs.text(QStringLiteral("Name"));
             nodes.append({u'T' + name, rs.text(QStringLiteral("Description")), name,
@@ -63,9 +64,9 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
         // Whether a system has visible tables (described or not: a system
         // whose tables all lack a description still shows its expand sign).
         for (DictionaryNode& node : nodes) {
-            node.hasChildren = !db.openRecordset(designer::SystemHasTables(), {node.key.mid(1).toInt()},
-                                                 db::CursorType::ForwardOnly)
-                                    .eof();
+            node.hasChildren =
+                !db.openRecordset(designer::SystemHasTables(), {node.key.mid(1).toInt()}, db::CursorType::ForwardOnly)
+                     .eof();
         }
     }
     return nodes;
@@ -141,12 +142,12 @@ QList<Relation> RelationsBetween(db::Connection& db, const QString& a, const QSt
 
 QString DisplayColumnOf(db::Connection& db, const QString& table)
 {
-    const db::ProcedureResult result = db.callProcedure(
-        QStringLiteral("spKelvoGetTableAlternativeName"),
-        {{QStringLiteral("@Table"), table},
-         {QStringLiteral("@NameAlt"), {}, db::ParameterDirection::Output},
-         {QStringLiteral("@DifferentNameAlt"), {}, db::ParameterDirection::Output},
-         {QStringLiteral("@DoCombine"), {}, db::ParameterDirection::Output}});
+    const db::ProcedureResult result =
+        db.callProcedure(QStringLiteral("spKelvoGetTableAlternativeName"),
+                         {{QStringLiteral("@Table"), table},
+                          {QStringLiteral("@NameAlt"), {}, db::ParameterDirection::Output},
+                          {QStringLiteral("@DifferentNameAlt"), {}, db::ParameterDirection::Output},
+                          {QStringLiteral("@DoCombine"), {}, db::ParameterDirection::Output}});
     return text::TrimBlanks(result.parameter(QStringLiteral("@NameAlt")).toString());
 }
 
@@ -174,11 +175,11 @@ ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, con
     if (!referredTable.isEmpty() && referredKey.toUpper() == QLatin1String("ID")) {
         nameColumn = DisplayColumnOf(db, referredTable);
         if (nameColumn.isEmpty() && source.majorView.isEmpty()) {
-            const db::ProcedureResult views = db.callProcedure(
-                QStringLiteral("spKelvoGetMajorMinorViews"),
-                {{QStringLiteral("@ReferenceTable"), referredTable},
-                 {QStringLiteral("@MajorView"), {}, db::ParameterDirection::Output},
-                 {QStringLiteral("@MinorView"), {}, db::ParameterDirection::Output}});
+            const db::ProcedureResult views =
+                db.callProcedure(QStringLiteral("spKelvoGetMajorMinorViews"),
+                                 {{QStringLiteral("@ReferenceTable"), referredTable},
+                                  {QStringLiteral("@MajorView"), {}, db::ParameterDirection::Output},
+                                  {QStringLiteral("@MinorView"), {}, db::ParameterDirection::Output}});
             source.majorView = text::TrimBlanks(views.parameter(QStringLiteral("@MajorView")).toString());
             source.minorView = text::TrimBlanks(views.parameter(QStringLiteral("@MinorView")).toString());
         }
@@ -192,9 +193,9 @@ ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, con
         RequirePlainName(referredTable);
         RequirePlainName(nameColumn);
     }
-    const QString statement = named ? designer::DistinctValuesWithNames(dialect, table, column, referredTable,
-                                                                           nameColumn)
-                                    : designer::DistinctValues(dialect, table, column);
+    const QString statement = named
+                                  ? designer::DistinctValuesWithNames(dialect, table, column, referredTable, nameColumn)
+                                  : designer::DistinctValues(dialect, table, column);
     const bool bit = source.type.compare(QLatin1String("bit"), Qt::CaseInsensitive) == 0;
     db::Recordset rs = db.openRecordset(statement, {}, db::CursorType::ForwardOnly);
     while (!rs.eof()) {

@@ -29,9 +29,9 @@ QString DictionaryColumnsStatement(bool oracle)
 QString ColumnReferenceStatement()
 {
     return QStringLiteral(
-        "Select  tblKelvoColumn.Name, tblKelvoColumn.Description as ColumnDesc, "
-        "tblKelvoTable.Description as TableDesc, TableName from tblKelvoColumn inner join tblKelvoTable "
-        "On TableName=tblKelvoTable.Name Where TableName like ?") +
+               "Select  tblKelvoColumn.Name, tblKelvoColumn.Description as ColumnDesc, "
+               "tblKelvoTable.Description as TableDesc, TableName from tblKelvoColumn inner join tblKelvoTable "
+               "On TableName=tblKelvoTable.Name Where TableName like ?") +
            sql::Dialect::likeEscape() + QStringLiteral(" and tblKelvoColumn.Name like ?") + sql::Dialect::likeEscape();
 }
 

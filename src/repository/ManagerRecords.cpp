@@ -1,7 +1,7 @@
 #include "repository/ManagerRecords.h"
 
-#include "repository/ReportStatements.h"
 #include "platform/db/Connection.h"
+#include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
 
 namespace kelvo::repository {
@@ -68,8 +68,7 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
     }
     // A report without a creator shows no name (there is no row to read).
     if (h.creatorID)
-        h.creatorName = FirstText(db, reports::CreatorName(db.dialect(), *h.creatorID),
-                                  reports::kCreatorNameField);
+        h.creatorName = FirstText(db, reports::CreatorName(db.dialect(), *h.creatorID), reports::kCreatorNameField);
     return h;
 }
 

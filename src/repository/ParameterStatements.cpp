@@ -161,7 +161,8 @@ QString InsertButton()
 
 QString NewButtonId()
 {
-    return QStringLiteral("select max(ID) as ID from tblKelvoReportButtons where ReportID=? and Caption=? and SPName=?");
+    return QStringLiteral(
+        "select max(ID) as ID from tblKelvoReportButtons where ReportID=? and Caption=? and SPName=?");
 }
 
 QString UpdateButton()

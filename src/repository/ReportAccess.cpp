@@ -47,8 +47,8 @@ QString GrantedCondition(const QString& reportColumn, const QList<qint32>& posit
 {
     return QStringLiteral("Exists (Select 1 From tblKelvoAllowablePositions g Where g.FormID = ") + reportColumn +
            QStringLiteral(" And g.FormTypeID = ") + sql::Number(kReportFormType) +
-           QStringLiteral(" And Coalesce(g.IsActive, 1) = 1 And ") + InNumbers(QStringLiteral("g.SecurePositionID"), positions) +
-           u')';
+           QStringLiteral(" And Coalesce(g.IsActive, 1) = 1 And ") +
+           InNumbers(QStringLiteral("g.SecurePositionID"), positions) + u')';
 }
 
 } // namespace
@@ -82,8 +82,9 @@ QString RightsStatement(const QList<qint32>& positions)
            QStringLiteral(" Then 1 Else 0 End As Granted, Case When Exists (Select 1 From tblKelvoAllowablePositions e "
                           "Where e.FormID = r.ID And e.FormTypeID = ") +
            sql::Number(kReportFormType) +
-           QStringLiteral(" And Coalesce(e.IsActive, 1) = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
-                          "Editable From tblKelvoReport r Where r.ID = ?");
+           QStringLiteral(
+               " And Coalesce(e.IsActive, 1) = 1 And e.CanEdit = 1 And e.SecurePositionID = ?) Then 1 Else 0 End As "
+               "Editable From tblKelvoReport r Where r.ID = ?");
 }
 
 QString SearchCondition(const QList<qint32>& positions)
@@ -169,8 +170,7 @@ QString ReportAccess::searchCondition()
 
 QString ReportAccess::visibleReportsFilter()
 {
-    return QStringLiteral("ID In (Select tblKelvoReport.ID From tblKelvoReport Where 1 = 1") + searchCondition() +
-           u')';
+    return QStringLiteral("ID In (Select tblKelvoReport.ID From tblKelvoReport Where 1 = 1") + searchCondition() + u')';
 }
 
 } // namespace kelvo::repository

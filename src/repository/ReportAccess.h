@@ -3,8 +3,8 @@
 #include "platform/Failure.h"
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -71,11 +71,11 @@ private:
 // The rule's statements. The positions are numbers read from the database,
 // written into the text as numbers; a report's number and the position's
 // own are bound.
-QString AnySecureStatement();                                       // N: how many reports are secure
-QString SecureFlagStatement();                                      // ? = report
+QString AnySecureStatement();                                        // N: how many reports are secure
+QString SecureFlagStatement();                                       // ? = report
 QStringList SharedPositionStatements(const QList<qint32>& frontier); // each gives column P
-QString RightsStatement(const QList<qint32>& positions);           // ? = position, ? = report
-QString SearchCondition(const QList<qint32>& positions);           // " and (…)" over tblKelvoReport
+QString RightsStatement(const QList<qint32>& positions);             // ? = position, ? = report
+QString SearchCondition(const QList<qint32>& positions);             // " and (…)" over tblKelvoReport
 
 // The refusals' texts.
 QString NotVisibleMessage(qint32 reportID);

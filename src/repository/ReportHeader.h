@@ -26,9 +26,9 @@ struct ReportHeader {
     QDate createDate;                 // the date control's Value
     QString farsiCreateDate;          // the date control's Text (yyyy/mm/dd); written only
     // Read for the design windows; a save does not write them.
-    QString storedProcedure;          // SQLSP
-    QString farsiStoredProcedure;     // FarsiSQLSP
-    bool treeFlag = false;            // MakeTree is 1
+    QString storedProcedure;      // SQLSP
+    QString farsiStoredProcedure; // FarsiSQLSP
+    bool treeFlag = false;        // MakeTree is 1
 };
 
 } // namespace kelvo::repository

@@ -91,13 +91,13 @@ QString BuildSearchStatement(const SearchFilters& f, const sql::Dialect& dialect
 QList<FoundReport> SearchReports(db::Connection& db, const SearchFilters& filters)
 {
     QList<FoundReport> found;
-    db::Recordset rs = db.openRecordset(BuildSearchStatement(filters, db.dialect()), {},
-                                        db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(BuildSearchStatement(filters, db.dialect()), {}, db::CursorType::ForwardOnly);
     const bool hasGroup = rs.hasField(QStringLiteral("GroupName"));
     for (; !rs.eof(); rs.moveNext())
         found.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("ReportTitle")),
                       rs.text(QStringLiteral("SystemName")),
-                      hasGroup ? rs.text(QStringLiteral("GroupName")) : QString(), rs.text(QStringLiteral("ReportDesc"))});
+                      hasGroup ? rs.text(QStringLiteral("GroupName")) : QString(),
+                      rs.text(QStringLiteral("ReportDesc"))});
     return found;
 }
 

@@ -27,10 +27,10 @@ struct SearchFilters {
     bool tempList = false;   // chkTempList
     bool formSearch = false; // chkFormSearch
     std::optional<qint32> creatorID;
-    bool isGeneral = true;   // chkIsGeneral
-    bool isPrivate = true;   // chkIsPrivate
-    bool makeTree = true;    // chkMakeTree
-    bool isNotTree = true;   // chkIsNotTree
+    bool isGeneral = true; // chkIsGeneral
+    bool isPrivate = true; // chkIsPrivate
+    bool makeTree = true;  // chkMakeTree
+    bool isNotTree = true; // chkIsNotTree
     // The condition that keeps the reports the searching position may see.
     QString accessCondition;
 };

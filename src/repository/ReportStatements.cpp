@@ -95,9 +95,8 @@ QStringList CopyLayout(qint32 sourceID, qint32 newID)
             s + u')',
         QStringLiteral("Insert Into tblKelvoReportTranspose(ReportID,ColumnNumber,Alignment,Width,MergeType) "
                        "(Select ") +
-            n +
-            QStringLiteral(",ColumnNumber,Alignment,Width,MergeType From tblKelvoReportTranspose Where ReportID=") + s +
-            u')',
+            n + QStringLiteral(",ColumnNumber,Alignment,Width,MergeType From tblKelvoReportTranspose Where ReportID=") +
+            s + u')',
     };
     for (const char* column : {"Cols", "ColWidth", "RowHeight", "ColoryReportColumn", "ColoringType"})
         statements << CopyColumn(QString::fromLatin1(column), s, n);
@@ -228,7 +227,8 @@ QString ReportParameters()
 {
     return QStringLiteral("Select p.*, lc.Caption As PersianCaption, c.EngCaption As EnglishCaption "
                           "from tblKelvoReportParameter p") +
-           CaptionJoins(QStringLiteral("p")) + QStringLiteral(" Where p.ReportID = ? Order by p.Sequence, p.ParameterID");
+           CaptionJoins(QStringLiteral("p")) +
+           QStringLiteral(" Where p.ReportID = ? Order by p.Sequence, p.ParameterID");
 }
 
 QString ReportLayout()

@@ -15,8 +15,9 @@ QString LayoutRow(const QString& table)
 QString InsertLayoutRow(const QString& table)
 {
     if (table == QLatin1String("tblKelvoReportTranspose"))
-        return QStringLiteral("insert into tblKelvoReportTranspose (ReportID, ColumnNumber, Alignment, Width, MergeType) "
-                              "values (?, ?, ?, ?, 0)");
+        return QStringLiteral(
+            "insert into tblKelvoReportTranspose (ReportID, ColumnNumber, Alignment, Width, MergeType) "
+            "values (?, ?, ?, ?, 0)");
     return QStringLiteral("insert into tblKelvoReportLayout (ReportID, ColumnNumber, Alignment, Width, MergeType, "
                           "TransposeType, MakeSum, MakeAverage) values (?, ?, ?, ?, 0, 0, 0, 0)");
 }
@@ -85,8 +86,9 @@ QString DeleteLayoutRows(const QString& table)
 QString InsertFormatRow(const QString& table)
 {
     if (table == QLatin1String("tblKelvoReportTranspose"))
-        return QStringLiteral("Insert Into tblKelvoReportTranspose(ReportID, ColumnNumber, Alignment, Width, MergeType, "
-                              "InvisibleInTextFile) Values(?,?,?,?,?,?)");
+        return QStringLiteral(
+            "Insert Into tblKelvoReportTranspose(ReportID, ColumnNumber, Alignment, Width, MergeType, "
+            "InvisibleInTextFile) Values(?,?,?,?,?,?)");
     return QStringLiteral("Insert Into tblKelvoReportLayout(ReportID, ColumnNumber, Alignment, Width, MergeType, "
                           "TransposeType, MakeSum) Values(?,?,?,?,?,?,?)");
 }

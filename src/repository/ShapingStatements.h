@@ -23,7 +23,7 @@ QString LayoutRows(const QString& table);
 QString UpdateMergeType(const QString& table);
 // Bound: the report.
 QString MergedLayoutRows(const QString& table);
-QString SetMerged();   // bound: 0 or 1, report
+QString SetMerged(); // bound: 0 or 1, report
 QString ClearMergeTypes(const QString& table);
 
 // Bound: column or NULL, type, report.

@@ -24,7 +24,8 @@ StoredQuery LoadStoredQuery(db::Connection& db, qint32 reportID)
     q.sqlsp = rs.text(QStringLiteral("SQLSP"));
     q.farsiSqlsp = rs.text(QStringLiteral("FarsiSQLSP"));
     if (!rs.isNull(QStringLiteral("SQLQuery")))
-        q.english = rs.text(QStringLiteral("SQLQuery")) + (rs.hasField(QStringLiteral("Reserved")) ? rs.text(QStringLiteral("Reserved")) : QString());
+        q.english = rs.text(QStringLiteral("SQLQuery")) +
+                    (rs.hasField(QStringLiteral("Reserved")) ? rs.text(QStringLiteral("Reserved")) : QString());
     q.farsi = rs.text(QStringLiteral("FarsiSQLQuery"));
     return q;
 }

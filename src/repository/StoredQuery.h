@@ -15,9 +15,9 @@ namespace kelvo::repository {
 inline constexpr qsizetype kQueryPartLength = 8000;
 
 struct StoredQuery {
-    bool found = false;   // the report row exists
-    QString english;      // SQLQuery followed by Reserved; empty when SQLQuery is null
-    QString farsi;        // FarsiSQLQuery
+    bool found = false; // the report row exists
+    QString english;    // SQLQuery followed by Reserved; empty when SQLQuery is null
+    QString farsi;      // FarsiSQLQuery
     QString sqlsp, farsiSqlsp;
 };
 StoredQuery LoadStoredQuery(db::Connection& db, qint32 reportID);
@@ -31,9 +31,9 @@ struct QueryParts {
 QueryParts SplitStoredQuery(const QString& english);
 
 struct QueryToSave {
-    QString english, farsi;      // the query texts; an empty one is stored as NULL
-    QString sqlsp, farsiSqlsp;   // the procedure call
-    bool isProcedure = false;    // the report runs the call, not the query
+    QString english, farsi;    // the query texts; an empty one is stored as NULL
+    QString sqlsp, farsiSqlsp; // the procedure call
+    bool isProcedure = false;  // the report runs the call, not the query
 };
 // Writes the query texts, the procedure flag and the call (NULL for a
 // query report) in one transaction.

@@ -62,7 +62,8 @@ QString Dialect::withQuotedAliases(const QString& statement) const
 
 QString Dialect::emptyList() const
 {
-    return isOracle() ? QStringLiteral("(SELECT NULL FROM DUAL WHERE 1 = 0)") : QStringLiteral("(SELECT NULL WHERE 1 = 0)");
+    return isOracle() ? QStringLiteral("(SELECT NULL FROM DUAL WHERE 1 = 0)")
+                      : QStringLiteral("(SELECT NULL WHERE 1 = 0)");
 }
 
 QString Dialect::foldPersian(const QString& expression) const

@@ -15,8 +15,8 @@ bool isNameStart(QChar c)
 // the parts of a word, and its marks.
 bool isNamePart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == QChar(0x200C)
-        || c.category() == QChar::Mark_NonSpacing;
+    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$' || c == QChar(0x200C) ||
+           c.category() == QChar::Mark_NonSpacing;
 }
 
 // End of a literal or name that closes with `close`, a doubled close being
@@ -39,8 +39,7 @@ qsizetype endOfQuoted(const QString& s, qsizetype from, QChar close)
 
 } // namespace
 
-SqlTokens::SqlTokens(const QString& sql)
-    : m_sql(sql)
+SqlTokens::SqlTokens(const QString& sql) : m_sql(sql)
 {
     const QString& s = m_sql;
     const qsizetype n = s.size();
@@ -153,8 +152,7 @@ bool SqlTokens::is(qsizetype i, QLatin1StringView word) const
     if (i < 0 || i >= size())
         return false;
     const auto kind = m_tokens[size_t(i)].kind;
-    return (kind == SqlToken::Word || kind == SqlToken::Punct)
-        && text(i).compare(word, Qt::CaseInsensitive) == 0;
+    return (kind == SqlToken::Word || kind == SqlToken::Punct) && text(i).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 qsizetype SqlTokens::closing(qsizetype open) const
@@ -216,11 +214,13 @@ QString NameValue(const SqlTokens& tokens, qsizetype i)
     const QStringView t = tokens.text(i);
     switch (tokens[i].kind) {
     case SqlToken::BracketName:
-        return t.mid(1, t.endsWith(u']') ? t.size() - 2 : t.size() - 1).toString().replace(QLatin1String("]]"),
-                                                                                              QLatin1String("]"));
+        return t.mid(1, t.endsWith(u']') ? t.size() - 2 : t.size() - 1)
+            .toString()
+            .replace(QLatin1String("]]"), QLatin1String("]"));
     case SqlToken::QuotedName:
-        return t.mid(1, t.endsWith(u'"') ? t.size() - 2 : t.size() - 1).toString().replace(QLatin1String("\"\""),
-                                                                                              QLatin1String("\""));
+        return t.mid(1, t.endsWith(u'"') ? t.size() - 2 : t.size() - 1)
+            .toString()
+            .replace(QLatin1String("\"\""), QLatin1String("\""));
     default:
         return t.toString();
     }
@@ -271,9 +271,10 @@ bool IsAnyWord(const SqlTokens& t, qsizetype i, std::initializer_list<const char
 
 bool EndsTableItem(const SqlTokens& t, qsizetype i)
 {
-    return i < 0 || t[i].kind == SqlToken::Punct
-        || IsAnyWord(t, i, {"where", "group", "order", "having", "join", "inner", "left", "right", "full", "outer",
-                            "cross", "on", "union", "with", "as", "set"});
+    return i < 0 || t[i].kind == SqlToken::Punct ||
+           IsAnyWord(t, i,
+                     {"where", "group", "order", "having", "join", "inner", "left", "right", "full", "outer", "cross",
+                      "on", "union", "with", "as", "set"});
 }
 
 NamedTables TablesNamed(const SqlTokens& t)
@@ -283,8 +284,8 @@ NamedTables TablesNamed(const SqlTokens& t)
     for (qsizetype i = t.next(-1); i >= 0; i = t.next(i)) {
         if (IsAnyWord(t, i, {"where", "group", "order", "having", "on", "union", "set"}) || t.is(i, QLatin1String(")")))
             inFrom = false;
-        const bool tableFollows = IsAnyWord(t, i, {"from", "join", "update", "into"})
-            || (inFrom && t.is(i, QLatin1String(",")));
+        const bool tableFollows =
+            IsAnyWord(t, i, {"from", "join", "update", "into"}) || (inFrom && t.is(i, QLatin1String(",")));
         if (t.is(i, QLatin1String("from")))
             inFrom = true;
         if (!tableFollows)

@@ -33,8 +33,7 @@ QDate ParseJalaliText(const QString& text)
     const QRegularExpressionMatch match = form.match(text::AsciiDigits(text.trimmed()));
     if (!match.hasMatch())
         return {};
-    return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(2).toInt(),
-                                  match.captured(3).toInt());
+    return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
 } // namespace kelvo::text

@@ -1,6 +1,5 @@
 #include "text/PersianText.h"
 
-
 namespace kelvo::text {
 
 const QList<FoldPair>& PersianFoldPairs()

@@ -69,7 +69,10 @@ QString ReplaceAll(QString s, QStringView what, QStringView with, Qt::CaseSensit
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Length of the number at the start of s (after blanks, counted in skipped),
 // 0 when there is none.
@@ -134,8 +137,8 @@ bool IsNumber(QStringView s)
 bool ToInt32(double value, int& out)
 {
     const double rounded = std::nearbyint(value); // the default rounding mode is half to even
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<int>::min()
-        || rounded > std::numeric_limits<int>::max())
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<int>::min() ||
+        rounded > std::numeric_limits<int>::max())
         return false;
     out = int(rounded);
     return true;

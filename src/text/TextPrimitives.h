@@ -9,8 +9,7 @@
 namespace kelvo::text {
 
 // 1-based position of the first needle at or after start, 0 when absent.
-qsizetype Find(QStringView hay, QStringView needle, Qt::CaseSensitivity cs = Qt::CaseSensitive,
-               qsizetype start = 1);
+qsizetype Find(QStringView hay, QStringView needle, Qt::CaseSensitivity cs = Qt::CaseSensitive, qsizetype start = 1);
 inline qsizetype FindNoCase(QStringView hay, QStringView needle, qsizetype start = 1)
 {
     return Find(hay, needle, Qt::CaseInsensitive, start);

@@ -32,13 +32,13 @@ struct ProgramTest : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable()) << "build kelvo-report first: "
-                                                              << ProgramPath().toStdString();
+        ASSERT_TRUE(QFileInfo(ProgramPath()).isExecutable())
+            << "build kelvo-report first: " << ProgramPath().toStdString();
     }
     QString embedded(const QString& catalogue) const
     {
-        return QStringLiteral("Provider=SQLite;Data Source=") + dir.path() + QStringLiteral(";Initial Catalog=")
-               + catalogue;
+        return QStringLiteral("Provider=SQLite;Data Source=") + dir.path() + QStringLiteral(";Initial Catalog=") +
+               catalogue;
     }
 };
 
@@ -63,13 +63,13 @@ TEST_F(ProgramTest, SqlPrintsAlignedRowsAndAffectedCounts)
     db::CreateCatalogue(dir.path(), "Acc");
     const QString cs = embedded("Acc");
     Outcome o = RunProgram({"sql", "--connection", cs,
-                     "CREATE TABLE tblPosition (ID INTEGER PRIMARY KEY, Name NVARCHAR(100), Amount REAL)"});
+                            "CREATE TABLE tblPosition (ID INTEGER PRIMARY KEY, Name NVARCHAR(100), Amount REAL)"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     o = RunProgram({"sql", "--connection", cs,
-             QString::fromUtf8("insert tblPosition (ID, Name, Amount) values (1, N'کارشناس مالی', 12.5)")});
+                    QString::fromUtf8("insert tblPosition (ID, Name, Amount) values (1, N'کارشناس مالی', 12.5)")});
     EXPECT_EQ(o.out, "(1 row affected)\n");
     RunProgram({"sql", "--connection", cs,
-         QString::fromUtf8("insert tblPosition (ID, Name, Amount) values (22, N'مدیر''ارشد', NULL)")});
+                QString::fromUtf8("insert tblPosition (ID, Name, Amount) values (22, N'مدیر''ارشد', NULL)")});
     o = RunProgram({"sql", "--connection", cs, "Update tblPosition Set Amount = Amount * 2"});
     EXPECT_EQ(o.out, "(2 rows affected)\n");
 
@@ -106,8 +106,9 @@ TEST_F(ProgramTest, SqlRunsEveryStatementOrNone)
 {
     db::CreateCatalogue(dir.path(), "Acc");
     const QString cs = embedded("Acc");
-    RunProgram({"sql", "--connection", cs, "create table t1 (x int); create table t2 (x int); "
-                                           "insert into t1 values (1); insert into t2 values (2)"});
+    RunProgram({"sql", "--connection", cs,
+                "create table t1 (x int); create table t2 (x int); "
+                "insert into t1 values (1); insert into t2 values (2)"});
     Outcome o = RunProgram({"sql", "--connection", cs, "Delete from t1; Delete from t2"});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(o.out, "(2 rows affected)\n");
@@ -176,20 +177,22 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
     test::TempCatalogue demo = test::TempCatalogue::demo();
     const QString cs = demo.connectionString();
     const QString csv = dir.filePath("employees.csv");
-    Outcome o = RunProgram({"run", "--connection", cs, "--report", "4", "--param", "DepartmentID=2", "--format",
-                            "csv", "--output", csv});
+    Outcome o = RunProgram(
+        {"run", "--connection", cs, "--report", "4", "--param", "DepartmentID=2", "--format", "csv", "--output", csv});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
-    const int employees = test::Scalar(demo.connection(), "select count(*) from tblEmployee where DepartmentID = 2").toInt();
+    const int employees =
+        test::Scalar(demo.connection(), "select count(*) from tblEmployee where DepartmentID = 2").toInt();
     // The headings, one line per employee, then the totals row of the summed salary.
     ASSERT_EQ(lines.size() - 3, employees);
     EXPECT_TRUE(lines.first().startsWith("\xEF\xBB\xBF"));
     const qint64 salaries =
         test::Scalar(demo.connection(), "select sum(Salary) from tblEmployee where DepartmentID = 2").toLongLong();
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QString("جمع").toUtf8()));
-    EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QByteArray::number(salaries))) << lines[lines.size() - 2].toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QByteArray::number(salaries)))
+        << lines[lines.size() - 2].toStdString();
 
     const QString workbook = dir.filePath("invoices.xlsx");
     o = RunProgram({"run", "--connection", cs, "--report", "2", "--format", "xlsx", "--output", workbook});
@@ -212,7 +215,8 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
     for (const QStringList& spelling : {QStringList{"--format=pdf"}, QStringList{"--format", "PDF"}}) {
         SCOPED_TRACE(spelling.join(' ').toStdString());
         const QString spelled = dir.filePath("spelled.pdf");
-        o = RunProgram(QStringList{"run", "--connection", cs, "--report", "2", "--output=" + spelled} + spelling, headless);
+        o = RunProgram(QStringList{"run", "--connection", cs, "--report", "2", "--output=" + spelled} + spelling,
+                       headless);
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         QFile written(spelled);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -227,12 +231,12 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
         const char* says;
     };
     const Refusal refusals[] = {
-        {{"--report", "4"}, 2, "واحد سازماني"},                               // a shown parameter without a value
-        {{"--report", "4", "--param", "DepartmentID=two"}, 2, "عدد"},         // not a number
-        {{"--report", "4", "--param", "Nope=1"}, 2, "Nope"},                  // no such parameter
-        {{"--report", "4", "--param", "DepartmentID"}, 2, "NAME=VALUE"},      // malformed
-        {{"--report", "999"}, 1, "999"},                                      // no such report
-        {{"--report", "1", "--format", "odt"}, 2, "odt"},                     // unknown format
+        {{"--report", "4"}, 2, "واحد سازماني"},                          // a shown parameter without a value
+        {{"--report", "4", "--param", "DepartmentID=two"}, 2, "عدد"},    // not a number
+        {{"--report", "4", "--param", "Nope=1"}, 2, "Nope"},             // no such parameter
+        {{"--report", "4", "--param", "DepartmentID"}, 2, "NAME=VALUE"}, // malformed
+        {{"--report", "999"}, 1, "999"},                                 // no such report
+        {{"--report", "1", "--format", "odt"}, 2, "odt"},                // unknown format
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.arguments.join(' ').toStdString());
@@ -257,9 +261,9 @@ TEST_F(ProgramTest, TheStatementLogHasALinePerStatementWithoutValues)
                                   "CustomerName=" + customer, "--output", dir.filePath("out.csv")},
                                  environment);
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
-    EXPECT_EQ(RunProgram({"sql", "--connection", demo.connectionString(), "Select * from tblMissing"}, environment)
-                  .exitCode,
-              1);
+    EXPECT_EQ(
+        RunProgram({"sql", "--connection", demo.connectionString(), "Select * from tblMissing"}, environment).exitCode,
+        1);
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -290,12 +294,14 @@ TEST_F(ProgramTest, TranslateReadsQueriesAndFillsMissingReadings)
 {
     test::TempCatalogue demo = test::TempCatalogue::demo();
     const QString cs = demo.connectionString();
-    const QString stored = test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString();
+    const QString stored =
+        test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString();
 
     Outcome o = RunProgram({"translate", "--connection", cs, "--report", "3"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(o.out.trimmed(), stored.trimmed());
-    o = RunProgram({"translate", "--connection", cs, "Select tblCustomer.Name as 'n' From tblCustomer Where tblCustomer.ID > 3"});
+    o = RunProgram(
+        {"translate", "--connection", cs, "Select tblCustomer.Name as 'n' From tblCustomer Where tblCustomer.ID > 3"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QString::fromUtf8("به شرطيكه مشتريان_شناسه بزرگتر از 3"))) << o.out.toStdString();
 
@@ -303,7 +309,8 @@ TEST_F(ProgramTest, TranslateReadsQueriesAndFillsMissingReadings)
     o = RunProgram({"translate", "--connection", cs, "--missing", "--store"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains("2 readings written, 0 failed.")) << o.out.toStdString();
-    EXPECT_EQ(test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString(), stored);
+    EXPECT_EQ(test::Scalar(demo.connection(), "select FarsiSQLQuery from tblKelvoReport where ID = 3").toString(),
+              stored);
     o = RunProgram({"translate", "--connection", cs, "--missing", "--store"});
     EXPECT_TRUE(o.out.contains("0 readings written")) << o.out.toStdString();
 

@@ -147,7 +147,10 @@ TEST_F(TsqlOnTheStore, ConversionsAndFormats)
         // Texts, cut to their length; 30 without one.
         {"cast('abcdef' as varchar(3))", "abc"},
         {"length(cast('abc' as char(5)))", "5"},
-        {"length(cast('" "0123456789012345678901234567890123456789" "' as varchar))", "30"},
+        {"length(cast('"
+         "0123456789012345678901234567890123456789"
+         "' as varchar))",
+         "30"},
         {"convert(nvarchar(max), 'x')", "x"},
         {"cast(NULL as int)", "NULL"},
         // format with the patterns reports use.
@@ -290,8 +293,7 @@ TEST_F(TsqlOnTheStore, QueryForms)
         // APPLY on a derived table of its own.
         {"SELECT n.ID FROM tblN n CROSS APPLY (SELECT max(m.Grp) AS G FROM tblN m) a WHERE n.Grp = a.G ORDER BY n.ID",
          {"5", "6"}},
-        {"SELECT n.ID, a.X FROM tblN n OUTER APPLY (SELECT ID AS X FROM tblN WHERE ID > 6) AS a WHERE n.ID = 1",
-         {"1"}},
+        {"SELECT n.ID, a.X FROM tblN n OUTER APPLY (SELECT ID AS X FROM tblN WHERE ID > 6) AS a WHERE n.ID = 1", {"1"}},
         {"WITH big AS (SELECT ID FROM tblN WHERE ID > 4) SELECT ID FROM big ORDER BY ID", {"5", "6"}},
         {"SELECT d.ID FROM (SELECT ID FROM tblN WHERE ID < 3) d ORDER BY d.ID", {"1", "2"}},
         {"DECLARE @from int = 2; DECLARE @to int; SET @to = @from + 1; SELECT ID FROM tblN WHERE ID BETWEEN @from "
@@ -393,8 +395,9 @@ TEST_F(TsqlOnTheStore, SimpleViewsTakeUpdateAndDelete)
 TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
 {
     c.execute("CREATE TABLE tblD (ID int, D datetime, DD date, F nvarchar(10))");
-    c.execute("INSERT INTO tblD VALUES (1, '2024-03-15 00:00:00', '2024-03-15', '1403/01/15'), "
-              "(2, '2024-03-15 10:30:00', '2024-03-16', '2024-03-15'), (3, '2024-03-16 00:00:00.123', '2024-03-14', 'x')");
+    c.execute(
+        "INSERT INTO tblD VALUES (1, '2024-03-15 00:00:00', '2024-03-15', '1403/01/15'), "
+        "(2, '2024-03-15 10:30:00', '2024-03-16', '2024-03-15'), (3, '2024-03-16 00:00:00.123', '2024-03-14', 'x')");
     const struct {
         const char* condition;
         QStringList ids;
@@ -416,12 +419,12 @@ TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
         {"F = '20240315'", {}},
     };
     for (const auto& q : cases)
-        EXPECT_EQ(firstColumn(QStringLiteral("SELECT ID FROM tblD t WHERE %1 ORDER BY ID").arg(QString::fromUtf8(q.condition))),
+        EXPECT_EQ(firstColumn(
+                      QStringLiteral("SELECT ID FROM tblD t WHERE %1 ORDER BY ID").arg(QString::fromUtf8(q.condition))),
                   q.ids)
             << q.condition;
     // The limits of TOP … WITH TIES count the same rows the select gives.
-    EXPECT_EQ(firstColumn("SELECT TOP 1 WITH TIES ID FROM tblD WHERE D >= '2024-03-15' ORDER BY DD"),
-              QStringList{"3"});
+    EXPECT_EQ(firstColumn("SELECT TOP 1 WITH TIES ID FROM tblD WHERE D >= '2024-03-15' ORDER BY DD"), QStringList{"3"});
     EXPECT_EQ(firstColumn("SELECT TOP 1 WITH TIES ID FROM tblD WHERE D = '20240315' ORDER BY ID"), QStringList{"1"});
     // An assignment is no comparison: the text column keeps the text given.
     c.execute("UPDATE tblD SET F = '20240315' WHERE ID = 3");

@@ -1,10 +1,10 @@
 // The component registry and the plugin fallback, with the form-generator
 // stand-in plugin built from tests/plugins laid out as a host installs it.
 #include "front/PublicClasses.h"
-#include "support/ScriptedPrompter.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentCreation.h"
 #include "platform/automation/MemberTable.h"
+#include "support/ScriptedPrompter.h"
 
 #include <QDir>
 #include <QFile>

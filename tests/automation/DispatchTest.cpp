@@ -87,7 +87,7 @@ TEST(VariantConversionTest, WholeNumbersConvertAsALateBoundCallConvertsThem)
         {QVariant(false), 0},
         {QVariant(123), 123},
         {QVariant(qint64(-7)), -7},
-        {QVariant(2.5), 2},  // half to even
+        {QVariant(2.5), 2}, // half to even
         {QVariant(3.5), 4},
         {QVariant(-2.5), -2},
         {QVariant(2.4999), 2},

@@ -1,5 +1,5 @@
-#include "platform/automation/AutomationError.h"
 #include "platform/automation/PropertyBag.h"
+#include "platform/automation/AutomationError.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,8 +46,8 @@ TEST(PropertyBagTest, UnreadableFilesAndUnwritablePlacesFailClearly)
     EXPECT_EQ(ErrorNumber([&] { PropertyBag::load(dir.filePath("none.json")); }), ErrFileNotFound);
 
     const QString broken = dir.filePath("broken.json");
-    for (const QByteArray& text : {QByteArray("{not json"), QByteArray("[1,2]"),
-                                   QByteArray(R"({"properties":[{"value":1}]})")}) {
+    for (const QByteArray& text :
+         {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray(R"({"properties":[{"value":1}]})")}) {
         QFile f(broken);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);

@@ -1,6 +1,6 @@
 // The selector over a view of a real embedded catalogue.
-#include "controls/SelectorRows.h"
 #include "controls/ui/KelvoSelector.h"
+#include "controls/SelectorRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteBackend.h"
@@ -9,11 +9,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QToolButton>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,18 +60,18 @@ struct SelectorOverView : ::testing::Test {
         Connection c(connectionString);
         c.execute("CREATE TABLE tblProc (ID INTEGER PRIMARY KEY, ProcName TEXT, Caption TEXT, Params NUMERIC, "
                   "Hidden INTEGER DEFAULT 0)");
-        const QList<QVariantList> rows{
-            {1, "tblAccount", QStringLiteral("حساب ها"), 3},
-            {2, "tblAccountType", QStringLiteral("نوع حساب"), 0},
-            {3, "spKelvoRun", QStringLiteral("اجراي گزارش"), 2},
-            {4, "sp_cftHidden", QStringLiteral("روال پنهان"), 1},
-            {5, "tblUser", QStringLiteral("کاربران"), QVariant()},
-            {6, "tblO'Brien", QStringLiteral("نام با 'آپستروف'"), 7}};
+        const QList<QVariantList> rows{{1, "tblAccount", QStringLiteral("حساب ها"), 3},
+                                       {2, "tblAccountType", QStringLiteral("نوع حساب"), 0},
+                                       {3, "spKelvoRun", QStringLiteral("اجراي گزارش"), 2},
+                                       {4, "sp_cftHidden", QStringLiteral("روال پنهان"), 1},
+                                       {5, "tblUser", QStringLiteral("کاربران"), QVariant()},
+                                       {6, "tblO'Brien", QStringLiteral("نام با 'آپستروف'"), 7}};
         for (const QVariantList& row : rows)
             c.execute("INSERT INTO tblProc (ID, ProcName, Caption, Params) VALUES (?, ?, ?, ?)", row);
         c.execute("INSERT INTO tblProc VALUES (7, 'tblHidden', ?, 0, 1)", {QStringLiteral("جدول پنهان")});
         // The Major view resolves every row; the Minor view offers the visible ones.
-        c.execute("CREATE VIEW vwProcMajor AS SELECT ID, ProcName AS Code, Caption AS Name, Params AS Value FROM tblProc");
+        c.execute(
+            "CREATE VIEW vwProcMajor AS SELECT ID, ProcName AS Code, Caption AS Name, Params AS Value FROM tblProc");
         c.execute("CREATE VIEW vwProcMinor AS SELECT ID, ProcName AS Code, Caption AS Name, Params AS Value "
                   "FROM tblProc WHERE Hidden = 0");
 

@@ -1,8 +1,8 @@
 // What the query designer reads and writes in the repository.
 #include "support/DesignFixture.h"
 
-#include "repository/DesignStatements.h"
 #include "design/QueryDesign.h"
+#include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
 
 using namespace kelvo;
@@ -17,25 +17,30 @@ TEST_F(Records, ALongQueryIsStoredInTwoPartsAndLoadsBackWhole)
     const qint32 report = addReport("طولاني");
     // An apostrophe on both sides of the cut: values are bound, never doubled or split.
     QString query = "Select tblCity.Name as 'x' From  tblCity where tblCity.Name <> '";
-    query += QString(repository::kQueryPartLength - query.size() - 1, u'a') + "''" + QString(8500 - repository::kQueryPartLength - 1, u'b') + "'";
+    query += QString(repository::kQueryPartLength - query.size() - 1, u'a') + "''" +
+             QString(8500 - repository::kQueryPartLength - 1, u'b') + "'";
     ASSERT_EQ(query.size(), 8500 + 1);
     repository::SaveStoredQuery(db(), report, {query, QStringLiteral("انتخاب 'x'"), {}, {}});
-    EXPECT_EQ(db().openRecordset("select length(SQLQuery) from tblKelvoReport where ID=?", {report}).value(0).toInt(), 8000);
-    EXPECT_EQ(db().openRecordset("select length(Reserved) from tblKelvoReport where ID=?", {report}).value(0).toInt(), 501);
-    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 0);
+    EXPECT_EQ(db().openRecordset("select length(SQLQuery) from tblKelvoReport where ID=?", {report}).value(0).toInt(),
+              8000);
+    EXPECT_EQ(db().openRecordset("select length(Reserved) from tblKelvoReport where ID=?", {report}).value(0).toInt(),
+              501);
+    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(),
+              0);
     const repository::StoredQuery loaded = repository::LoadStoredQuery(db(), report);
     EXPECT_EQ(loaded.english, query);
     EXPECT_EQ(loaded.farsi, QStringLiteral("انتخاب 'x'"));
 
     // A short one leaves Reserved NULL; a null SQLQuery loads empty and keeps the Farsi text.
-    repository::SaveStoredQuery(db(), report,
-                    {{}, QStringLiteral("فقط فارسي"), QStringLiteral("spX (@1)"), QStringLiteral("spX @a"), true});
+    repository::SaveStoredQuery(
+        db(), report, {{}, QStringLiteral("فقط فارسي"), QStringLiteral("spX (@1)"), QStringLiteral("spX @a"), true});
     EXPECT_TRUE(db().openRecordset("select Reserved from tblKelvoReport where ID=?", {report}).isNull("Reserved"));
     const repository::StoredQuery empty = repository::LoadStoredQuery(db(), report);
     EXPECT_TRUE(empty.english.isEmpty());
     EXPECT_EQ(empty.farsi, QStringLiteral("فقط فارسي"));
     EXPECT_EQ(empty.sqlsp, QStringLiteral("spX (@1)"));
-    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 1);
+    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(),
+              1);
 }
 
 TEST_F(Records, TheRootListsSystemsByTheSubsystemRule)
@@ -80,10 +85,12 @@ TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
     query::QueryStores stores;
     stores.clauses.EFrom = "tblCustomer, tblInvoice";
     query::RebuildQueryModel(stores, db());
-    AppendJoinConditions(stores.clauses, stores.tables, repository::RelationsBetween(db(), "tblCustomer", "tblInvoice"));
+    AppendJoinConditions(stores.clauses, stores.tables,
+                         repository::RelationsBetween(db(), "tblCustomer", "tblInvoice"));
     EXPECT_EQ(stores.clauses.EWhere, "tblCustomer.ID = tblInvoice.CustomerID ");
     EXPECT_EQ(stores.clauses.FWhere, fa("مشتریان_شناسه = فاکتورهای فروش_مشتری "));
-    AppendJoinConditions(stores.clauses, stores.tables, repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"));
+    AppendJoinConditions(stores.clauses, stores.tables,
+                         repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"));
     EXPECT_TRUE(stores.clauses.EWhere.contains(" and tblCustomer.ID"));
     EXPECT_TRUE(stores.clauses.FWhere.contains(QStringLiteral(" و ")));
 }

@@ -3,34 +3,34 @@
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
 
+#include "controls/ui/FormValues.h"
 #include "controls/ui/KelvoSelector.h"
 #include "design/QueryDesign.h"
-#include "front/Look.h"
 #include "design/ui/ColumnDialogs.h"
 #include "design/ui/FormAddCons.h"
 #include "design/ui/FormBuildQuery.h"
 #include "design/ui/FormGrouping.h"
 #include "design/ui/FormReportQuery.h"
 #include "design/ui/FormSorting.h"
-#include "controls/ui/FormValues.h"
+#include "front/Look.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "query/FarsiReading.h"
 #include "query/QueryModel.h"
 
 #include <QApplication>
-#include <QFontInfo>
-#include <QTextBlock>
-#include <QTextLayout>
-#include <QElapsedTimer>
 #include <QCheckBox>
-#include <QLabel>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QTextBlock>
+#include <QTextLayout>
 
 using namespace kelvo;
 using namespace kelvo::design;
@@ -121,7 +121,9 @@ TEST_F(Designer, ConditionBuilderWritesBothLanguages)
 
     // A parameter: "@" and its number in English, "@" and its name in Farsi.
     Click(window, "cmdAnd");
-    const struct { query::ColumnId id; } dept{query::MakeColumnId(2, 1)};
+    const struct {
+        query::ColumnId id;
+    } dept{query::MakeColumnId(2, 1)};
     column->setCurrentIndex(column->findData(dept.id));
     QMetaObject::invokeMethod(column, "activated", Q_ARG(int, column->currentIndex()));
     choose(*op, QStringLiteral("مساوي"));
@@ -181,7 +183,8 @@ TEST_F(Designer, GroupingRefusesMixingAndChecksEveryColumnOnAccept)
     column->setCurrentIndex(0);
     function->setCurrentIndex(1);
     Click(grouping, "cmdToLeft");
-    EXPECT_EQ(prompter.last().text, QStringLiteral("بر اساس ستون انتخاب شده، گروهبندي انجام شده است. از اينرو امكان تجميع آن وجود ندارد."));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("بر اساس ستون انتخاب شده، گروهبندي انجام شده است. از اينرو امكان تجميع آن وجود ندارد."));
     column->setCurrentIndex(1);
     Click(grouping, "cmdToLeft");
     ASSERT_EQ(Child<QListWidget>(grouping, "lstFunctionedColumns")->count(), 1);
@@ -319,8 +322,8 @@ TEST_F(Designer, SlowReportQuestionOnlyWithAnUnconstrainedSecondTable)
         EXPECT_TRUE(editor.saved());
         EXPECT_TRUE(prompter.entries().isEmpty());
     }
-    const qint32 two =
-        addReport("دو جدول", "Select tblCustomer.Name as 'n', tblInvoice.InvoiceNo as 'i' From  tblCustomer, tblInvoice ");
+    const qint32 two = addReport(
+        "دو جدول", "Select tblCustomer.Name as 'n', tblInvoice.InvoiceNo as 'i' From  tblCustomer, tblInvoice ");
     FormReportQuery editor(session, prompter, windows, two, false);
     prompter.answerYes(); // add a condition: the condition builder opens, nothing is saved
     Click(editor, "cmdFinalSave");
@@ -358,7 +361,8 @@ TEST_F(Designer, CheckingTheQuerySaysWhetherItIsValid)
     Click(editor, "cmdPars");
     EXPECT_LT(checking.elapsed(), 5000);
     EXPECT_TRUE(stop.eventsWentOn());
-    EXPECT_EQ(prompter.entries().size(), said) << prompter.last().text.toStdString() << prompter.last().details.toStdString();
+    EXPECT_EQ(prompter.entries().size(), said)
+        << prompter.last().text.toStdString() << prompter.last().details.toStdString();
 }
 
 // The typical request: a new report over two related tables, designed
@@ -578,8 +582,9 @@ TEST_F(Designer, Picture)
         save(grouping, "FormGrouping");
     }
     {
-        stores.clauses.FOrderBy = Child<QListWidget>(FormSorting(session, prompter, stores), "lstColumns")->item(1)->text() +
-                                  QStringLiteral(" نزولي");
+        stores.clauses.FOrderBy =
+            Child<QListWidget>(FormSorting(session, prompter, stores), "lstColumns")->item(1)->text() +
+            QStringLiteral(" نزولي");
         FormSorting sorting(session, prompter, stores);
         save(sorting, "FormSorting");
     }
@@ -656,7 +661,8 @@ TEST_F(Designer, ProcedureModeWritesTheCallInBothLanguages)
     ASSERT_FALSE(selector->rows().isEmpty());
     selector->setID(selector->rows().first().id);
     Q_EMIT selector->Change();
-    EXPECT_TRUE(Child<QLabel>(editor, "lblHelp")->text().startsWith(QStringLiteral("نحوه فراخواني: ") + selector->Code()));
+    EXPECT_TRUE(
+        Child<QLabel>(editor, "lblHelp")->text().startsWith(QStringLiteral("نحوه فراخواني: ") + selector->Code()));
     // The boxes start read-only; the parameter goes in by number and by name.
     EXPECT_TRUE(Child<QPlainTextEdit>(editor, "txtSQLSP")->isReadOnly());
     choose(*Child<QComboBox>(editor, "cmbValCol"), "@DepartmentID");
@@ -686,7 +692,8 @@ TEST_F(Designer, ProcedureModeWritesTheCallInBothLanguages)
     EXPECT_TRUE(Child<controls::KelvoSelector>(again, "gmpStoredProcedure")->IsEmpty());
     Click(again, "cmdFinalSave");
     ASSERT_TRUE(again.saved());
-    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(), 0);
+    EXPECT_EQ(db().openRecordset("select IsStoredProcedure from tblKelvoReport where ID=?", {report}).value(0).toInt(),
+              0);
     EXPECT_TRUE(repository::LoadStoredQuery(db(), report).sqlsp.isEmpty());
 }
 

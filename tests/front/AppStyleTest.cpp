@@ -1,33 +1,33 @@
 // How every window is dressed, and how it is shown modal or modeless.
-#include "support/ScriptedWindowRunner.h"
-#include "front/HostContext.h"
 #include "front/ui/AppStyle.h"
+#include "front/HostContext.h"
 #include "front/ui/HostApplication.h"
 #include "front/ui/LeftToRightText.h"
 #include "front/ui/WindowRunner.h"
+#include "support/ScriptedWindowRunner.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QFontInfo>
-#include <QFontMetrics>
-#include <QGuiApplication>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QVBoxLayout>
@@ -238,8 +238,7 @@ TEST(AppStyle, LeftToRightCellsAreIsolated)
     EXPECT_EQ(model.index(0, 0).data().toString(), "COUNT(t.ID)");
     // "@Name" is isolated too; a Persian cell stays as it is.
     const std::pair<QString, QString> cells[] = {
-        {"@DepartmentID", QString(QChar(0x2066)) + "@DepartmentID" + QChar(0x2069)},
-        {"مشتري (فعال)", "مشتري (فعال)"}};
+        {"@DepartmentID", QString(QChar(0x2066)) + "@DepartmentID" + QChar(0x2069)}, {"مشتري (فعال)", "مشتري (فعال)"}};
     for (const auto& [text, shown] : cells) {
         model.setItem(0, 0, new QStandardItem(text));
         probe.initStyleOption(&option, model.index(0, 0));

@@ -2,11 +2,11 @@
 
 #include "front/HostContext.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/db/PasswordMask.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PasswordMask.h"
 
-#include <functional>
 #include "platform/os/OsVersion.h"
+#include <functional>
 
 using namespace kelvo;
 using front::ContextStart;
@@ -196,11 +196,7 @@ TEST_F(ContextStartTest, SystemParameter123WithValue1MakesWindowsModal)
         bool modal;
     };
     const Case cases[] = {
-        {"", false},
-        {"(123, 1)", true},
-        {"(123, 0)", false},
-        {"(123, 2)", false},
-        {"(124, 1)", false},
+        {"", false}, {"(123, 1)", true}, {"(123, 0)", false}, {"(123, 2)", false}, {"(124, 1)", false},
     };
     for (const Case& k : cases) {
         run("DELETE FROM tblKelvoSystemParameters");
@@ -257,8 +253,7 @@ TEST(ConnectionStrings, UnsoundQuotingIsRefusedAndPasswordsAreNeverShown)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         for (const auto& call : std::initializer_list<std::function<void()>>{
-                 [&] { front::MasterConnectionString(c.given); },
-                 [&] { db::ProviderOfConnectionString(c.given); },
+                 [&] { front::MasterConnectionString(c.given); }, [&] { db::ProviderOfConnectionString(c.given); },
                  [&] { db::Connection(c.given).open(); }}) {
             try {
                 call();

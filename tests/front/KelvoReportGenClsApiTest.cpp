@@ -78,7 +78,9 @@ TEST(ComponentApiTest, FailuresLeaveTheirNumberAndTextUntilTheNextCall)
     EXPECT_EQ(kelvo_last_error_number(), kelvo::automation::ErrMemberNotFound);
 
     // A database failure reaches the host with the provider's description.
-    EXPECT_EQ(kelvo_put_text(gen, "OleConnectionString", "Provider=SQLite;Data Source=/no/such/folder;Initial Catalog=Acc"), 0);
+    EXPECT_EQ(
+        kelvo_put_text(gen, "OleConnectionString", "Provider=SQLite;Data Source=/no/such/folder;Initial Catalog=Acc"),
+        0);
     KelvoValue id = kelvo_integer(3);
     EXPECT_EQ(kelvo_call(gen, "LimitedView", &id, 1, nullptr), -1);
     EXPECT_EQ(kelvo_last_error_number(), kelvo::automation::ErrProviderFailure);

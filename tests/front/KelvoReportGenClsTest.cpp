@@ -76,11 +76,23 @@ TEST_F(GenClsTest, ANewObjectHasTheDefaultsAndBackColorAlwaysReadsZero)
         const char* name;
         qint64 value;
     } defaults[] = {
-        {"UserID", 0}, {"PositionID", 0}, {"EmployeeID", 0}, {"systemID", -1}, {"ReportID", 0},
-        {"BackColor", 0}, {"CellEvenBackColor", 0xFFFFFF}, {"CellOddBackColor", 0xEBF7FE},
-        {"ForeColor", 0xFFFFFF}, {"BackColorFixed", 0x616150}, {"ForeColorFixed", 0x6161},
-        {"BackColorSel", 0xC0FFFF}, {"ForeColorSel", 0}, {"BackColorBkg", 0xEBF7FE},
-        {"FormLightColor", 0xDBDBE1}, {"FormDorkColor", 0x63597D}, {"FormMidColor", 0xC4BED8},
+        {"UserID", 0},
+        {"PositionID", 0},
+        {"EmployeeID", 0},
+        {"systemID", -1},
+        {"ReportID", 0},
+        {"BackColor", 0},
+        {"CellEvenBackColor", 0xFFFFFF},
+        {"CellOddBackColor", 0xEBF7FE},
+        {"ForeColor", 0xFFFFFF},
+        {"BackColorFixed", 0x616150},
+        {"ForeColorFixed", 0x6161},
+        {"BackColorSel", 0xC0FFFF},
+        {"ForeColorSel", 0},
+        {"BackColorBkg", 0xEBF7FE},
+        {"FormLightColor", 0xDBDBE1},
+        {"FormDorkColor", 0x63597D},
+        {"FormMidColor", 0xC4BED8},
     };
     for (const auto& d : defaults)
         EXPECT_EQ(gen.getProperty(QLatin1String(d.name)).toLongLong(), d.value) << d.name;
@@ -137,9 +149,9 @@ TEST_F(GenClsTest, APropertyBagRestoresEveryPropertyButReportId)
     assignIdentity(gen);
     gen.setReportID(4711);
     quint32 colour = 0x010101;
-    for (const char* name : {"CellEvenBackColor", "CellOddBackColor", "ForeColor", "BackColorFixed", "ForeColorFixed",
-                             "BackColorSel", "ForeColorSel", "BackColorBkg", "FormLightColor", "FormDorkColor",
-                             "FormMidColor"})
+    for (const char* name :
+         {"CellEvenBackColor", "CellOddBackColor", "ForeColor", "BackColorFixed", "ForeColorFixed", "BackColorSel",
+          "ForeColorSel", "BackColorBkg", "FormLightColor", "FormDorkColor", "FormMidColor"})
         gen.putProperty(QLatin1String(name), colour++);
 
     automation::PropertyBag bag;
@@ -287,25 +299,46 @@ TEST_F(GenClsTest, TheDispatchInterfaceListsTheMembersInSlotOrder)
 {
     using K = MemberKind;
     const QList<QPair<QString, K>> expected{
-        {"UserID", K::PropertyGet}, {"UserID", K::PropertyPut},
-        {"PositionID", K::PropertyGet}, {"PositionID", K::PropertyPut},
-        {"EmployeeID", K::PropertyGet}, {"EmployeeID", K::PropertyPut},
-        {"ClearShow", K::Method}, {"ViewReports", K::Method}, {"View", K::Method}, {"LimitedView", K::Method},
-        {"systemID", K::PropertyGet}, {"systemID", K::PropertyPut},
-        {"OleConnectionString", K::PropertyGet}, {"OleConnectionString", K::PropertyPut},
-        {"BackColor", K::PropertyGet}, {"BackColor", K::PropertyPut},
-        {"CellEvenBackColor", K::PropertyGet}, {"CellEvenBackColor", K::PropertyPut},
-        {"CellOddBackColor", K::PropertyGet}, {"CellOddBackColor", K::PropertyPut},
-        {"ForeColor", K::PropertyGet}, {"ForeColor", K::PropertyPut},
-        {"BackColorFixed", K::PropertyGet}, {"BackColorFixed", K::PropertyPut},
-        {"ForeColorFixed", K::PropertyGet}, {"ForeColorFixed", K::PropertyPut},
-        {"BackColorSel", K::PropertyGet}, {"BackColorSel", K::PropertyPut},
-        {"ForeColorSel", K::PropertyGet}, {"ForeColorSel", K::PropertyPut},
-        {"BackColorBkg", K::PropertyGet}, {"BackColorBkg", K::PropertyPut},
-        {"FormLightColor", K::PropertyGet}, {"FormLightColor", K::PropertyPut},
-        {"FormDorkColor", K::PropertyGet}, {"FormDorkColor", K::PropertyPut},
-        {"FormMidColor", K::PropertyGet}, {"FormMidColor", K::PropertyPut},
-        {"ReportID", K::PropertyGet}, {"ReportID", K::PropertyPut},
+        {"UserID", K::PropertyGet},
+        {"UserID", K::PropertyPut},
+        {"PositionID", K::PropertyGet},
+        {"PositionID", K::PropertyPut},
+        {"EmployeeID", K::PropertyGet},
+        {"EmployeeID", K::PropertyPut},
+        {"ClearShow", K::Method},
+        {"ViewReports", K::Method},
+        {"View", K::Method},
+        {"LimitedView", K::Method},
+        {"systemID", K::PropertyGet},
+        {"systemID", K::PropertyPut},
+        {"OleConnectionString", K::PropertyGet},
+        {"OleConnectionString", K::PropertyPut},
+        {"BackColor", K::PropertyGet},
+        {"BackColor", K::PropertyPut},
+        {"CellEvenBackColor", K::PropertyGet},
+        {"CellEvenBackColor", K::PropertyPut},
+        {"CellOddBackColor", K::PropertyGet},
+        {"CellOddBackColor", K::PropertyPut},
+        {"ForeColor", K::PropertyGet},
+        {"ForeColor", K::PropertyPut},
+        {"BackColorFixed", K::PropertyGet},
+        {"BackColorFixed", K::PropertyPut},
+        {"ForeColorFixed", K::PropertyGet},
+        {"ForeColorFixed", K::PropertyPut},
+        {"BackColorSel", K::PropertyGet},
+        {"BackColorSel", K::PropertyPut},
+        {"ForeColorSel", K::PropertyGet},
+        {"ForeColorSel", K::PropertyPut},
+        {"BackColorBkg", K::PropertyGet},
+        {"BackColorBkg", K::PropertyPut},
+        {"FormLightColor", K::PropertyGet},
+        {"FormLightColor", K::PropertyPut},
+        {"FormDorkColor", K::PropertyGet},
+        {"FormDorkColor", K::PropertyPut},
+        {"FormMidColor", K::PropertyGet},
+        {"FormMidColor", K::PropertyPut},
+        {"ReportID", K::PropertyGet},
+        {"ReportID", K::PropertyPut},
         {"ViewReportWithoutParameters", K::Method},
     };
     const QList<automation::MemberInfo> members = gen.members();
@@ -323,15 +356,18 @@ TEST_F(GenClsTest, TheParameterlessViewerGetsTheObjectsValuesWithoutAContextStar
 {
     assignIdentity(gen);
     QString description;
-    EXPECT_EQ(ErrorNumber([&] { gen.callWith("ViewReportWithoutParameters", {5, "caller", "title"}); },
-                          &description),
+    EXPECT_EQ(ErrorNumber(
+                  [&] {
+                      gen.callWith("ViewReportWithoutParameters", {5, "caller", "title"});
+                  },
+                  &description),
               automation::ErrNotSupportedAction);
     EXPECT_TRUE(description.contains("not available in this build")) << description.toStdString();
 
     RecordingViewer viewer;
     gen.setParameterlessViewerHost(&viewer);
-    gen.callWith("ViewReportWithoutParameters", {QStringLiteral("77"), QStringLiteral("Acc"),
-                                                  QString::fromUtf8("فروش ماهانه")});
+    gen.callWith("ViewReportWithoutParameters",
+                 {QStringLiteral("77"), QStringLiteral("Acc"), QString::fromUtf8("فروش ماهانه")});
     ASSERT_EQ(viewer.runs.size(), 1);
     const front::ParameterlessReportRun& r = viewer.runs[0];
     EXPECT_EQ(r.connectionString, connectionString);

@@ -1,9 +1,9 @@
 // The three message dialogs as real windows (offscreen), driven through the
 // dialog prompter and a scripted window runner.
-#include "support/ScriptedWindowRunner.h"
-#include "front/ui/DialogPrompter.h"
 #include "front/ui/MessageDialogs.h"
+#include "front/ui/DialogPrompter.h"
 #include "front/ui/WindowRunner.h"
+#include "support/ScriptedWindowRunner.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -33,8 +33,7 @@ void Click(QWidget& window, const char* button)
         b->click();
 }
 
-void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = {})
+void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
@@ -137,8 +136,7 @@ TEST(MessageDialogs, DisplayErrorFillsTheErrorDialog)
         details = Child<QPlainTextEdit>(dialog, "txtError")->toPlainText();
         Click(dialog, "cmdOK");
     });
-    prompter.DisplayError(true, "پرسوجوي داده شده ايراد نحوي دارد.", "", "عمل مورد نظر غير مجاز است",
-                          -2147217900);
+    prompter.DisplayError(true, "پرسوجوي داده شده ايراد نحوي دارد.", "", "عمل مورد نظر غير مجاز است", -2147217900);
     EXPECT_EQ(caption, QStringLiteral("خطاي شماره :  2147217900"));
     EXPECT_EQ(message, QStringLiteral("پرسوجوي داده شده ايراد نحوي دارد."));
     EXPECT_EQ(details, QStringLiteral("Invalid column name 'Titel'."));
@@ -220,15 +218,14 @@ TEST_P(ErrorDialogKeys, CloseTheDialogAsPreviewed)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ErrorDialogKeys,
-    ::testing::Values(
-        KeyCase{"EnterInDetailsBox", "txtError", Qt::Key_Return, Qt::NoModifier, true},
-        KeyCase{"EnterOnConfirm", "cmdOK", Qt::Key_Return, Qt::NoModifier, true}, // the button closes it
-        KeyCase{"EnterOnDetailButtonToggles", "cmdDetail", Qt::Key_Return, Qt::NoModifier, false},
-        KeyCase{"CtrlEnterOnDetailButton", "cmdDetail", Qt::Key_Return, Qt::ControlModifier, true},
-        KeyCase{"KeypadEnterInDetailsBox", "txtError", Qt::Key_Enter, Qt::KeypadModifier, true},
-        KeyCase{"Escape", "txtError", Qt::Key_Escape, Qt::NoModifier, true},
-        KeyCase{"AltX", "cmdDetail", Qt::Key_X, Qt::AltModifier, true},
-        KeyCase{"PlainX", "txtError", Qt::Key_X, Qt::NoModifier, false}),
+    ::testing::Values(KeyCase{"EnterInDetailsBox", "txtError", Qt::Key_Return, Qt::NoModifier, true},
+                      KeyCase{"EnterOnConfirm", "cmdOK", Qt::Key_Return, Qt::NoModifier, true}, // the button closes it
+                      KeyCase{"EnterOnDetailButtonToggles", "cmdDetail", Qt::Key_Return, Qt::NoModifier, false},
+                      KeyCase{"CtrlEnterOnDetailButton", "cmdDetail", Qt::Key_Return, Qt::ControlModifier, true},
+                      KeyCase{"KeypadEnterInDetailsBox", "txtError", Qt::Key_Enter, Qt::KeypadModifier, true},
+                      KeyCase{"Escape", "txtError", Qt::Key_Escape, Qt::NoModifier, true},
+                      KeyCase{"AltX", "cmdDetail", Qt::Key_X, Qt::AltModifier, true},
+                      KeyCase{"PlainX", "txtError", Qt::Key_X, Qt::NoModifier, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ErrorDialogFixture, EnterOnTheDetailButtonTogglesTheDetails)

@@ -34,8 +34,14 @@ void Fill(QListWidget& list)
     new QListWidgetItem("d", &list);
 }
 
-int CurrentRow(const QComboBox& list) { return list.currentIndex(); }
-int CurrentRow(const QListWidget& list) { return list.currentRow(); }
+int CurrentRow(const QComboBox& list)
+{
+    return list.currentIndex();
+}
+int CurrentRow(const QListWidget& list)
+{
+    return list.currentRow();
+}
 
 template <class List>
 class ListProcedures : public ::testing::Test {

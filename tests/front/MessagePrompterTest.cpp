@@ -83,8 +83,8 @@ TEST_P(DisplayErrorDetails, TakeTheFirstProviderErrorOnlyWhenAskedAndEmpty)
     ScriptedPrompter prompter;
     prompter.setProviderErrors(&source);
 
-    prompter.DisplayError(c.checkProvider, "پرسوجوي داده شده ايراد نحوي دارد.", c.details,
-                          "عمل مورد نظر غير مجاز است", 3704);
+    prompter.DisplayError(c.checkProvider, "پرسوجوي داده شده ايراد نحوي دارد.", c.details, "عمل مورد نظر غير مجاز است",
+                          3704);
 
     ASSERT_EQ(prompter.entries().size(), 1);
     const auto& shown = prompter.last();
@@ -96,15 +96,15 @@ TEST_P(DisplayErrorDetails, TakeTheFirstProviderErrorOnlyWhenAskedAndEmpty)
     EXPECT_EQ(shown.title, QStringLiteral("خطاي شماره :  3704")); // the title argument is not shown
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DisplayErrorDetails,
-    ::testing::Values(
-        DetailsCase{"GivenDetailsWin", true, "near 'FROM': syntax error", true, "near 'FROM': syntax error", 0},
-        DetailsCase{"GivenDetailsFlagOff", false, "x", true, "x", 0},
-        DetailsCase{"FlagOffStaysEmpty", false, "", true, "", 0},
-        DetailsCase{"FirstProviderError", true, "", true, "Invalid object name 'tblX'.", 1},
-        DetailsCase{"NoProviderErrors", true, "", false, "", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DisplayErrorDetails,
+                         ::testing::Values(DetailsCase{"GivenDetailsWin", true, "near 'FROM': syntax error", true,
+                                                       "near 'FROM': syntax error", 0},
+                                           DetailsCase{"GivenDetailsFlagOff", false, "x", true, "x", 0},
+                                           DetailsCase{"FlagOffStaysEmpty", false, "", true, "", 0},
+                                           DetailsCase{"FirstProviderError", true, "", true,
+                                                       "Invalid object name 'tblX'.", 1},
+                                           DetailsCase{"NoProviderErrors", true, "", false, "", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MessagePrompter, DisplayErrorWithoutASourceLeavesDetailsEmpty)
 {
@@ -118,8 +118,7 @@ TEST(MessagePrompter, ErrorCaptionShowsTheAbsoluteNumber)
     EXPECT_EQ(Prompter::ErrorCaption(-2147217900), QStringLiteral("خطاي شماره :  2147217900"));
     EXPECT_EQ(Prompter::ErrorCaption(13), QStringLiteral("خطاي شماره :  13"));
     EXPECT_EQ(Prompter::ErrorCaption(0), QStringLiteral("خطاي شماره :  0"));
-    EXPECT_EQ(Prompter::ErrorCaption(std::numeric_limits<qint32>::min()),
-              QStringLiteral("خطاي شماره :  2147483648"));
+    EXPECT_EQ(Prompter::ErrorCaption(std::numeric_limits<qint32>::min()), QStringLiteral("خطاي شماره :  2147483648"));
 }
 
 TEST(MessagePrompter, RecordedProviderErrorsKeepTheLastFailure)

@@ -44,8 +44,8 @@ TEST_F(OffWindowThreadTest, TheWorksValueOrErrorReachesTheCaller)
 {
     c.execute("CREATE TABLE t (n int)");
     c.execute("INSERT INTO t VALUES (7)");
-    EXPECT_EQ(front::OffWindowThread(window, c,
-                                     [](db::Connection& db) { return db.openRecordset("SELECT n FROM t").value(0).toInt(); }),
+    EXPECT_EQ(front::OffWindowThread(
+                  window, c, [](db::Connection& db) { return db.openRecordset("SELECT n FROM t").value(0).toInt(); }),
               7);
     try {
         front::OffWindowThread(window, c, [](db::Connection& db) { db.execute("SELECT * FROM tblMissing"); });

@@ -4,26 +4,26 @@
 // and not on a customer's server. The grammars run in Node.js
 // (tests/grammar/check.js, modules installed by scripts/setup.sh); "?"
 // marks become literals first.
-#include "repository/DesignStatements.h"
 #include "management/ReportDefinitions.h"
-#include "repository/ReportSearch.h"
-#include "query/StoredReadings.h"
-#include "repository/ReportAccess.h"
-#include "repository/ReadingStatements.h"
-#include "repository/ReportStatements.h"
-#include "repository/ParameterStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "sql/SqlTokens.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
 #include "presentation/RunStatement.h"
 #include "presentation/ShapingDefinitions.h"
-#include "repository/ShapingStatements.h"
-#include "repository/DictionaryStatements.h"
+#include "query/StoredReadings.h"
 #include "repository/Captions.h"
+#include "repository/DesignStatements.h"
+#include "repository/DictionaryStatements.h"
+#include "repository/ParameterStatements.h"
 #include "repository/Procedures.h"
+#include "repository/ReadingStatements.h"
+#include "repository/ReportAccess.h"
+#include "repository/ReportSearch.h"
+#include "repository/ReportStatements.h"
+#include "repository/ShapingStatements.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlTokens.h"
 #include "support/TempCatalogue.h"
 
 #include <QJsonDocument>
@@ -134,7 +134,8 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         add("RelationsBetween", RelationsBetween());
         add("TableDescription", TableDescription());
         add("DistinctValues", DistinctValues(dialect, "tblCity", "Province"));
-        add("DistinctValuesWithNames", DistinctValuesWithNames(dialect, "tblInvoice", "CustomerID", "tblCustomer", "Name"));
+        add("DistinctValuesWithNames",
+            DistinctValuesWithNames(dialect, "tblInvoice", "CustomerID", "tblCustomer", "Name"));
     }
     {
         using namespace repository::parameters;
@@ -227,8 +228,10 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
     }
     add("DictionaryColumnsStatement", repository::dictionary::DictionaryColumnsStatement(dialect.isOracle()));
     add("ColumnReferenceStatement", repository::dictionary::ColumnReferenceStatement());
-    add("repository::dictionary::DescribedTablesStatement(init)", repository::dictionary::DescribedTablesStatement(dialect, true));
-    add("repository::dictionary::DescribedTablesStatement(rebuild)", repository::dictionary::DescribedTablesStatement(dialect, false));
+    add("repository::dictionary::DescribedTablesStatement(init)",
+        repository::dictionary::DescribedTablesStatement(dialect, true));
+    add("repository::dictionary::DescribedTablesStatement(rebuild)",
+        repository::dictionary::DescribedTablesStatement(dialect, false));
     add("CaptionLookupStatement", repository::CaptionLookupStatement(dialect));
     add("TableWordsStatement", repository::dictionary::TableWordsStatement(3));
     add("ColumnWordsStatement", repository::dictionary::ColumnWordsStatement(3));
@@ -247,13 +250,13 @@ QList<Statement> RunStatements(const sql::Dialect& dialect)
 {
     test::TempCatalogue catalogue = test::TempCatalogue::demo();
     db::Connection& db = catalogue.connection();
-    const QHash<qint32, QStringList> arguments{{4, {"DepartmentID=2"}},
-                                               {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}},
-                                               {7, {"CustomerName=x"}}};
+    const QHash<qint32, QStringList> arguments{
+        {4, {"DepartmentID=2"}}, {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}}, {7, {"CustomerName=x"}}};
     presentation::RunEnvironment environment;
     environment.dialect = dialect;
     QList<Statement> all;
-    for (db::Recordset ids = db.openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof(); ids.moveNext()) {
+    for (db::Recordset ids = db.openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof();
+         ids.moveNext()) {
         const qint32 id = ids.value(0).toInt();
         const std::optional<presentation::ReportDefinition> d = presentation::LoadReportDefinition(db, id);
         const presentation::RunStatement s = presentation::BuildRunStatement(
@@ -303,12 +306,15 @@ TEST(StatementGrammar, EveryStatementParsesOnBothServers)
     const QString node = QStandardPaths::findExecutable("node").isEmpty() ? QStandardPaths::findExecutable("nodejs")
                                                                           : QStandardPaths::findExecutable("node");
     const QString check = QStringLiteral(KELVO_SOURCE_DIR "/tests/grammar/check.js");
-    if (node.isEmpty() || !QFileInfo::exists(QStringLiteral(KELVO_SOURCE_DIR "/tests/grammar/node_modules/antlr4ts-sql")))
-        GTEST_SKIP() << "Node.js or the grammar modules are missing: scripts/setup.sh installs them from the npm registry";
+    if (node.isEmpty() ||
+        !QFileInfo::exists(QStringLiteral(KELVO_SOURCE_DIR "/tests/grammar/node_modules/antlr4ts-sql")))
+        GTEST_SKIP()
+            << "Node.js or the grammar modules are missing: scripts/setup.sh installs them from the npm registry";
 
     QByteArray input;
     int count = 0;
-    for (const auto& [dialect, name] : {std::pair{sql::Dialect::SqlServer(), "tsql"}, std::pair{sql::Dialect::Oracle(), "plsql"}}) {
+    for (const auto& [dialect, name] :
+         {std::pair{sql::Dialect::SqlServer(), "tsql"}, std::pair{sql::Dialect::Oracle(), "plsql"}}) {
         for (const Statement& s : BuiltStatements(dialect) + RunStatements(dialect)) {
             input += QJsonDocument(QJsonObject{{"builder", s.builder},
                                                {"dialect", QLatin1String(name)},
@@ -334,7 +340,8 @@ TEST(StatementGrammar, EveryStatementParsesOnBothServers)
         if (Known(r.value("builder").toString(), r.value("dialect").toString()))
             continue;
         ++refused;
-        ADD_FAILURE() << r.value("builder").toString().toStdString() << " (" << r.value("dialect").toString().toStdString()
+        ADD_FAILURE() << r.value("builder").toString().toStdString() << " ("
+                      << r.value("dialect").toString().toStdString()
                       << "): " << r.value("text").toString().toStdString() << "\n  "
                       << QJsonDocument(r.value("errors").toArray()).toJson(QJsonDocument::Compact).toStdString();
     }

@@ -1,7 +1,7 @@
 // The report manager as a real window (offscreen) over a copy of the demo
 // catalogue, with a scripted prompter; the windows and components it opens
 // are recorded, not built.
-#include "support/ScriptedWindowRunner.h"
+#include "management/ui/FormReportMan.h"
 #include "component/ui/ComponentLibrary.h"
 #include "component/ui/ProgramWindows.h"
 #include "controls/ui/KelvoDate.h"
@@ -9,15 +9,15 @@
 #include "front/HostContext.h"
 #include "front/KelvoReportGenCls.h"
 #include "front/PublicClasses.h"
-#include "support/ScriptedPrompter.h"
 #include "front/ui/WindowRunner.h"
 #include "management/HostComponents.h"
 #include "management/Messages.h"
-#include "management/ui/FormReportMan.h"
 #include "management/ui/FormSearch.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/os/KeyboardSwitcher.h"
+#include "support/ScriptedPrompter.h"
+#include "support/ScriptedWindowRunner.h"
 #include "support/TempCatalogue.h"
 #include "support/WindowFixture.h"
 
@@ -180,7 +180,10 @@ struct EnablingCase {
     std::function<void(ManagerTest&)> reach;
 };
 
-void PrintTo(const EnablingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EnablingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EnablingTable : public ManagerTest, public ::testing::WithParamInterface<EnablingCase> {};
 
@@ -254,23 +257,22 @@ TEST_P(EnablingTable, ControlsFollowTheMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, EnablingTable,
-    ::testing::Values(
-        EnablingCase{"Idle", 3, [](ManagerTest&) {}},
-        EnablingCase{"View", 4, [](ManagerTest& t) { t.form->ViewReportInfo(t.demoReport()); }},
-        EnablingCase{"Insert", 1, [](ManagerTest& t) { t.click("cmdNew"); }},
-        EnablingCase{"Edit", 2,
-                     [](ManagerTest& t) {
-                         t.form->ViewReportInfo(t.demoReport());
-                         t.click("cmdEdit");
-                     }},
-        EnablingCase{"InsertFrom", 6,
-                     [](ManagerTest& t) {
-                         t.form->ViewReportInfo(t.demoReport());
-                         t.click("cmdNewFrom");
-                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, EnablingTable,
+                         ::testing::Values(EnablingCase{"Idle", 3, [](ManagerTest&) {}},
+                                           EnablingCase{"View", 4,
+                                                        [](ManagerTest& t) { t.form->ViewReportInfo(t.demoReport()); }},
+                                           EnablingCase{"Insert", 1, [](ManagerTest& t) { t.click("cmdNew"); }},
+                                           EnablingCase{"Edit", 2,
+                                                        [](ManagerTest& t) {
+                                                            t.form->ViewReportInfo(t.demoReport());
+                                                            t.click("cmdEdit");
+                                                        }},
+                                           EnablingCase{"InsertFrom", 6,
+                                                        [](ManagerTest& t) {
+                                                            t.form->ViewReportInfo(t.demoReport());
+                                                            t.click("cmdNewFrom");
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveEnabledCase {
     const char* name;
@@ -279,7 +281,10 @@ struct SaveEnabledCase {
     bool enabled;
 };
 
-void PrintTo(const SaveEnabledCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveEnabledCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FinalSaveEnabled : public ManagerTest, public ::testing::WithParamInterface<SaveEnabledCase> {};
 
@@ -293,31 +298,30 @@ TEST_P(FinalSaveEnabled, OnlyDuringAnEntryWithATitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Titles, FinalSaveEnabled,
-    ::testing::Values(
-        SaveEnabledCase{"IdleWithTitle", [](ManagerTest&) {}, "گزارش", false},
-        SaveEnabledCase{"ViewWithTitle", [](ManagerTest& t) { t.form->ViewReportInfo(t.demoReport()); }, "گزارش",
-                        false},
-        SaveEnabledCase{"InsertEmpty", [](ManagerTest& t) { t.click("cmdNew"); }, "", false},
-        SaveEnabledCase{"InsertSpaces", [](ManagerTest& t) { t.click("cmdNew"); }, "    ", false},
-        SaveEnabledCase{"InsertTitle", [](ManagerTest& t) { t.click("cmdNew"); }, " فروش ", true},
-        SaveEnabledCase{"EditTitle",
-                        [](ManagerTest& t) {
-                            t.form->ViewReportInfo(t.demoReport());
-                            t.click("cmdEdit");
-                        },
-                        "x", true},
-        SaveEnabledCase{"InsertFromTitle",
-                        [](ManagerTest& t) {
-                            t.form->ViewReportInfo(t.demoReport());
-                            t.click("cmdNewFrom");
-                        },
-                        "x", true},
-        SaveEnabledCase{"InsertFromEmpty",
-                        [](ManagerTest& t) {
-                            t.form->ViewReportInfo(t.demoReport());
-                            t.click("cmdNewFrom");
-                        },
-                        "", false}),
+    ::testing::Values(SaveEnabledCase{"IdleWithTitle", [](ManagerTest&) {}, "گزارش", false},
+                      SaveEnabledCase{"ViewWithTitle", [](ManagerTest& t) { t.form->ViewReportInfo(t.demoReport()); },
+                                      "گزارش", false},
+                      SaveEnabledCase{"InsertEmpty", [](ManagerTest& t) { t.click("cmdNew"); }, "", false},
+                      SaveEnabledCase{"InsertSpaces", [](ManagerTest& t) { t.click("cmdNew"); }, "    ", false},
+                      SaveEnabledCase{"InsertTitle", [](ManagerTest& t) { t.click("cmdNew"); }, " فروش ", true},
+                      SaveEnabledCase{"EditTitle",
+                                      [](ManagerTest& t) {
+                                          t.form->ViewReportInfo(t.demoReport());
+                                          t.click("cmdEdit");
+                                      },
+                                      "x", true},
+                      SaveEnabledCase{"InsertFromTitle",
+                                      [](ManagerTest& t) {
+                                          t.form->ViewReportInfo(t.demoReport());
+                                          t.click("cmdNewFrom");
+                                      },
+                                      "x", true},
+                      SaveEnabledCase{"InsertFromEmpty",
+                                      [](ManagerTest& t) {
+                                          t.form->ViewReportInfo(t.demoReport());
+                                          t.click("cmdNewFrom");
+                                      },
+                                      "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------------ loading and showing
@@ -444,7 +448,8 @@ TEST_F(ManagerTest, ADatabaseFailureWhileSavingIsShownAndTheEntryKept)
     EXPECT_EQ(mode(), 1);
     EXPECT_TRUE(command("cmdCancel")->isEnabled());
     ASSERT_EQ(prompter.entriesOf(ScriptedPrompter::Kind::Error).size(), 1);
-    EXPECT_TRUE(prompter.last().details.contains(QStringLiteral("refused here"))) << prompter.last().details.toStdString();
+    EXPECT_TRUE(prompter.last().details.contains(QStringLiteral("refused here")))
+        << prompter.last().details.toStdString();
 }
 
 TEST_F(ManagerTest, CancellingANewEntryFromAnEmptyWindowGoesIdleWithTheFocusOnExit)
@@ -521,7 +526,10 @@ struct SubsystemCase {
     int expectedID; // -1: nothing chosen
 };
 
-void PrintTo(const SubsystemCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SubsystemCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class NewReportSubsystem : public ManagerTest, public ::testing::WithParamInterface<SubsystemCase> {};
 
@@ -549,7 +557,10 @@ struct RefusalCase {
     bool needsReport;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PermissionRefusal : public ManagerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -689,8 +700,7 @@ TEST_F(ManagerTest, ToolbarButtonsRunTheirCommands)
     EXPECT_TRUE(prompter.entries().isEmpty());
     QAction* operations = child<QAction>("Toolbar1_mnuOperations");
     EXPECT_EQ(operations->menu(), form->operationMenu());
-    EXPECT_EQ(static_cast<QToolButton*>(toolbar->widgetForAction(operations))->popupMode(),
-              QToolButton::InstantPopup);
+    EXPECT_EQ(static_cast<QToolButton*>(toolbar->widgetForAction(operations))->popupMode(), QToolButton::InstantPopup);
 }
 
 // ------------------------------------------------------------------ host components and help
@@ -705,9 +715,10 @@ TEST_F(ManagerTest, TemplateAndFormRunnerOpenTheHostComponentsOnTheReport)
     click("cmdTemplate");
     EXPECT_EQ(windows.templates, QList<qint32>{id});
 
-    catalogue.run("Insert into tblKelvoFormType (ID, Name, FileName) values (2305, 'فرم گزارش', "
-                  "'comFormGenerator.comFormExe.ocx');"
-                  "Insert into tblKelvoFormTables (FormTypeID, TableName, IsPrimary) values (2305, 'tblKelvoReport', 1)");
+    catalogue.run(
+        "Insert into tblKelvoFormType (ID, Name, FileName) values (2305, 'فرم گزارش', "
+        "'comFormGenerator.comFormExe.ocx');"
+        "Insert into tblKelvoFormTables (FormTypeID, TableName, IsPrimary) values (2305, 'tblKelvoReport', 1)");
     click("cmdFormRunner");
     click("cmdNew");
     click("cmdFormRunner");

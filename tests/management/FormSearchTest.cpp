@@ -1,18 +1,18 @@
 // The report search window over the demo catalogue, offscreen.
-#include "support/QStringPrinter.h"
+#include "management/ui/FormSearch.h"
 #include "ManagementFixture.h"
 #include "controls/ui/KelvoDate.h"
 #include "controls/ui/KelvoSelector.h"
+#include "support/QStringPrinter.h"
 #include "support/WindowFixture.h"
-#include "management/ui/FormSearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 
 using namespace kelvo;
@@ -30,7 +30,11 @@ struct FormSearchWindow : test::ManagementFixture {
         QApplication::processEvents();
     }
 
-    template <typename T> T* child(const char* name) { return test::Child<T>(*form, name); }
+    template <typename T>
+    T* child(const char* name)
+    {
+        return test::Child<T>(*form, name);
+    }
     QTableView* grid() { return child<QTableView>("FlexSearchResult"); }
     int rows() { return grid()->model()->rowCount(); }
     QString cell(int r, int c) { return grid()->model()->index(r, c).data().toString(); }

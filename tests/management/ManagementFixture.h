@@ -1,8 +1,8 @@
 #pragma once
 
 #include "front/HostContext.h"
-#include "support/ScriptedPrompter.h"
 #include "support/DemoText.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SignedInSession.h"
 #include "support/TempCatalogue.h"
 

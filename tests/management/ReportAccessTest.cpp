@@ -3,23 +3,23 @@
 // viewers the program opens, the command line, and the windows that change a
 // report's definition. The demo's administrator (position 1) holds the
 // grants; the storekeeper (position 14) holds none that is active.
-#include "support/ScriptedWindowRunner.h"
+#include "repository/ReportAccess.h"
 #include "ManagementFixture.h"
 #include "component/ui/ProgramWindows.h"
+#include "controls/ui/KelvoSelector.h"
 #include "front/KelvoReportGenCls.h"
 #include "front/ui/WindowRunner.h"
 #include "management/ReportDefinitions.h"
-#include "repository/ReportSearch.h"
 #include "management/ui/FormReportMan.h"
 #include "management/ui/FormSearch.h"
 #include "parameters/ui/FormRelReport.h"
-#include "controls/ui/KelvoSelector.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
-#include "repository/ReportAccess.h"
+#include "repository/ReportSearch.h"
 #include "support/ProgramRun.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedWindowRunner.h"
 #include "support/WindowFixture.h"
 
 #include <QAction>
@@ -35,7 +35,7 @@ using Kind = front::ScriptedPrompter::Kind;
 
 namespace {
 
-constexpr qint32 kSecure = 3;       // demo report granted to position 1 only, CanEdit 1
+constexpr qint32 kSecure = 3; // demo report granted to position 1 only, CanEdit 1
 constexpr qint16 kAdministrator = 1;
 constexpr qint16 kSharing = 20;     // tied to position 1 by an active same-level link
 constexpr qint16 kStorekeeper = 14; // its grant on the secure report is not active
@@ -100,7 +100,7 @@ TEST_F(ReportAccessDoors, TheRuleFollowsGrantsDescendantsAndSameLevelLinks)
         {kSecure, kStorekeeper, false, false},
         {kSecure, 4, false, false}, // above the storekeeper, whose grant is not active
         {storeReport, kStorekeeper, true, false},
-        {2, kStorekeeper, true, true}, // not secure: open to every position
+        {2, kStorekeeper, true, true},  // not secure: open to every position
         {-5, kStorekeeper, true, true}, // no such report: its door says so
     };
     for (const auto& c : cases) {
@@ -169,8 +169,7 @@ TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
     EXPECT_EQ(scalar(QStringLiteral("Select Title From tblKelvoReport Where ID = %1").arg(storeReport)).toString(),
               QStringLiteral("انبار ويژه"));
 
-    EXPECT_EQ(management::DeleteReport(session, prompter, storeReport, false),
-              management::DeleteOutcome::NotPermitted);
+    EXPECT_EQ(management::DeleteReport(session, prompter, storeReport, false), management::DeleteOutcome::NotPermitted);
     EXPECT_EQ(prompter.last().text, notChangeable(storeReport));
     EXPECT_EQ(count(QStringLiteral("tblKelvoReport Where ID = %1").arg(storeReport)), 1);
 
@@ -276,8 +275,8 @@ TEST_F(ReportAccessDoors, TheChangingWindowsRefuseAPositionWithoutCanEdit)
     EXPECT_EQ(prompter.entries().size(), doors.size());
 
     presentation::FormReportBuilder builder(session, prompter, program, kSecure);
-    for (const char* name : {"Merge", "InColumns", "RowColors", "Format", "AddExpr", "ShowDiagram", "RelReport",
-                             "Buttons", "ShowSQL"})
+    for (const char* name :
+         {"Merge", "InColumns", "RowColors", "Format", "AddExpr", "ShowDiagram", "RelReport", "Buttons", "ShowSQL"})
         EXPECT_FALSE(builder.findChild<QAction*>(name)->isEnabled()) << name;
     EXPECT_TRUE(builder.findChild<QAction*>("Run")->isEnabled());
 
@@ -307,7 +306,8 @@ TEST_F(ReportAccessDoors, TheLinkPickerOffersOnlyVisibleReports)
 TEST_F(ReportAccessDoors, FillingReadingsKeepsToTheRule)
 {
     db().execute("Update tblKelvoReport Set FarsiSQLQuery = NULL Where ID In (?, ?, 2)", {kSecure, storeReport});
-    const QString secureTitle = scalar(QStringLiteral("Select Title From tblKelvoReport Where ID = %1").arg(kSecure)).toString();
+    const QString secureTitle =
+        scalar(QStringLiteral("Select Title From tblKelvoReport Where ID = %1").arg(kSecure)).toString();
     signInAs(kStorekeeper);
     management::FormReportMan manager(session, prompter, program);
     manager.findChild<QAction*>("mnuFillReadings")->trigger();

@@ -1,10 +1,10 @@
 // Saving and deleting report definitions on a copy of the demo catalogue.
-#include "support/QStringPrinter.h"
-#include "ManagementFixture.h"
 #include "management/ReportDefinitions.h"
+#include "ManagementFixture.h"
+#include "platform/db/DbError.h"
 #include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
-#include "platform/db/DbError.h"
+#include "support/QStringPrinter.h"
 
 using namespace kelvo;
 using namespace kelvo::management;
@@ -77,7 +77,8 @@ TEST_F(ReportDefinitions, NewReportIsReadBackWithItsTextsAndGrant)
     EXPECT_EQ(rs.value("MakeSecure").toInt(), 0);
     EXPECT_EQ(rs.value("ShowFlatternParameters").toInt(), 1);
     EXPECT_EQ(count("tblKelvoAllowablePositions where FormTypeID=2302 and CanEdit=1 and SecurePositionID=1 and "
-                    "FormID=" + QString::number(r.reportID)),
+                    "FormID=" +
+                    QString::number(r.reportID)),
               1);
     EXPECT_TRUE(prompter.entries().isEmpty());
 
@@ -93,7 +94,8 @@ TEST_F(ReportDefinitions, DuplicateTitleIsRefusedButAnEditMayKeepItsOwn)
 {
     const int before = reports();
     const int grants = count("tblKelvoAllowablePositions");
-    const SaveResult refused = SaveReport(session, prompter, ManagerMode::Insert, -1, -1, header(" " + fa("فهرست کارکنان") + " "));
+    const SaveResult refused =
+        SaveReport(session, prompter, ManagerMode::Insert, -1, -1, header(" " + fa("فهرست کارکنان") + " "));
     EXPECT_EQ(refused.outcome, SaveOutcome::DuplicateTitle);
     ASSERT_EQ(prompter.entries().size(), 1);
     EXPECT_EQ(prompter.last().title, "خطا");
@@ -219,8 +221,7 @@ TEST_F(ReportDefinitions, CopyStepsAreUndoneAloneOrFailTheSaveWhole)
                  "BEGIN SELECT RAISE(ROLLBACK, 'transaction ended'); END");
     const int before = reports();
     prompter.answerYes();
-    EXPECT_THROW(SaveReport(session, prompter, ManagerMode::InsertFrom, -1, 2, header("کپي از دست رفته")),
-                 db::DbError);
+    EXPECT_THROW(SaveReport(session, prompter, ManagerMode::InsertFrom, -1, 2, header("کپي از دست رفته")), db::DbError);
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(count("tblKelvoReportLayout where ReportID > " + QString::number(r.reportID)), 0);
     EXPECT_FALSE(session.DtEn.inTransaction());
@@ -285,8 +286,7 @@ TEST_F(ReportDefinitions, FailureInTheRowWritesLeavesNothing)
     db().execute("CREATE TRIGGER refuseQueryCopy BEFORE UPDATE OF SQLSP ON tblKelvoReport "
                  "BEGIN SELECT RAISE(ABORT, 'copy refused'); END");
     prompter.answerYes();
-    EXPECT_THROW(SaveReport(session, prompter, ManagerMode::InsertFrom, -1, 2, header("کپي نيمه کاره")),
-                 db::DbError);
+    EXPECT_THROW(SaveReport(session, prompter, ManagerMode::InsertFrom, -1, 2, header("کپي نيمه کاره")), db::DbError);
     EXPECT_EQ(reports(), before);
     EXPECT_EQ(count("tblKelvoReportLayout where ReportID > 8"), 0);
     // The connection is usable afterwards: no transaction was left open.
@@ -299,7 +299,8 @@ TEST_F(ReportDefinitions, FailureInTheRowWritesLeavesNothing)
 TEST_F(ReportDefinitions, SecondSaveAddsNoGrantAndKeepsEditFlags)
 {
     const SaveResult r = SaveReport(session, prompter, ManagerMode::Insert, -1, -1, header("دو بار ذخيره"));
-    const QString grantsOf = "tblKelvoAllowablePositions where FormTypeID=2302 and FormID=" + QString::number(r.reportID);
+    const QString grantsOf =
+        "tblKelvoAllowablePositions where FormTypeID=2302 and FormID=" + QString::number(r.reportID);
     const int granted = count(grantsOf);
     ASSERT_GE(granted, 1);
     db().execute("update tblKelvoAllowablePositions set CanEdit=0 where FormID=" + QString::number(r.reportID));
@@ -314,8 +315,7 @@ TEST_F(ReportDefinitions, SecondSaveAddsNoGrantAndKeepsEditFlags)
 namespace {
 
 const QString kSure = "آيا مطمئن هستيد؟";
-const QString kGeneral =
-    "اين گزارش عمومي است و در اجراي نرمافزارها مورد نياز ميباشد. آيا از حذف آن اطمينان داريد؟";
+const QString kGeneral = "اين گزارش عمومي است و در اجراي نرمافزارها مورد نياز ميباشد. آيا از حذف آن اطمينان داريد؟";
 const QString kCalled = "اين گزارش توسط ديگر گزارشها فراخواني ميشود. در صورت حذف، امكان فراخواني گزارش در آنها "
                         "از بين ميرود. آيا از حذف آن اطمينان داريد؟";
 
@@ -323,13 +323,14 @@ struct DeleteReports : ReportDefinitions {
     DeleteReports()
     {
         // Report 1 is called by report 2 and calls report 4.
-        catalogue.run("insert into tblKelvoRelatedReports (CallerReportID, CalledReportID, CalledParameterID) "
-                      "values (2, 1, 1);"
-                      "insert into tblKelvoRelatedReports (CallerReportID, CalledReportID, CalledParameterID) "
-                      "values (1, 4, 1);"
-                      "insert into tblKelvoReportExpression (ReportID, ColumnNumber, Name) values (1, 5, 'E');"
-                      "insert into tblKelvoReportTranspose (ReportID, ColumnNumber, Width) values (1, 1, 500);"
-                      "insert into tblKelvoReportColor (ReportID, Value, ForeColor, BackColor) values (1, '1', 0, 255)");
+        catalogue.run(
+            "insert into tblKelvoRelatedReports (CallerReportID, CalledReportID, CalledParameterID) "
+            "values (2, 1, 1);"
+            "insert into tblKelvoRelatedReports (CallerReportID, CalledReportID, CalledParameterID) "
+            "values (1, 4, 1);"
+            "insert into tblKelvoReportExpression (ReportID, ColumnNumber, Name) values (1, 5, 'E');"
+            "insert into tblKelvoReportTranspose (ReportID, ColumnNumber, Width) values (1, 1, 500);"
+            "insert into tblKelvoReportColor (ReportID, Value, ForeColor, BackColor) values (1, '1', 0, 255)");
     }
     int dependentRowsOf1()
     {
@@ -374,7 +375,9 @@ TEST_F(DeleteReports, EachQuestionCanStopIt)
         {4, false, {front::YesNoAnswer::No}, {first}},
         {4, false, {front::YesNoAnswer::Cancel}, {first}},
         {1, true, {front::YesNoAnswer::Yes, front::YesNoAnswer::No}, {first, "حذف گزارش|" + kGeneral}},
-        {1, true, {front::YesNoAnswer::Yes, front::YesNoAnswer::Yes, front::YesNoAnswer::No},
+        {1,
+         true,
+         {front::YesNoAnswer::Yes, front::YesNoAnswer::Yes, front::YesNoAnswer::No},
          {first, "حذف گزارش|" + kGeneral, "حذف گزارش|" + kCalled}},
     };
     const int dependents = dependentRowsOf1();
@@ -382,7 +385,9 @@ TEST_F(DeleteReports, EachQuestionCanStopIt)
         SCOPED_TRACE(c.answers.size());
         prompter.clear();
         for (const front::YesNoAnswer a : c.answers)
-            a == front::YesNoAnswer::Yes ? prompter.answerYes() : a == front::YesNoAnswer::No ? prompter.answerNo() : prompter.answerCancel();
+            a == front::YesNoAnswer::Yes  ? prompter.answerYes()
+            : a == front::YesNoAnswer::No ? prompter.answerNo()
+                                          : prompter.answerCancel();
         EXPECT_EQ(DeleteReport(session, prompter, c.report, c.general), DeleteOutcome::Declined);
         EXPECT_EQ(questions(), c.asked);
         EXPECT_EQ(prompter.entriesOf(Kind::Message).size(), 0);

@@ -1,8 +1,8 @@
 // The search statement against the demo catalogue's reports.
-#include "support/QStringPrinter.h"
-#include "ManagementFixture.h"
 #include "repository/ReportSearch.h"
+#include "ManagementFixture.h"
 #include "sql/SqlDialect.h"
+#include "support/QStringPrinter.h"
 
 using namespace kelvo;
 using namespace kelvo::repository;
@@ -23,7 +23,10 @@ struct ReportSearch : test::ManagementFixture {
                       "update tblKelvoReport set Alias='فهرست موقت' where ID=5;"
                       "update tblKelvoFormType set ReportID=6 where ID=2101");
     }
-    QList<int> found(const repository::SearchFilters& f) { return ids(repository::BuildSearchStatement(f, sql::Dialect::SqlServer())); }
+    QList<int> found(const repository::SearchFilters& f)
+    {
+        return ids(repository::BuildSearchStatement(f, sql::Dialect::SqlServer()));
+    }
 };
 
 } // namespace
@@ -48,16 +51,31 @@ TEST_F(ReportSearch, FiltersPickTheReports)
         {"form reports shown", [](repository::SearchFilters& f) { f.formSearch = true; }, {1, 2, 3, 4, 6, 8}},
         {"both shown", [](repository::SearchFilters& f) { f.tempList = f.formSearch = true; }, {1, 2, 3, 4, 5, 6, 8}},
         {"title part", [](repository::SearchFilters& f) { f.title = " فروش "; }, {2, 3}},
-        {"title part, temporary lists shown", [](repository::SearchFilters& f) { f.title = "فروش"; f.tempList = true; }, {2, 3, 5}},
+        {"title part, temporary lists shown",
+         [](repository::SearchFilters& f) {
+             f.title = "فروش";
+             f.tempList = true;
+         },
+         {2, 3, 5}},
         {"blank title is no filter", [](repository::SearchFilters& f) { f.title = "   "; }, {1, 2, 3, 4, 8}},
         {"notes part", [](repository::SearchFilters& f) { f.notes = fa("کارکنان"); }, {1, 4}},
         {"alias part, any case", [](repository::SearchFilters& f) { f.alias = "inv"; }, {2}},
-        {"apostrophe in a filter", [](repository::SearchFilters& f) { f.alias = "O'Brien"; f.title = "'"; }, {}},
+        {"apostrophe in a filter",
+         [](repository::SearchFilters& f) {
+             f.alias = "O'Brien";
+             f.title = "'";
+         },
+         {}},
         {"subsystem", [](repository::SearchFilters& f) { f.systemID = 2; }, {2, 3}},
         {"form type", [](repository::SearchFilters& f) { f.formTypeID = 2101; }, {3}},
         {"from date", [](repository::SearchFilters& f) { f.fromDate = "1403/02/19"; }, {3, 4, 8}},
         {"to date", [](repository::SearchFilters& f) { f.toDate = "1403/02/15"; }, {1, 2}},
-        {"date range", [](repository::SearchFilters& f) { f.fromDate = "1403/02/15"; f.toDate = "1403/02/19"; }, {2, 3}},
+        {"date range",
+         [](repository::SearchFilters& f) {
+             f.fromDate = "1403/02/15";
+             f.toDate = "1403/02/19";
+         },
+         {2, 3}},
         {"creator", [](repository::SearchFilters& f) { f.creatorID = 2; }, {2}},
         {"only general", [](repository::SearchFilters& f) { f.isPrivate = false; }, {1}},
         {"only private", [](repository::SearchFilters& f) { f.isGeneral = false; }, {2, 3, 4, 8}},
@@ -65,7 +83,12 @@ TEST_F(ReportSearch, FiltersPickTheReports)
         {"only trees", [](repository::SearchFilters& f) { f.isNotTree = false; }, {3, 8}},
         {"only non-trees", [](repository::SearchFilters& f) { f.makeTree = false; }, {1, 2, 4}},
         {"neither tree nor non-tree", [](repository::SearchFilters& f) { f.makeTree = f.isNotTree = false; }, {}},
-        {"filters combine", [](repository::SearchFilters& f) { f.systemID = 1; f.isGeneral = false; }, {4, 8}},
+        {"filters combine",
+         [](repository::SearchFilters& f) {
+             f.systemID = 1;
+             f.isGeneral = false;
+         },
+         {4, 8}},
         // As people type today: Persian ی and ک find the Arabic forms stored.
         {"Persian letters find Arabic ones", [](repository::SearchFilters& f) { f.title = "کارکنان"; }, {1, 4}},
         {"a wildcard is meant literally", [](repository::SearchFilters& f) { f.title = "%"; }, {}},

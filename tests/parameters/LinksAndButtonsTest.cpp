@@ -1,9 +1,9 @@
 // Drill-down links and action buttons: their dialogs, and what the display
 // control does with them while a report is shown.
 #include "front/ui/LeftToRightText.h"
-#include "support/ScriptedWindowRunner.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedWindowRunner.h"
 
 #include "component/ui/ProgramWindows.h"
 #include "controls/ui/KelvoSelector.h"
@@ -22,11 +22,11 @@
 #include "presentation/ui/ReportGrid.h"
 
 #include <QComboBox>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 using namespace kelvo;
@@ -114,9 +114,9 @@ TEST_F(Links, SavingStoresTheHeadingOrTheParameterAndRefusesAReportWithoutParame
     Child<QComboBox>(dialog, "cmbParameter")->setCurrentIndex(0);
     choose(*Child<QComboBox>(dialog, "cmbColumn"), fa("جمع مبلغ"));
     Click(dialog, "cmdContinue");
-    EXPECT_EQ(test::Scalar(db(), "select CallerReportColumn from tblKelvoRelatedReports where CallerReportID = 3")
-                  .toString(),
-              fa("جمع مبلغ"));
+    EXPECT_EQ(
+        test::Scalar(db(), "select CallerReportColumn from tblKelvoRelatedReports where CallerReportID = 3").toString(),
+        fa("جمع مبلغ"));
     EXPECT_EQ(links("CallerReportID = 3"), 1);
 }
 
@@ -158,7 +158,8 @@ TEST(LinkFeeds, TakeTheRowsColumnByHeadingOrTheCallersValue)
 
 TEST(ButtonCalls, OneValuePerParameterFromTheRowOrAsAConstantConvertedByType)
 {
-    const presentation::ActionButton button{1, "ب", "spX", {{"مبلغ", "money"}, {"ثابت 'الف'", "nvarchar"}, {"7", "int"}}};
+    const presentation::ActionButton button{
+        1, "ب", "spX", {{"مبلغ", "money"}, {"ثابت 'الف'", "nvarchar"}, {"7", "int"}}};
     const QList<repository::ProcedureParameterInfo> declared{
         {"@Amount", "money", 8, false}, {"@Note", "nvarchar", 50, false}, {"@Result", "int", 4, true}};
     const std::vector<db::ProcedureParameter> call =
@@ -325,10 +326,7 @@ struct RowActions : test::DesignFixture {
                 return int(r);
         return -1;
     }
-    void doubleClick(int row)
-    {
-        Q_EMIT grid().doubleClicked(grid().model()->index(row, 0));
-    }
+    void doubleClick(int row) { Q_EMIT grid().doubleClicked(grid().model()->index(row, 0)); }
 };
 
 } // namespace
@@ -435,9 +433,9 @@ TEST_F(RowActions, AButtonSettlesTheCurrentInvoiceAndTheReportIsRunAgain)
 
 TEST_F(RowActions, AButtonShowsTheProcedureOutputsAndReportsItsFailure)
 {
-    const qint32 button = parameters::SaveButton(
-        db(), kInvoices, {0, "نماها", "spKelvoGetMajorMinorViews", {"tblCustomer", "", ""}},
-        repository::ProcedureParameters(db(), "spKelvoGetMajorMinorViews"));
+    const qint32 button =
+        parameters::SaveButton(db(), kInvoices, {0, "نماها", "spKelvoGetMajorMinorViews", {"tblCustomer", "", ""}},
+                               repository::ProcedureParameters(db(), "spKelvoGetMajorMinorViews"));
     test::RunToEnd(control, kInvoices);
     grid().setCurrentIndex(grid().model()->index(0, 1));
     prompter.answerYes();

@@ -1,8 +1,8 @@
 // Parameters defined from the SQL editor through the program's windows, then
 // asked on the parameter form at the next run of the report.
-#include "support/ScriptedWindowRunner.h"
 #include "support/DesignFixture.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedWindowRunner.h"
 
 #include "component/ui/ProgramWindows.h"
 #include "controls/ui/KelvoDate.h"
@@ -14,9 +14,9 @@
 #include "parameters/ui/FormParameterCreator.h"
 #include "parameters/ui/FormReportForm.h"
 #include "platform/automation/ComponentRegistry.h"
+#include "presentation/ResultModel.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
-#include "presentation/ResultModel.h"
 #include "query/QueryModel.h"
 #include "text/PersianDate.h"
 
@@ -107,8 +107,7 @@ TEST_F(ParameterFlow, ParametersDefinedInTheEditorFilterTheNextRun)
     runner.expect([&](QWidget& builder) {
         compare(builder, fa("فاکتورهای فروش_مشتری"), QStringLiteral("مساوي"), u'@' + customerTitle);
         Click(builder, "cmdAnd");
-        compare(builder, fa("فاکتورهای فروش_تاریخ شمسی فاکتور"), QStringLiteral("بزرگتر يا مساوي"),
-                u'@' + dateTitle);
+        compare(builder, fa("فاکتورهای فروش_تاریخ شمسی فاکتور"), QStringLiteral("بزرگتر يا مساوي"), u'@' + dateTitle);
         Click(builder, "cmdBack");
     });
     design::FormReportQuery editor(session, prompter, program, report, false);
@@ -146,10 +145,10 @@ TEST_F(ParameterFlow, ParametersDefinedInTheEditorFilterTheNextRun)
     run(control);
     ASSERT_TRUE(prompter.entries().isEmpty()) << prompter.last().text.toStdString();
     ASSERT_EQ(runner.opened().last(), "ParameterForm");
-    const int expected = test::Scalar(db(),
-                                      "select count(*) from tblInvoice where CustomerID = ? and FarsiInvoiceDate >= ?",
-                                      {customer, from})
-                             .toInt();
+    const int expected =
+        test::Scalar(db(), "select count(*) from tblInvoice where CustomerID = ? and FarsiInvoiceDate >= ?",
+                     {customer, from})
+            .toInt();
     const int all = test::Scalar(db(), "select count(*) from tblInvoice").toInt();
     EXPECT_GT(expected, 0);
     EXPECT_LT(expected, all);
@@ -181,10 +180,11 @@ TEST_F(ParameterFlow, Picture)
     form.load(report);
     shoot(form, "FormReportForm");
 
-    db().execute("update tblKelvoReport set SQLQuery = ? where ID = ?",
-                 {query::AssembleEditorQuery({"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]",
-                                              "tblCustomer, tblInvoice", {}, {}, {}}),
-                  report});
+    db().execute(
+        "update tblKelvoReport set SQLQuery = ? where ID = ?",
+        {query::AssembleEditorQuery(
+             {"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]", "tblCustomer, tblInvoice", {}, {}, {}}),
+         report});
     parameters::FormParameterCreator creator(session, prompter, program, report);
     Child<QCheckBox>(creator, "chkSelectColumns")->setChecked(true);
     shoot(creator, "FormParameterCreator");

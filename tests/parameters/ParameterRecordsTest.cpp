@@ -1,6 +1,6 @@
 // What the parameter windows read and write, on a fresh demo catalogue.
-#include "parameters/ParameterDefinitions.h"
 #include "parameters/Messages.h"
+#include "parameters/ParameterDefinitions.h"
 #include "query/QueryModel.h"
 #include "support/TempCatalogue.h"
 
@@ -17,9 +17,10 @@ struct ParameterRecords : ::testing::Test {
 
     qint32 addReport(const QVariant& cols = {}, const QVariant& rowHeight = {})
     {
-        return db().execute("insert into tblKelvoReport (Title, CreatorID, IsStoredProcedure, Cols, ReportRowHeight) "
-                            "values ('r', 1, 0, ?, ?)",
-                            {cols, rowHeight})
+        return db()
+            .execute("insert into tblKelvoReport (Title, CreatorID, IsStoredProcedure, Cols, ReportRowHeight) "
+                     "values ('r', 1, 0, ?, ?)",
+                     {cols, rowHeight})
             .lastInsertId.toInt();
     }
 };
@@ -31,8 +32,8 @@ TEST(ParameterBoxes, NumbersAreReadAsTheirLeadingDecimal)
     const struct {
         const char* text;
         int number;
-    } cases[] = {{"12", 12}, {" 7 ", 7}, {"3abc", 3}, {"abc", 0}, {"", 0}, {"-3", -3}, {"۱۲", 12}, {"2.6", 3},
-                 {"99999999999", 0}};
+    } cases[] = {{"12", 12}, {" 7 ", 7}, {"3abc", 3}, {"abc", 0},        {"", 0},
+                 {"-3", -3}, {"۱۲", 12}, {"2.6", 3},  {"99999999999", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(BoxNumber(QString::fromUtf8(c.text)), c.number) << c.text;
     EXPECT_EQ(AbsoluteBoxNumber("-3"), 3);
@@ -53,11 +54,21 @@ TEST(ParameterBoxes, ChecksComeInTheirOrderWithTheControlToFocus)
         const std::optional<Refusal> r = CheckParameter(q, g);
         return r ? std::pair(r->message, QString::fromLatin1(r->control)) : std::pair(QString(), QString());
     };
-    EXPECT_EQ(refusal([](auto& q, auto& g) { q.name = "  "; g.columns = 0; }), std::pair(kNoTitleMessage, QString("txtName")));
-    EXPECT_EQ(refusal([](auto&, auto& g) { g.columns = 0; }), std::pair(kNoFormColumnsMessage, QString("cmdReportForm")));
-    EXPECT_EQ(refusal([](auto& q, auto&) { q.colSpan = 0; q.rowSpan = 0; }), std::pair(kNoColSpanMessage, QString("txtColSpan")));
+    EXPECT_EQ(refusal([](auto& q, auto& g) {
+                  q.name = "  ";
+                  g.columns = 0;
+              }),
+              std::pair(kNoTitleMessage, QString("txtName")));
+    EXPECT_EQ(refusal([](auto&, auto& g) { g.columns = 0; }),
+              std::pair(kNoFormColumnsMessage, QString("cmdReportForm")));
+    EXPECT_EQ(refusal([](auto& q, auto&) {
+                  q.colSpan = 0;
+                  q.rowSpan = 0;
+              }),
+              std::pair(kNoColSpanMessage, QString("txtColSpan")));
     EXPECT_EQ(refusal([](auto& q, auto&) { q.rowSpan = -1; }), std::pair(kNoRowSpanMessage, QString("txtRowSpan")));
-    EXPECT_EQ(refusal([](auto&, auto& g) { g.rowHeight = 0; }), std::pair(kNoRowHeightMessage, QString("cmdReportForm")));
+    EXPECT_EQ(refusal([](auto&, auto& g) { g.rowHeight = 0; }),
+              std::pair(kNoRowHeightMessage, QString("cmdReportForm")));
     EXPECT_EQ(refusal([](auto& q, auto&) { q.colSpan = 3; }), std::pair(kColSpanTooLongMessage, QString("txtColSpan")));
     EXPECT_EQ(refusal([](auto& q, auto&) { q.colSpan = 2; }), std::pair(QString(), QString()));
 
@@ -93,7 +104,8 @@ TEST(ParameterBoxes, DesignColumnsCarryTableTimesAThousandPlusColumn)
         c.Description = QString::fromUtf8(description);
         return c;
     };
-    tables.tables = {{"tblA", "الف", {column("ID", "شناسه")}}, {"tblB", "ب", {column("X", "ايكس"), column("Y", "وای")}}};
+    tables.tables = {{"tblA", "الف", {column("ID", "شناسه")}},
+                     {"tblB", "ب", {column("X", "ايكس"), column("Y", "وای")}}};
     tables.tables[1].Columns[1].Selected = true;
     const QList<DesignColumn> columns = DesignColumns(tables);
     ASSERT_EQ(columns.size(), 3);
@@ -135,7 +147,8 @@ TEST_F(ParameterRecords, TitlesWithQuotesAndWildcardsAreTakenLiterally)
     const std::optional<ParameterDefinition> stored = LoadParameter(db(), report, first);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->name, "50% of 'all'");
-    EXPECT_TRUE(test::Scalar(db(), "select Description from tblKelvoReportParameter where ReportID = ? and ParameterID = 1",
+    EXPECT_TRUE(test::Scalar(db(),
+                             "select Description from tblKelvoReportParameter where ReportID = ? and ParameterID = 1",
                              {report})
                     .isNull());
 

@@ -61,9 +61,10 @@ struct ParameterWindows : test::DesignFixture {
     }
     QVariant stored(int parameterID, const char* column)
     {
-        return test::Scalar(db(), QStringLiteral("select %1 from tblKelvoReportParameter where ReportID = ? and "
-                                                 "ParameterID = ?")
-                                      .arg(QLatin1String(column)),
+        return test::Scalar(db(),
+                            QStringLiteral("select %1 from tblKelvoReportParameter where ReportID = ? and "
+                                           "ParameterID = ?")
+                                .arg(QLatin1String(column)),
                             {report, parameterID});
     }
     int parameterCount()
@@ -90,8 +91,9 @@ bool Enabled(QWidget& window, const char* name)
 
 TEST_F(ParameterWindows, ModesSetTitleEnablingAndTheExitCaption)
 {
-    const char* const controls[] = {"lstParameter", "cmdNew", "cmdEdit", "cmdDelete", "cmdDeleteAll",
-                                    "cmdParamBuilder", "txtName", "gmpCaption", "cmbType", "chkVisible", "cmdOK"};
+    const char* const controls[] = {"lstParameter", "cmdNew",          "cmdEdit", "cmdDelete",
+                                    "cmdDeleteAll", "cmdParamBuilder", "txtName", "gmpCaption",
+                                    "cmbType",      "chkVisible",      "cmdOK"};
     const struct {
         Mode mode;
         const char* title;
@@ -386,10 +388,11 @@ TEST_F(ParameterWindows, TheFormLayoutRefusesANarrowFormAndSavesAbsoluteValues)
 TEST_F(ParameterWindows, AutomaticCreationMarksColumnsInBulkAndCreatesOnePerMark)
 {
     // The dialog lists the columns of the report's stored query.
-    db().execute("update tblKelvoReport set SQLQuery = ? where ID = ?",
-                 {query::AssembleEditorQuery({"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]",
-                                              "tblCustomer, tblInvoice", {}, {}, {}}),
-                  report});
+    db().execute(
+        "update tblKelvoReport set SQLQuery = ? where ID = ?",
+        {query::AssembleEditorQuery(
+             {"tblInvoice.InvoiceNo as [شماره], tblCustomer.Name as [نام]", "tblCustomer, tblInvoice", {}, {}, {}}),
+         report});
     FormParameterCreator creator(session, prompter, windows, report);
     auto& columns = *Child<QListWidget>(creator, "lstColumns");
     auto& all = *Child<QCheckBox>(creator, "chkAllColumns");
@@ -418,8 +421,9 @@ TEST_F(ParameterWindows, AutomaticCreationMarksColumnsInBulkAndCreatesOnePerMark
     Click(creator, "cmdOK");
     EXPECT_TRUE(creator.created());
     EXPECT_EQ(parameterCount(), 2);
-    EXPECT_EQ(test::Scalar(db(), "select count(*) from tblKelvoReportParameter where ReportID = ? and Name in "
-                                 "('InvoiceNo', 'Name')",
+    EXPECT_EQ(test::Scalar(db(),
+                           "select count(*) from tblKelvoReportParameter where ReportID = ? and Name in "
+                           "('InvoiceNo', 'Name')",
                            {report})
                   .toInt(),
               2);
@@ -436,8 +440,10 @@ TEST_F(ParameterWindows, TabFollowsTheReadingOrder)
     for (int i = 0; i < 60 && stops.size() < 21; ++i, stop = stop->nextInFocusChain())
         if ((stop->focusPolicy() & Qt::TabFocus) && !stop->objectName().isEmpty())
             stops << stop->objectName();
-    EXPECT_EQ(stops, QStringList({"lstParameter", "cmdNew", "cmdEdit", "cmdDelete", "cmdDeleteAll", "txtID", "txtName",
-                                  "txtCode", "txtName", "txtDescription", "cmbType", "cmbControlTypeID", "txtMajorView",
-                                  "txtMinorView", "txtColSpan", "txtRowSpan", "txtSequence", "chkVisible",
-                                  "cmdReportForm", "cmdParamBuilder", "cmdOK"}));
+    EXPECT_EQ(stops,
+              QStringList({"lstParameter", "cmdNew",           "cmdEdit",      "cmdDelete",     "cmdDeleteAll",
+                           "txtID",        "txtName",          "txtCode",      "txtName",       "txtDescription",
+                           "cmbType",      "cmbControlTypeID", "txtMajorView", "txtMinorView",  "txtColSpan",
+                           "txtRowSpan",   "txtSequence",      "chkVisible",   "cmdReportForm", "cmdParamBuilder",
+                           "cmdOK"}));
 }

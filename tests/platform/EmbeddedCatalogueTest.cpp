@@ -23,10 +23,7 @@ struct CatalogueViews : ::testing::Test, kelvo::test::StoreCatalogue {
         c.execute("CREATE TABLE tblKelvoSystem (ID int, Name nvarchar(50))");
         c.execute("CREATE VIEW vwKelvoSystem AS SELECT ID, Name FROM tblKelvoSystem");
     }
-    int rows(const QString& sql)
-    {
-        return c.openRecordset(sql).recordCount();
-    }
+    int rows(const QString& sql) { return c.openRecordset(sql).recordCount(); }
 };
 
 TEST_F(CatalogueViews, OptionalColumnTestFindsTheColumnOfThatTableOnly)
@@ -72,10 +69,10 @@ TEST_F(CatalogueViews, SyscolumnsGivesSqlServerTypesAndLengths)
         int length;
     };
     const Expected expected[] = {
-        {"ID", 56, "int", 4},         {"Title", 231, "nvarchar", 200}, {"GridRowHeight", 56, "int", 4},
-        {"Price", 60, "money", 8},    {"IsMerged", 104, "bit", 1},     {"CreateDate", 61, "datetime", 8},
-        {"Amount", 106, "decimal", 9}, {"Notes", 99, "ntext", 16},     {"Code", 175, "char", 4},
-        {"Memo", 167, "varchar", -1}, {"Big", 127, "bigint", 8},
+        {"ID", 56, "int", 4},          {"Title", 231, "nvarchar", 200}, {"GridRowHeight", 56, "int", 4},
+        {"Price", 60, "money", 8},     {"IsMerged", 104, "bit", 1},     {"CreateDate", 61, "datetime", 8},
+        {"Amount", 106, "decimal", 9}, {"Notes", 99, "ntext", 16},      {"Code", 175, "char", 4},
+        {"Memo", 167, "varchar", -1},  {"Big", 127, "bigint", 8},
     };
     Recordset rs = c.openRecordset(
         "Select syscolumns.name, systypes.name as type, syscolumns.xtype, syscolumns.length, syscolumns.colid "
@@ -102,9 +99,9 @@ TEST_F(CatalogueViews, SystypesListsEachSqlServerTypeNameOnce)
     for (; !rs.eof(); rs.moveNext(), ++count)
         names.insert(rs.text("name"));
     EXPECT_EQ(names.size(), count);
-    for (const char* type : {"int", "smallint", "bigint", "tinyint", "bit", "money", "decimal", "numeric", "float",
-                             "real", "datetime", "smalldatetime", "date", "char", "varchar", "nchar", "nvarchar",
-                             "text", "ntext"})
+    for (const char* type :
+         {"int", "smallint", "bigint", "tinyint", "bit", "money", "decimal", "numeric", "float", "real", "datetime",
+          "smalldatetime", "date", "char", "varchar", "nchar", "nvarchar", "text", "ntext"})
         EXPECT_TRUE(names.contains(type)) << type;
     // One row per xusertype, so joining on it never doubles a column; as on
     // SQL Server, sysname shares nvarchar's xtype.
@@ -144,7 +141,8 @@ TEST_F(CatalogueViews, CatalogueViewsServeTheCataloguesOwnViewsAndOtherConnectio
 {
     // A view kept in the catalogue may read the catalogue views, as the
     // list of stored procedures does.
-    c.execute("CREATE VIEW vwStoredProcedures AS SELECT o.id AS ID, o.name AS name FROM sysobjects o WHERE o.xtype = 'P'");
+    c.execute(
+        "CREATE VIEW vwStoredProcedures AS SELECT o.id AS ID, o.name AS name FROM sysobjects o WHERE o.xtype = 'P'");
     c.execute("CREATE PROCEDURE spOne @A int AS SELECT @A");
     c.close();
     Connection other(connectionString);

@@ -1,8 +1,8 @@
 // The embedded store's SQL Server dialect: statement rewriting and the
 // functions and comparisons the system's statements rely on.
+#include "platform/db/sqlite/EmbeddedDialect.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/EmbeddedDialect.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 
 #include <QDateTime>
@@ -53,7 +53,8 @@ const RewriteCase kRewriteCases[] = {
     // Delete without FROM, insert without INTO, parenthesised insert source.
     {"Delete tblKelvoReportLayout  Where ReportID = 5", "Delete FROM tblKelvoReportLayout  Where ReportID = 5"},
     {"delete from tblKelvoReportButtons where ID=3", "delete from tblKelvoReportButtons where ID=3"},
-    {"Delete [tbl x] Where a=1; insert t (a) values (2)", "Delete FROM \"tbl x\" Where a=1; insert INTO t (a) values (2)"},
+    {"Delete [tbl x] Where a=1; insert t (a) values (2)",
+     "Delete FROM \"tbl x\" Where a=1; insert INTO t (a) values (2)"},
     {"insert tblKelvoReportExpression (ReportID, Name) (Select 7, Name From tblKelvoReportExpression Where ReportID = 3)",
      "insert INTO tblKelvoReportExpression (ReportID, Name) Select 7, Name From tblKelvoReportExpression Where "
      "ReportID = 3"},
@@ -82,7 +83,8 @@ const RewriteCase kRewriteCases[] = {
     {"SELECT * FROM dbo.tblX JOIN [dbo].[tblY] ON 1=1", "SELECT * FROM tblX JOIN \"tblY\" ON 1=1"},
     {"SELECT @@IDENTITY, @@rowcount", "SELECT last_insert_rowid(), changes()"},
     // cast and convert take the type as text, so that a date stays a date.
-    {"SELECT CAST(Notes AS nvarchar(max)), max(ID) FROM t", "SELECT kv_convert('nvarchar(max)', Notes), max(ID) FROM t"},
+    {"SELECT CAST(Notes AS nvarchar(max)), max(ID) FROM t",
+     "SELECT kv_convert('nvarchar(max)', Notes), max(ID) FROM t"},
     {"SELECT convert(varchar(10), d, 111), try_cast(x AS int) FROM t",
      "SELECT kv_convert('varchar(10)', d, 111), kv_try_convert('int', x) FROM t"},
     {"SELECT datepart(yy, d), dateadd(month, 1, d) FROM t", "SELECT datepart('yy', d), dateadd('month', 1, d) FROM t"},
@@ -127,7 +129,8 @@ TEST(RewriteForSqlite, DateLiteralsAgainstDateColumnsBecomeConstantBounds)
 TEST(RewriteForSqlite, RefusesToDropAConstraintWithAClearMessage)
 {
     try {
-        RewriteForSqlite("Alter table tblKelvoReportDiagram drop constraint FK_tblKelvoReportDiagram_tblKelvoChartTypeL");
+        RewriteForSqlite(
+            "Alter table tblKelvoReportDiagram drop constraint FK_tblKelvoReportDiagram_tblKelvoChartTypeL");
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.description().contains("FK_tblKelvoReportDiagram_tblKelvoChartTypeL"));
@@ -179,7 +182,8 @@ TEST_F(DialectCatalogue, SqlServerFunctionsGiveSqlServerResults)
     EXPECT_EQ(scalar("SELECT 'a' + N'ب' + 'c'").toString(), QString::fromUtf8("aبc"));
 
     const QString now = scalar("SELECT getdate()").toString();
-    ASSERT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(now).hasMatch()) << now.toStdString();
+    ASSERT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(now).hasMatch())
+        << now.toStdString();
     const QDateTime parsed = QDateTime::fromString(now, "yyyy-MM-dd HH:mm:ss");
     EXPECT_LT(qAbs(parsed.secsTo(QDateTime::currentDateTime())), 300); // local time, not UTC
 }
@@ -213,9 +217,9 @@ TEST_F(DialectCatalogue, SqlServerStatementShapesRun)
     const ExecResult deleted = c.execute("Delete tblCopy Where Name like 'grid%'");
     EXPECT_EQ(deleted.rowsAffected, 1);
     EXPECT_TRUE(deleted.lastInsertId.isNull());
-    EXPECT_EQ(scalar("Select Distinct top 32000 Qty as ColVal From tblWord Where Qty Is Not NULL Order By Qty desc")
-                  .toInt(),
-              4);
+    EXPECT_EQ(
+        scalar("Select Distinct top 32000 Qty as ColVal From tblWord Where Qty Is Not NULL Order By Qty desc").toInt(),
+        4);
     EXPECT_EQ(scalar("SELECT isnull(Value,'') + '-' + Name FROM tblWord WHERE ID = 1").toString(), "1-GridRowHeight");
     EXPECT_EQ(scalar("SELECT count(*) FROM tblWord WHERE len(Name)>0 and (Qty=3 or Qty is null)").toInt(), 2);
     // A quote inside a bound value never reaches the statement text.
@@ -228,8 +232,9 @@ TEST_F(DialectCatalogue, DroppingAConstraintFailsAsADatabaseErrorAndLeavesTheCon
     c.execute("CREATE TABLE tblKelvoReportDiagram (ReportID int, DiagramTypeID int)");
     Transaction tx(c);
     c.execute("INSERT INTO tblKelvoReportDiagram VALUES (1, 14)");
-    EXPECT_THROW(c.execute("Alter table tblKelvoReportDiagram drop constraint FK_tblKelvoReportDiagram_tblKelvoChartTypeL"),
-                 DbError);
+    EXPECT_THROW(
+        c.execute("Alter table tblKelvoReportDiagram drop constraint FK_tblKelvoReportDiagram_tblKelvoChartTypeL"),
+        DbError);
     c.execute("INSERT INTO tblKelvoReportDiagram VALUES (2, 14)");
     tx.commit();
     EXPECT_EQ(scalar("SELECT count(*) FROM tblKelvoReportDiagram").toInt(), 2);

@@ -34,7 +34,6 @@ void testDouble(NativeCall& call)
 }
 
 struct Procedures : ::testing::Test, kelvo::test::StoreCatalogue {
-
     static void SetUpTestSuite() { RegisterNativeProcedure("TestDouble", testDouble); }
 
     void SetUp() override
@@ -244,15 +243,14 @@ TEST_F(Procedures, TheLastRowsOfABodyOrABatchStreamAfterTheEarlierSets)
                 status.open(QIODevice::ReadOnly);
                 rlimit limit{};
                 getrlimit(RLIMIT_AS, &limit);
-                limit.rlim_cur = status.readAll().split(' ').first().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE)) +
-                                 (300ull << 20);
+                limit.rlim_cur =
+                    status.readAll().split(' ').first().toULongLong() * rlim_t(sysconf(_SC_PAGESIZE)) + (300ull << 20);
                 setrlimit(RLIMIT_AS, &limit);
                 const auto read = [&] {
                     RowReader reader(c, statement);
                     RowBatch batch;
-                    if (statement.startsWith("EXEC") &&
-                        (!reader.next(batch) || batch.text(0, 0) != "first" || reader.next(batch) ||
-                         !reader.nextResultSet()))
+                    if (statement.startsWith("EXEC") && (!reader.next(batch) || batch.text(0, 0) != "first" ||
+                                                         reader.next(batch) || !reader.nextResultSet()))
                         return false;
                     return reader.next(batch) && batch.rowCount() == RowReader::kBatchRows &&
                            batch.integer(RowReader::kBatchRows - 1, 0) == RowReader::kBatchRows;

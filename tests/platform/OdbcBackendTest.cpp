@@ -1,16 +1,16 @@
 // The ODBC backend for real: unixODBC with the SQLite ODBC driver
 // ("SQLite3" in odbcinst), reached through the generic provider.
-#include "platform/db/Connection.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/DbError.h"
 #include "platform/db/odbc/OdbcBackend.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/odbc/OdbcStatement.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -200,7 +200,8 @@ TEST_F(SqliteOdbc, IntegratedLoginFailureExplainsItself)
         c.open();
         FAIL() << "no server answers here";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.description().startsWith("Cannot connect through the ODBC driver \"FreeTDS\"")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().startsWith("Cannot connect through the ODBC driver \"FreeTDS\""))
+            << e.description().toStdString();
         EXPECT_TRUE(e.description().contains("Integrated Security")) << e.description().toStdString();
         EXPECT_TRUE(e.description().contains("User ID and Password")) << e.description().toStdString();
         // The driver's records are listed one by one, each with its own tags.

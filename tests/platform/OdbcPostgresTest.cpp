@@ -46,9 +46,10 @@ struct Postgres : ::testing::Test {
     static void waitFor(RowStream& stream) { kelvo::test::WaitForStream(stream, 30000); }
     int activeQueries(const QString& like)
     {
-        return c.openRecordset("SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE ? "
-                               "AND query NOT LIKE '%pg_stat_activity%' AND pid <> pg_backend_pid()",
-                               {like})
+        return c
+            .openRecordset("SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE ? "
+                           "AND query NOT LIKE '%pg_stat_activity%' AND pid <> pg_backend_pid()",
+                           {like})
             .value(0)
             .toInt();
     }

@@ -1,15 +1,15 @@
 // Rows read batch by batch, on the calling thread and on a worker thread,
 // from a real catalogue of the embedded store.
-#include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/Connection.h"
 #include "support/QStringPrinter.h"
-#include "support/StreamWait.h"
 #include "support/StoreCatalogue.h"
+#include "support/StreamWait.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>

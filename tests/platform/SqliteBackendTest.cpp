@@ -1,6 +1,6 @@
+#include "platform/db/sqlite/SqliteBackend.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/sqlite/SqliteBackend.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -8,11 +8,11 @@
 // case into another. Statements are assembled from their pieces the way the
 // system assembles them: numbers as decimal text, texts in single quotes with
 // apostrophes doubled, spacing exactly as the system writes it.
-#include "repository/ReportSearch.h"
-#include "repository/ReportStatements.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "repository/ReportSearch.h"
+#include "repository/ReportStatements.h"
 #include "schema/demo/Catalogue.h"
 #include "sql/SqlDialect.h"
 
@@ -209,7 +209,7 @@ struct ShapeCase {
     Query query;
     Outcome outcome = Outcome::Rows;
     qint64 affected = 0;
-    QStringList absent;       // Includes: rows that must not come back
+    QStringList absent; // Includes: rows that must not come back
     QString catalogue = kRepository;
     std::vector<Query> checks; // run after the statement, in order
     QVariantList values;       // bound to the statement's ? marks
@@ -316,7 +316,6 @@ qsizetype LengthWithoutTrailingBlanks(const QString& text)
     return n;
 }
 
-
 const QString kProcedureParameters =
     "Select syscolumns.name, systypes.name as type, syscolumns.length, syscolumns.isOutParam from sysobjects "
     "inner join syscolumns on syscolumns.id = sysobjects.id inner join systypes on syscolumns.xusertype = "
@@ -347,8 +346,7 @@ std::vector<ShapeCase> HostContextCases()
              {"ID", "Value"}, {"123|1"}),
         Rows("UserNameIsNullWhenNotRecorded", "Select * from tblUser Where ID = " + N(2), {"FullName", "Alias"},
              {"NULL|guest"}),
-        Rows("EmployeeNames", "Select * from tblEmployee Where ID = " + N(7), {"FirstName", "SureName"},
-             {"علي|رضايي"}),
+        Rows("EmployeeNames", "Select * from tblEmployee Where ID = " + N(7), {"FirstName", "SureName"}, {"علي|رضايي"}),
         Rows("PositionName", "Select * from tblPosition Where ID = " + N(12), {"Name"}, {"كارشناس مالي"}),
         NoRows("UnknownUserGivesNoRow", "Select * from tblUser Where ID = " + N(42)),
         Rows("MasterListsCatalogueG0", "Select * from SysDatabases Where Name='G0'", {"name"}, {"G0"}).on(kMaster),
@@ -395,8 +393,8 @@ std::vector<ShapeCase> PositionCases()
                 "update tblKelvoAllowablePositions set CanEdit=1 where FormID=" + N(5) + " and FormTypeID=" + N(2302) +
                     " and SecurePositionID=" + N(11),
                 1)
-            .then("Select CanEdit from tblKelvoAllowablePositions Where FormID=5 and SecurePositionID=11",
-                  {"CanEdit"}, {"1"}),
+            .then("Select CanEdit from tblKelvoAllowablePositions Where FormID=5 and SecurePositionID=11", {"CanEdit"},
+                  {"1"}),
     };
 }
 
@@ -407,8 +405,9 @@ std::vector<ShapeCase> CaptionCases()
         Rows("CaptionLikeMatchesWildcardAndCase",
              "Select * from tblKelvoCaption Where EngCaption like '" + QString("total_amount") + "'", {"ID"},
              {"1", "2"}),
-        Rows("CaptionLikeIgnoresCase", "Select * from tblKelvoCaption Where EngCaption like '" + QString("BRANCH") + "'",
-             {"ID", "EngCaption"}, {"3|Branch"}),
+        Rows("CaptionLikeIgnoresCase",
+             "Select * from tblKelvoCaption Where EngCaption like '" + QString("BRANCH") + "'", {"ID", "EngCaption"},
+             {"3|Branch"}),
     };
 }
 
@@ -465,7 +464,8 @@ std::vector<ShapeCase> SqlEditorCases()
     const QString overflow = longQuery.mid(8000);
     const QString spCall = "spKelvoCloseOrder (@3),مشخصه كاربر";
     const QString spCallFarsi = "spKelvoCloseOrder شعبه,مشخصه كاربر";
-    const QString edited = "Select tblEmployee.FirstName as 'نام' From  tblEmployee where  tblEmployee.SureName like 'ر%'";
+    const QString edited =
+        "Select tblEmployee.FirstName as 'نام' From  tblEmployee where  tblEmployee.SureName like 'ر%'";
     return {
         Rows("StoredEnglishQuery", "select SQLQuery from tblKelvoReport where ID=" + N(1), {"SQLQuery"},
              {"Select tblEmployee.FirstName as 'نام', tblEmployee.SureName as 'نام خانوادگي' From  tblEmployee"}),
@@ -475,7 +475,8 @@ std::vector<ShapeCase> SqlEditorCases()
              {"SQLQuery", "Reserved", "FarsiSQLQuery", "SQLSP", "FarsiSQLSP"},
              {"Select tblEmployee.FirstName as 'نام', tblEmployee.SureName as 'نام خانوادگي' From  tblEmployee|NULL|"
               "انتخاب كارمند_نام، كارمند_نام خانوادگي از جداول كارمند|NULL|NULL"}),
-        Affects("SaveEnglishQueryWithQuotes", "Update tblKelvoReport set SQLQuery = " + Q(edited) + " Where Id=" + N(5), 1)
+        Affects("SaveEnglishQueryWithQuotes", "Update tblKelvoReport set SQLQuery = " + Q(edited) + " Where Id=" + N(5),
+                1)
             .then("select SQLQuery from tblKelvoReport where ID=5", {"SQLQuery"}, {edited}),
         Affects("SaveFarsiQuery",
                 "Update tblKelvoReport set FarsiSQLQuery = " + Q("انتخاب كارمند_نام as 'نام' از جداول كارمند") +
@@ -486,14 +487,15 @@ std::vector<ShapeCase> SqlEditorCases()
         Affects("SaveNoOverflow", "Update tblKelvoReport set Reserved = NULL where Id=" + N(1), 1),
         // A long query: its first 8000 characters and the rest, each quoted whole.
         Affects("SaveFirst8000Characters", "Update tblKelvoReport set SQLQuery = " + Q(head) + " Where Id=" + N(5), 1)
-            .then("select len(SQLQuery) as L from tblKelvoReport where ID=5", {"L"}, {N(LengthWithoutTrailingBlanks(head))})
+            .then("select len(SQLQuery) as L from tblKelvoReport where ID=5", {"L"},
+                  {N(LengthWithoutTrailingBlanks(head))})
             .then("select SQLQuery from tblKelvoReport where ID=5", {"SQLQuery"}, {head}),
         Affects("SaveOverflow", "Update tblKelvoReport set Reserved = " + Q(overflow) + " where Id=" + N(5), 1)
             .then("select len(Reserved) as L from tblKelvoReport where ID=5", {"L"},
                   {N(LengthWithoutTrailingBlanks(overflow))})
             .then("select Reserved from tblKelvoReport where ID=5", {"Reserved"}, {overflow}),
-        Affects("SaveProcedureFlag", "Update tblKelvoReport set IsStoredProcedure=" + QString("0") + " Where ID=" + N(5),
-                1)
+        Affects("SaveProcedureFlag",
+                "Update tblKelvoReport set IsStoredProcedure=" + QString("0") + " Where ID=" + N(5), 1)
             .then("select IsStoredProcedure from tblKelvoReport where ID=5", {"IsStoredProcedure"}, {"0"}),
         Affects("SaveProcedureCall",
                 "Update tblKelvoReport Set SQLSP=" + QString("'") + spCall + "'" + ", FarsiSQLSP=" + "'" + spCallFarsi +
@@ -505,9 +507,11 @@ std::vector<ShapeCase> SqlEditorCases()
                 "Update tblKelvoReport Set SQLSP=" + QString("NULL") + ", FarsiSQLSP=" + "NULL" + " Where ID = " + N(5),
                 1)
             .then("select SQLSP, FarsiSQLSP from tblKelvoReport where ID=5", {"SQLSP", "FarsiSQLSP"}, {"NULL|NULL"}),
-        Rows("ProcedureExists", "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spkelvocloseorder") + "'", {},
+        Rows("ProcedureExists",
+             "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spkelvocloseorder") + "'", {},
              Count(1)),
-        NoRows("ProcedureMissing", "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spKelvoNoSuch") + "'"),
+        NoRows("ProcedureMissing",
+               "Select ID from sysobjects where xtype = 'P' and name like '" + QString("spKelvoNoSuch") + "'"),
         Rows("ProcedureParametersInOrder", kProcedureParameters + "spKelvoCloseOrder" + "' Order by ColOrder",
              {"name", "type", "length", "isOutParam"},
              {"@OrderID|int|4|0", "@Note|varchar|50|0", "@When|datetime|8|0", "@Result|int|4|1"}),
@@ -539,13 +543,15 @@ std::vector<ShapeCase> TableTreeCases()
              {"ID", "Description", "Name"},
              {"4|انبار|انبار", "16|نگهداري و تعميرات|نگهداري و تعميرات", "20|پرسنلي|پرسنلي"}),
         // "ID in (ID, …)" holds for every row; blank names have no length.
-        Rows("RootForOneSystemListsEveryNamedSystem", kSystemsOfOne + "6," + "4," + N(16) + " ) and len(Name)>0 Order By ID",
-             {"ID", "Name"}, {"4|انبار", "16|نگهداري و تعميرات", "20|پرسنلي", "24|Archive"}),
-        Rows("SystemNodeListsDescribedVisibleTables",
-             "SELECT * FROM tblKelvoTable Where (Visible=1 or Visible is null) and len(tblKelvoTable.Description)>0 and "
-             "SystemID=" +
-                 N(20) + " Order By Type",
-             {"Name", "Description"}, {"tblEmployee|كارمند", "tblPosition|پست سازماني"}),
+        Rows("RootForOneSystemListsEveryNamedSystem",
+             kSystemsOfOne + "6," + "4," + N(16) + " ) and len(Name)>0 Order By ID", {"ID", "Name"},
+             {"4|انبار", "16|نگهداري و تعميرات", "20|پرسنلي", "24|Archive"}),
+        Rows(
+            "SystemNodeListsDescribedVisibleTables",
+            "SELECT * FROM tblKelvoTable Where (Visible=1 or Visible is null) and len(tblKelvoTable.Description)>0 and "
+            "SystemID=" +
+                N(20) + " Order By Type",
+            {"Name", "Description"}, {"tblEmployee|كارمند", "tblPosition|پست سازماني"}),
         Rows("TableNodeListsDescribedColumns",
              "SELECT * FROM tblKelvoColumn Where len(tblKelvoColumn.Description)>0 and TableName='" +
                  QString("tblEmployee") + "' Order by OrderNumber",
@@ -557,9 +563,11 @@ std::vector<ShapeCase> TableTreeCases()
         Rows("TableChildCount",
              "SELECT * FROM tblKelvoColumn WHERE TableName='" + QString("tblPosition") + "' Order by OrderNumber",
              {"Name"}, {"ID", "Name"}),
-        Rows("FinderReadsSystemOfTable", "select SystemID from tblKelvoTable Where Name like '" + QString("TBLPOSITION") + "'",
-             {"SystemID"}, {"20"}),
-        NoRows("FinderUnknownTable", "select SystemID from tblKelvoTable Where Name like '" + QString("tblNothing") + "'"),
+        Rows("FinderReadsSystemOfTable",
+             "select SystemID from tblKelvoTable Where Name like '" + QString("TBLPOSITION") + "'", {"SystemID"},
+             {"20"}),
+        NoRows("FinderUnknownTable",
+               "select SystemID from tblKelvoTable Where Name like '" + QString("tblNothing") + "'"),
         Rows("ColumnDescription",
              "Select Description from tblKelvoColumn Where TableName like '" + QString("tblEmployee") +
                  "' and Name like '" + "Birth_Date" + "'",
@@ -683,52 +691,42 @@ std::vector<ShapeCase> SaveCases()
         Affects("CreateReportRow", statements::InsertReport(server, title, created), 1)
             .bound({created.createDate})
             .then(statements::ReportIdOfTitle(server, title), {"ID"}, {"8"})
-            .then("Select Title, CreatorID, CreateDate, FarsiCreateDate, Alias from tblKelvoReport Where ID = 8",
-                  {"*"}, {title + "|1|2026-12-10|1405/09/19|NULL"}),
+            .then("Select Title, CreatorID, CreateDate, FarsiCreateDate, Alias from tblKelvoReport Where ID = 8", {"*"},
+                  {title + "|1|2026-12-10|1405/09/19|NULL"}),
         Affects("WriteHeaderColumns", statements::UpdateHeader(server, title, header, 5), 1)
             .then("Select Title, Alias, FormTypeID, MediaVisible, SystemID, IsGeneral, MakeSecure, MakeTree, "
                   "ShowFlatternParameters, Notes, CreatorID from tblKelvoReport Where ID=5",
                   {"*"}, {title + "|ويژه|NULL|1|4|0|1|0|1|NULL|3"}),
-        Affects("CopyQueryTexts", statements::CopyQuery(1, 7)[0],
-                1)
+        Affects("CopyQueryTexts", statements::CopyQuery(1, 7)[0], 1)
             .then("select SQLQuery, FarsiSQLQuery, Reserved from tblKelvoReport where ID=7", {"*"},
                   {"Select tblEmployee.FirstName as 'نام', tblEmployee.SureName as 'نام خانوادگي' From  tblEmployee|"
                    "انتخاب كارمند_نام، كارمند_نام خانوادگي از جداول كارمند|NULL"}),
-        Affects("CopyProcedureTexts", statements::CopyQuery(5, 1)[1],
-                1)
+        Affects("CopyProcedureTexts", statements::CopyQuery(5, 1)[1], 1)
             .then("select SQLSP, FarsiSQLSP from tblKelvoReport where ID=1", {"*"},
                   {"spKelvoCloseOrder (@3)|spKelvoCloseOrder شعبه"}),
-        Affects("CopyProcedureFlag", statements::CopyQuery(5, 7)[2],
-                1)
+        Affects("CopyProcedureFlag", statements::CopyQuery(5, 7)[2], 1)
             .then("select IsStoredProcedure from tblKelvoReport where ID=7", {"IsStoredProcedure"}, {"1"}),
-        Affects("CopyTransposeFlag", copyLayout[0],
-                1)
+        Affects("CopyTransposeFlag", copyLayout[0], 1)
             .then("select MakeTranspose from tblKelvoReport where ID=7", {"MakeTranspose"}, {"1"}),
-        Affects("CopyAliases", copyLayout[1],
-                2)
+        Affects("CopyAliases", copyLayout[1], 2)
             .then("select ColFormula, ColAlias from tblKelvoReportAliases where ReportID=7", {"*"},
                   {"tblEmployee.FirstName|نام", "tblEmployee.SureName|نام خانوادگي"}),
-        Affects("CopyLayout", copyLayout[2],
-                3)
+        Affects("CopyLayout", copyLayout[2], 3)
             .then("select ColumnNumber, Alignment, Width, MergeType, TransposeType, MakeSum, MakeAverage from "
                   "tblKelvoReportLayout where ReportID=7 order by ColumnNumber",
                   {"*"}, {"0|1|1500|0|0|0|NULL", "1|7|2000|1|1|1|NULL", "2|4|1200|2|2|0|NULL"}),
-        Affects("CopyTranspose", copyLayout[3],
-                2),
-        Affects("CopyColumnCount", copyLayout[4],
-                1)
+        Affects("CopyTranspose", copyLayout[3], 2),
+        Affects("CopyColumnCount", copyLayout[4], 1)
             .then("select Cols from tblKelvoReport where ID=7", {"Cols"}, {"2"}),
-        Affects("CopyColouringColumn", copyLayout[7],
-                1)
+        Affects("CopyColouringColumn", copyLayout[7], 1)
             .then("select ColoryReportColumn from tblKelvoReport where ID=7", {"ColoryReportColumn"}, {"2"}),
-        Affects("CopyColours", copyLayout[9],
-                2),
-        Affects("CopyParameters", statements::CopyLayout(5, 7)[10],
-                4)
-            .then("select ParameterID, Name, Visible from tblKelvoReportParameter where ReportID=7 order by ParameterID",
-                  {"*"}, {"1|fromDate|NULL", "2|ToDate|NULL", "3|branch|NULL", "4|واحد|NULL"}),
-        Rows("ReportIsCalledByOthers", statements::CallersOf(5),
-             {"CallerReportID", "CalledParameterID"}, {"1|1", "1|3", "3|2"}),
+        Affects("CopyColours", copyLayout[9], 2),
+        Affects("CopyParameters", statements::CopyLayout(5, 7)[10], 4)
+            .then(
+                "select ParameterID, Name, Visible from tblKelvoReportParameter where ReportID=7 order by ParameterID",
+                {"*"}, {"1|fromDate|NULL", "2|ToDate|NULL", "3|branch|NULL", "4|واحد|NULL"}),
+        Rows("ReportIsCalledByOthers", statements::CallersOf(5), {"CallerReportID", "CalledParameterID"},
+             {"1|1", "1|3", "3|2"}),
         Affects("DeleteLinksToReport", deleteReport[0], 1),
         Affects("DeleteLayout", deleteReport[1], 3),
         Affects("DeleteExpressionRows", deleteReport[2], 2),
@@ -806,10 +804,11 @@ std::vector<ShapeCase> DistributionCases()
              {"ColumnNumber", "TransposeType"}, {"1|1", "2|2"}),
         NoRows("ViewerFindsNoDistribution",
                "select * from tblKelvoReportLayout where TransposeType <> 0 and ReportID =" + N(5)),
-        Rows("StoredDistribution",
-             "Select ColumnNumber, TransposeType from tblKelvoReportLayout Where TransposeType in (1, 2) and ReportID = " +
-                 N(1),
-             {"*"}, {"1|1", "2|2"}),
+        Rows(
+            "StoredDistribution",
+            "Select ColumnNumber, TransposeType from tblKelvoReportLayout Where TransposeType in (1, 2) and ReportID = " +
+                N(1),
+            {"*"}, {"1|1", "2|2"}),
         Rows("DistributedValueOrder",
              "Select * from tblKelvoReportDistributionDetail Where ReportID = " + N(1) + " and Value like '" +
                  QString("TABRIZ") + "'",
@@ -824,8 +823,9 @@ std::vector<ShapeCase> DistributionCases()
                 "Update tblKelvoReportLayout  SET TransposeType = 1 Where ReportID = " + N(1) +
                     " And ColumnNumber = " + N(2),
                 1)
-            .then("Select ColumnNumber, TransposeType from tblKelvoReportLayout Where ReportID = 1 order by ColumnNumber",
-                  {"*"}, {"0|0", "1|1", "2|1"}),
+            .then(
+                "Select ColumnNumber, TransposeType from tblKelvoReportLayout Where ReportID = 1 order by ColumnNumber",
+                {"*"}, {"0|0", "1|1", "2|1"}),
         Affects("FlagTranspose", "update tblKelvoReport set MakeTranspose=1 Where ID = " + N(5), 1),
         Affects("RemoveDistribution", "Update tblKelvoReportLayout SET TransposeType = 0 Where ReportID =" + N(1), 3),
         Affects("RemoveTransposeRows", "Delete tblKelvoReportTranspose Where ReportID =" + N(1), 2),
@@ -845,7 +845,8 @@ std::vector<ShapeCase> MergeCases()
         Rows("MergedTransposeColumns",
              "Select * from tblKelvoReportTranspose Where MergeType <> 0 and ReportID = " + N(1), {"ColumnNumber"},
              {"1"}),
-        Rows("LayoutMergeTypes", "Select * from tblKelvoReportLayout  Where ReportID = " + N(1) + " Order by ColumnNumber",
+        Rows("LayoutMergeTypes",
+             "Select * from tblKelvoReportLayout  Where ReportID = " + N(1) + " Order by ColumnNumber",
              {"ColumnNumber", "MergeType"}, {"0|0", "1|1", "2|2"}),
         Rows("TransposeMergeTypes", "Select * from tblKelvoReportTranspose Where ReportID = " + N(1),
              {"ColumnNumber", "MergeType"}, {"0|0", "1|1"}),
@@ -932,10 +933,10 @@ std::vector<ShapeCase> FormatCases()
                     N(5) + "," + N(0) + "," + N(7) + "," + N(2200) + "," + N(0) + "," + N(1) + ")",
                 1)
             .then("select InvisibleInTextFile from tblKelvoReportTranspose where ReportID=5", {"*"}, {"1"}),
-        Rows("FormatReadsGridRowHeight", "select GridRowHeight from tblKelvoReport where ID=" + N(1),
-             {"GridRowHeight"}, {"300"}),
-        Affects("FormatWritesGridRowHeight",
-                "update tblKelvoReport Set GridRowHeight=" + N(360) + " where ID=" + N(1), 1)
+        Rows("FormatReadsGridRowHeight", "select GridRowHeight from tblKelvoReport where ID=" + N(1), {"GridRowHeight"},
+             {"300"}),
+        Affects("FormatWritesGridRowHeight", "update tblKelvoReport Set GridRowHeight=" + N(360) + " where ID=" + N(1),
+                1)
             .then("select GridRowHeight from tblKelvoReport where ID=1", {"GridRowHeight"}, {"360"}),
     };
 }
@@ -947,8 +948,8 @@ std::vector<ShapeCase> ChartCases()
              {"1|نمودار ستوني", "3|نمودار خطي دو بعدي ", "14|نمودار دايره اي"}),
         Rows("StoredChart", "Select * from tblKelvoReportDiagram Where ReportID = " + N(1),
              {"IsAccumulative", "DiagramTypeID", "ChartXColNo"}, {"0|14|1"}),
-        Rows("StoredChartColumns", "Select * from tblKelvoReportDiagramCols Where ReportID = " + N(1),
-             {"ChartYColNo"}, {"2", "3"}),
+        Rows("StoredChartColumns", "Select * from tblKelvoReportDiagramCols Where ReportID = " + N(1), {"ChartYColNo"},
+             {"2", "3"}),
         Rows("ChartShown", "Select ShowDiagram from tblKelvoReport Where ID = " + N(1), {"ShowDiagram"}, {"1"}),
         Affects("ChartDeleted", "delete tblKelvoReportDiagram Where ReportID = " + N(1), 1),
         Affects("ChartColumnsDeleted", "delete tblKelvoReportDiagramCols Where ReportID = " + N(1), 2),
@@ -1014,9 +1015,9 @@ std::vector<ShapeCase> ParameterCases()
              "Select * from tblKelvoReportParameter Where ReportID = " + N(5) + " AND Name like '" +
                  QString("FROMDATE") + "' AND ParameterID <> " + N(2),
              {"ParameterID"}, {"1"}),
-        NoRows("TitleCheckWhenEditingSkipsItself",
-               "Select * from tblKelvoReportParameter Where ReportID = " + N(5) + " AND Name like '" +
-                   QString("fromDate") + "' AND ParameterID <> " + N(1)),
+        NoRows("TitleCheckWhenEditingSkipsItself", "Select * from tblKelvoReportParameter Where ReportID = " + N(5) +
+                                                       " AND Name like '" + QString("fromDate") +
+                                                       "' AND ParameterID <> " + N(1)),
         Affects("CreateParameter",
                 " Insert into tblKelvoReportParameter " +
                     QString("(ReportID, ParameterID, Name, Type, ControlTypeID, Description, MajorView, MinorView, "
@@ -1030,10 +1031,10 @@ std::vector<ShapeCase> ParameterCases()
                   {name + "|int|1002|منطقه فروش|vwRegionMajor|5|1|0"}),
         Affects("ChangeParameter",
                 "Update tblKelvoReportParameter " + QString(" SET Name = '") + "شعبه اصلي" + "'" + " ,Type = '" +
-                    "int" + "'" + " ,ControlTypeID = " + N(1002) + " ,Description = " + "NULL" + " ,MajorView = " +
-                    Q("vwBranchMajor") + " ,MinorView = " + Q("vwBranchMinor") + " ,ColSpan = " + N(1) +
-                    " ,RowSpan = " + N(1) + " ,Sequence = " + N(1) + " ,Visible = " + N(0) + " ,CaptionID = " + N(3) +
-                    " Where ParameterID = " + N(3) + " AND ReportID = " + N(5),
+                    "int" + "'" + " ,ControlTypeID = " + N(1002) + " ,Description = " + "NULL" +
+                    " ,MajorView = " + Q("vwBranchMajor") + " ,MinorView = " + Q("vwBranchMinor") +
+                    " ,ColSpan = " + N(1) + " ,RowSpan = " + N(1) + " ,Sequence = " + N(1) + " ,Visible = " + N(0) +
+                    " ,CaptionID = " + N(3) + " Where ParameterID = " + N(3) + " AND ReportID = " + N(5),
                 1)
             .then("Select * from tblKelvoReportParameter Where ParameterID = 3 AND ReportID = 5",
                   {"Name", "Description", "ColSpan", "Visible"}, {"شعبه اصلي|NULL|1|0"}),
@@ -1061,8 +1062,8 @@ std::vector<ShapeCase> ParameterCases()
 std::vector<ShapeCase> RelatedReportCases()
 {
     return {
-        Rows("CallerParameters", "Select * from tblKelvoReportParameter Where ReportID=" + N(1), {"ParameterID", "Name"},
-             {"1|Year"}),
+        Rows("CallerParameters", "Select * from tblKelvoReportParameter Where ReportID=" + N(1),
+             {"ParameterID", "Name"}, {"1|Year"}),
         Rows("ExistingLinks", "Select * from tblKelvoRelatedReports Where CallerReportID=" + N(1), {"CalledReportID"},
              {"5", "5", "3"}),
         Rows("CalledParameters",
@@ -1133,11 +1134,11 @@ std::vector<ShapeCase> ButtonCases()
 std::vector<ShapeCase> AllCases()
 {
     std::vector<ShapeCase> all;
-    for (auto group : {HostContextCases(), RepositoryCases(), PositionCases(), CaptionCases(), QueryModelCases(),
-                       SqlEditorCases(), TableTreeCases(), ValuePickerCases(), ExpressionCases(),
-                       ReportManagerCases(), SaveCases(), SearchCases(), DistributionCases(), MergeCases(),
-                       ColourCases(), FormatCases(), ChartCases(), ParameterCases(), RelatedReportCases(),
-                       ButtonCases()})
+    for (auto group :
+         {HostContextCases(), RepositoryCases(), PositionCases(),     CaptionCases(),       QueryModelCases(),
+          SqlEditorCases(),   TableTreeCases(),  ValuePickerCases(),  ExpressionCases(),    ReportManagerCases(),
+          SaveCases(),        SearchCases(),     DistributionCases(), MergeCases(),         ColourCases(),
+          FormatCases(),      ChartCases(),      ParameterCases(),    RelatedReportCases(), ButtonCases()})
         for (auto& c : group)
             all.push_back(std::move(c));
     return all;
@@ -1232,8 +1233,7 @@ protected:
         for (const QString& file : source.entryList(QDir::Files)) {
             if (file.endsWith(QLatin1String("-shm")))
                 continue;
-            ASSERT_TRUE(QFile::copy(source.filePath(file), QDir(m_dir.path()).filePath(file)))
-                << file.toStdString();
+            ASSERT_TRUE(QFile::copy(source.filePath(file), QDir(m_dir.path()).filePath(file))) << file.toStdString();
         }
     }
 
@@ -1263,8 +1263,8 @@ TEST_P(StatementShapes, StoreAnswersAsSqlServer)
         try {
             Recordset rs = db.openRecordset(c.query.sql, c.values);
             const QStringList actual = ReadRows(rs, c.query.fields);
-            EXPECT_EQ(actual.size(), QSet<QString>(actual.begin(), actual.end()).size())
-                << "repeated rows:\n" << Lines(actual);
+            EXPECT_EQ(actual.size(), QSet<QString>(actual.begin(), actual.end()).size()) << "repeated rows:\n"
+                                                                                         << Lines(actual);
             for (const QString& row : c.query.rows)
                 EXPECT_TRUE(actual.contains(row)) << row.toStdString() << " missing from:\n" << Lines(actual);
             for (const QString& row : c.absent)

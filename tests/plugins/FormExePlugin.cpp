@@ -35,7 +35,10 @@ void record(const QString& line)
         file.write((line + u'\n').toUtf8());
 }
 
-QString text(const QVariant& value) { return value.toString(); }
+QString text(const QVariant& value)
+{
+    return value.toString();
+}
 
 class FormExe final : public kelvo::automation::TableDispatch {
 public:
@@ -83,4 +86,7 @@ extern "C" Q_DECL_EXPORT const char* KelvoTestPluginLog()
     return joined.constData();
 }
 
-extern "C" Q_DECL_EXPORT void KelvoTestPluginClearLog() { log().clear(); }
+extern "C" Q_DECL_EXPORT void KelvoTestPluginClearLog()
+{
+    log().clear();
+}

@@ -1,28 +1,28 @@
 // The report display control as a real widget (offscreen) over a copy of
 // the demo catalogue: runs, parameters, cancel, failures and exports.
+#include "presentation/ui/KelvoReport.h"
 #include "controls/ui/KelvoSelector.h"
-#include "support/ScriptedPrompter.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultModel.h"
-#include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ParameterForm.h"
 #include "presentation/ui/ReportGrid.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedPrompter.h"
 #include "support/WindowFixture.h"
 #include "text/PersianText.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QRegularExpression>
 #include <QDir>
-#include <QProcess>
-#include <QMenu>
-#include <QPrintPreviewWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QElapsedTimer>
+#include <QMenu>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -369,7 +369,8 @@ TEST_F(DisplayControl, ThePdfReadsRightToLeftInAPdfReader)
     toText.start("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
     ASSERT_TRUE(toText.waitForFinished(60000));
     // The reader gives the letters in their joined forms: compare them plain.
-    const QString page = text::FoldPersian(QString::fromUtf8(toText.readAllStandardOutput()).normalized(QString::NormalizationForm_KC));
+    const QString page =
+        text::FoldPersian(QString::fromUtf8(toText.readAllStandardOutput()).normalized(QString::NormalizationForm_KC));
     const QStringList headings = grid().resultModel()->table().columns();
     const auto plain = [](const QString& s) { return text::FoldPersian(s.normalized(QString::NormalizationForm_KC)); };
     EXPECT_TRUE(page.contains(plain(control.definition()->title))) << page.left(300).toStdString();

@@ -2,32 +2,32 @@
 // shapes its rows as they stream exactly as the steps shape a whole table,
 // the command line writes the CSV the viewer exports, the viewer writes what
 // it shows, and a distribution past its limit is refused at both doors.
-#include "support/ScriptedPrompter.h"
+#include "presentation/ReportRun.h"
+#include "front/UserSettings.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
-#include "front/UserSettings.h"
 #include "presentation/CsvSink.h"
 #include "presentation/PdfSink.h"
 #include "presentation/ReportExport.h"
-#include "presentation/ReportRun.h"
 #include "presentation/ResultModel.h"
 #include "presentation/RowShaping.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "support/ProgramRun.h"
 #include "support/ReportRuns.h"
-#include "support/WrittenFiles.h"
+#include "support/ScriptedPrompter.h"
 #include "support/WindowFixture.h"
+#include "support/WrittenFiles.h"
 #include "text/PersianText.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -74,7 +74,8 @@ QHash<qint32, QStringList> DemoArguments(db::Connection& db)
 {
     const QString customer =
         test::Scalar(db, "SELECT min(c.Name) FROM tblCustomer c JOIN tblInvoice i ON i.CustomerID = c.ID").toString();
-    return {{4, {"DepartmentID=2"}}, {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}}, {7, {"CustomerName=" + customer}}};
+    return {
+        {4, {"DepartmentID=2"}}, {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}}, {7, {"CustomerName=" + customer}}};
 }
 
 RunEnvironment Environment()
@@ -120,8 +121,15 @@ struct OneReport : ::testing::Test, test::DemoDisplayControl {
     test::ProgramOutcome runProgram(qint32 report, const QStringList& arguments, const QString& format,
                                     const QString& output)
     {
-        QStringList call{"run", "--connection", catalogue.connectionString(), "--report", QString::number(report),
-                         "--format", format, "--output", output};
+        QStringList call{"run",
+                         "--connection",
+                         catalogue.connectionString(),
+                         "--report",
+                         QString::number(report),
+                         "--format",
+                         format,
+                         "--output",
+                         output};
         for (const QString& a : arguments)
             call << "--param" << a;
         return test::RunProgram(call);
@@ -178,7 +186,8 @@ TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
         db::RowReader reader(db, statement.sql, statement.values);
         ResultTable table(reader.columns(), reader.columnTypes());
         // Small batches, so that every step crosses many batch boundaries.
-        for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch, 7); batch = std::make_shared<db::RowBatch>())
+        for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch, 7);
+             batch = std::make_shared<db::RowBatch>())
             table.append(batch);
         table = AddRowExpressions(table, d->expressions);
         if (d->isMerged)
@@ -229,7 +238,8 @@ TEST_F(OneReport, TheCommandLineWritesTheCsvTheViewerExports)
         EXPECT_GT(program.count('\n'), 2);
         EXPECT_EQ(QString::fromUtf8(program), QString::fromUtf8(ReadFile(fromViewer)));
     };
-    for (db::Recordset ids = db().openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof(); ids.moveNext())
+    for (db::Recordset ids = db().openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof();
+         ids.moveNext())
         compare(ids.value(0).toInt(), "report " + ids.value(0).toString());
     for (const Shaping& shaping : kShapings) {
         apply(shaping);
@@ -253,7 +263,7 @@ TEST_F(OneReport, TheViewerWritesWhatItShows)
     const QString csv = catalogue.folder() + "/shown.csv";
     control.exportTo(ExportFormat::Csv, csv);
     QList<QByteArray> lines = ReadFile(csv).split('\n');
-    lines.removeLast(); // after the last line break
+    lines.removeLast();                            // after the last line break
     ASSERT_EQ(lines.size(), model.rowCount() + 1); // the headings, the rows shown and the totals row
     double previous = std::numeric_limits<double>::max(), sum = 0;
     for (int r = 1; r < lines.size() - 1; ++r) {
@@ -364,7 +374,8 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
     const QString xlsx = catalogue.folder() + "/hire.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
     EXPECT_TRUE(WorkbookPart(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
-    EXPECT_TRUE(WorkbookPart(xlsx, "xl/worksheets/sheet1.xml").contains(QRegularExpression("<c r=\"B2\" s=\"[0-9]+\"><v>44390</v>")));
+    EXPECT_TRUE(WorkbookPart(xlsx, "xl/worksheets/sheet1.xml")
+                    .contains(QRegularExpression("<c r=\"B2\" s=\"[0-9]+\"><v>44390</v>")));
     const QString pdf = catalogue.folder() + "/hire.pdf";
     control.exportTo(ExportFormat::Pdf, pdf);
     const QString paper = PdfText(pdf);
@@ -408,8 +419,8 @@ TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
 
     const auto plain = [](const QString& s) { return text::FoldPersian(s.normalized(QString::NormalizationForm_KC)); };
     const auto page = [&](int n) {
-        return plain(
-            test::ProgramOutput("pdftotext", {"-layout", "-f", QString::number(n), "-l", QString::number(n), path, "-"}));
+        return plain(test::ProgramOutput("pdftotext",
+                                         {"-layout", "-f", QString::number(n), "-l", QString::number(n), path, "-"}));
     };
     const QString last = page(int(bands.size()));
     EXPECT_TRUE(last.contains(plain("کلید دوم"))) << last.toStdString();

@@ -1,7 +1,7 @@
 // The result grid's model over a small result: layout, totals, sorting and
 // the quick filter, and rows that arrive while the model is shown.
-#include "presentation/CellText.h"
 #include "presentation/ResultModel.h"
+#include "presentation/CellText.h"
 #include "presentation/Presentation.h"
 #include "support/QStringPrinter.h"
 
@@ -92,7 +92,8 @@ TEST_F(ResultModelTest, RowsArriveInBatchesAndTheTotalsRowComesLast)
     EXPECT_EQ(model.index(1, 1).data().toString(), "1,200.5");
     EXPECT_EQ(model.index(1, 1).data(ResultModel::RawTextRole).toString(), "1200.5");
     EXPECT_EQ(model.index(1, 2).data().toString(), ""); // NULL
-    EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(model.index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(model.index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
 
     model.finish();
@@ -135,7 +136,8 @@ TEST(Shaping, TotalsSumTheNumbersOfTheColumnsThatAskForIt)
 {
     ResultTable table({"a", "b"}, {});
     auto batch = std::make_shared<db::RowBatch>(2);
-    for (const auto& [a, b] : std::initializer_list<std::pair<QVariant, QVariant>>{{1, "x"}, {2.5, 7}, {"text", QVariant()}}) {
+    for (const auto& [a, b] :
+         std::initializer_list<std::pair<QVariant, QVariant>>{{1, "x"}, {2.5, 7}, {"text", QVariant()}}) {
         batch->appendValue(a);
         batch->appendValue(b);
     }

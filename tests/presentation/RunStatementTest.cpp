@@ -1,5 +1,6 @@
 // The run statement of a report: parameters and environment values become
 // bound values on tokens, never inside literals; and the rows a run exports.
+#include "presentation/RunStatement.h"
 #include "design/QueryDesign.h"
 #include "platform/db/RowStream.h"
 #include "presentation/CsvSink.h"
@@ -7,7 +8,6 @@
 #include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
 #include "presentation/ResultTable.h"
-#include "presentation/RunStatement.h"
 #include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 
@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 #include <sys/resource.h>
@@ -78,43 +78,104 @@ TEST(RunStatement, ParametersAndEnvironmentValuesAreBoundOnTokensOnly)
         QVariantList bound;
     };
     const Case cases[] = {
-        {"by name and by number", "Select * from t where a = @DepartmentID and b = @1", false, {{1, {3}}},
-         "Select * from t where a = ? and b = ?", {3, 3}},
-        {"a name in any case", "Select * from t where a = @departmentid", false, {{1, {3}}},
-         "Select * from t where a = ?", {3}},
-        {"an apostrophe in a value never reaches the text", "Select * from t where n IN (@Names)", false,
-         {{12, {"O'Brien", "a'); drop table t; --"}}}, "Select * from t where n IN (?, ?)",
+        {"by name and by number",
+         "Select * from t where a = @DepartmentID and b = @1",
+         false,
+         {{1, {3}}},
+         "Select * from t where a = ? and b = ?",
+         {3, 3}},
+        {"a name in any case",
+         "Select * from t where a = @departmentid",
+         false,
+         {{1, {3}}},
+         "Select * from t where a = ?",
+         {3}},
+        {"an apostrophe in a value never reaches the text",
+         "Select * from t where n IN (@Names)",
+         false,
+         {{12, {"O'Brien", "a'); drop table t; --"}}},
+         "Select * from t where n IN (?, ?)",
          {"O'Brien", "a'); drop table t; --"}},
-        {"a multi-value with one value", "Select * from t where n in (@12)", false, {{12, {"x"}}},
-         "Select * from t where n in (?)", {"x"}},
-        {"a parameter without a value is NULL", "Select * from t where a = @1", false, {},
-         "Select * from t where a = ?", {QVariant()}},
-        {"@ inside a literal or a comment stays", "Select '@1 (مشخصه كاربر)' as x from t -- @DepartmentID\n where a=@1",
-         false, {{1, {4}}}, "Select '@1 (مشخصه كاربر)' as x from t -- @DepartmentID\n where a=?", {4}},
-        {"the five environment values", "Select * from t where u = (مشخصه كاربر) and e = مشخصه كارمند and "
-         "p = (مشخصه موقعيت كاربر) and d = (تاريخ اجراي گزارش) and h = (زمان اجراي گزارش)", false, {},
+        {"a multi-value with one value",
+         "Select * from t where n in (@12)",
+         false,
+         {{12, {"x"}}},
+         "Select * from t where n in (?)",
+         {"x"}},
+        {"a parameter without a value is NULL",
+         "Select * from t where a = @1",
+         false,
+         {},
+         "Select * from t where a = ?",
+         {QVariant()}},
+        {"@ inside a literal or a comment stays",
+         "Select '@1 (مشخصه كاربر)' as x from t -- @DepartmentID\n where a=@1",
+         false,
+         {{1, {4}}},
+         "Select '@1 (مشخصه كاربر)' as x from t -- @DepartmentID\n where a=?",
+         {4}},
+        {"the five environment values",
+         "Select * from t where u = (مشخصه كاربر) and e = مشخصه كارمند and "
+         "p = (مشخصه موقعيت كاربر) and d = (تاريخ اجراي گزارش) and h = (زمان اجراي گزارش)",
+         false,
+         {},
          "Select * from t where u = (?) and e = ? and p = (?) and d = (?) and h = (?)",
          {5, 6, 7, "1403/01/01", "09:05:01"}},
-        {"environment values typed with Persian letters", "Select * from t where u = (مشخصه کاربر)", false, {},
-         "Select * from t where u = (?)", {5}},
-        {"a procedure call", "spDemo @DepartmentID, (@12)", true, {{1, {2}}, {12, {"a"}}}, "EXEC spDemo ?, ?",
+        {"environment values typed with Persian letters",
+         "Select * from t where u = (مشخصه کاربر)",
+         false,
+         {},
+         "Select * from t where u = (?)",
+         {5}},
+        {"a procedure call",
+         "spDemo @DepartmentID, (@12)",
+         true,
+         {{1, {2}}, {12, {"a"}}},
+         "EXEC spDemo ?, ?",
          {2, "a"}},
         {"a procedure call that says EXEC", "exec spDemo (@1)", true, {{1, {2}}}, "exec spDemo ?", {2}},
-        {"blanks inside the parentheses", "spDemo ( @1 ), @12", true, {{1, {2}}, {12, {"a"}}}, "EXEC spDemo ?, ?",
+        {"blanks inside the parentheses",
+         "spDemo ( @1 ), @12",
+         true,
+         {{1, {2}}, {12, {"a"}}},
+         "EXEC spDemo ?, ?",
          {2, "a"}},
-        {"IN @12 of the condition builder", "Select * from t where (n IN @12)", false, {{12, {"a", "b"}}},
-         "Select * from t where (n IN (?, ?))", {"a", "b"}},
-        {"IN @12 with one value", "Select * from t where (n in @Names)", false, {{12, {"a"}}},
-         "Select * from t where (n in (?))", {"a"}},
-        {"an empty list: IN false, NOT IN true", "Select * from t where n NOT IN @12 or m in ( @12 )", false, {},
-         "Select * from t where n NOT IN (SELECT NULL WHERE 1 = 0) or m in (SELECT NULL WHERE 1 = 0)", {}},
-        {"named arguments keep their names", "spX @FromDate = @1, @To=@DepartmentID", true, {{1, {2}}},
-         "EXEC spX @FromDate = ?, @To=?", {2, 2}},
+        {"IN @12 of the condition builder",
+         "Select * from t where (n IN @12)",
+         false,
+         {{12, {"a", "b"}}},
+         "Select * from t where (n IN (?, ?))",
+         {"a", "b"}},
+        {"IN @12 with one value",
+         "Select * from t where (n in @Names)",
+         false,
+         {{12, {"a"}}},
+         "Select * from t where (n in (?))",
+         {"a"}},
+        {"an empty list: IN false, NOT IN true",
+         "Select * from t where n NOT IN @12 or m in ( @12 )",
+         false,
+         {},
+         "Select * from t where n NOT IN (SELECT NULL WHERE 1 = 0) or m in (SELECT NULL WHERE 1 = 0)",
+         {}},
+        {"named arguments keep their names",
+         "spX @FromDate = @1, @To=@DepartmentID",
+         true,
+         {{1, {2}}},
+         "EXEC spX @FromDate = ?, @To=?",
+         {2, 2}},
         {"a Persian name with a half-space, its letters folded",
-         QStringLiteral("Select * from t where c = @کد\u200Cپرسنلی"), false, {{3, {9}}},
-         "Select * from t where c = ?", {9}},
-        {"an @ inside a name is no parameter", "Select Email@Work from t where a = @1", false, {{1, {4}}},
-         "Select Email@Work from t where a = ?", {4}},
+         QStringLiteral("Select * from t where c = @کد\u200Cپرسنلی"),
+         false,
+         {{3, {9}}},
+         "Select * from t where c = ?",
+         {9}},
+        {"an @ inside a name is no parameter",
+         "Select Email@Work from t where a = @1",
+         false,
+         {{1, {4}}},
+         "Select Email@Work from t where a = ?",
+         {4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +201,8 @@ TEST(RunStatement, OracleFormsOfCallsAndAliases)
     };
     const Case cases[] = {
         {"a call with a parameter and a bare value", "spDemo @DepartmentID, (@12)", true, "BEGIN spDemo(?, ?); END;"},
-        {"named arguments", "exec spX @FromDate = @1, @To=@DepartmentID", true, "BEGIN spX(FromDate => ?, To=>?); END;"},
+        {"named arguments", "exec spX @FromDate = @1, @To=@DepartmentID", true,
+         "BEGIN spX(FromDate => ?, To=>?); END;"},
         {"a call without arguments", "EXECUTE spX", true, "BEGIN spX; END;"},
         {"arguments already in parentheses", "spX(@1, @DepartmentID)", true, "BEGIN spX(?, ?); END;"},
         {"parenthesised arguments", "spX (1 + 2) * 3, 4", true, "BEGIN spX((1 + 2) * 3, 4); END;"},
@@ -156,8 +218,7 @@ TEST(RunStatement, OracleFormsOfCallsAndAliases)
               "Select a as 'نام' from t");
     EXPECT_EQ(design::CheckedQueryText("Select a as 'n' from t where c IN ('p')", sql::Dialect::Oracle()),
               "SELECT A AS \"N\" FROM T WHERE C IN ('P')");
-    EXPECT_EQ(design::CheckedQueryText("Select a as 'n' from t", sql::Dialect::SqlServer()),
-              "SELECT A AS 'N' FROM T");
+    EXPECT_EQ(design::CheckedQueryText("Select a as 'n' from t", sql::Dialect::SqlServer()), "SELECT A AS 'N' FROM T");
 }
 
 TEST(RunStatement, RefusesWhatCannotRun)
@@ -233,10 +294,10 @@ TEST(ReportRuns, EverySampleReportGivesTheRowsOfItsStatement)
     db::Connection& db = catalogue.connection();
     const QString customer =
         test::Scalar(db, "SELECT min(c.Name) FROM tblCustomer c JOIN tblInvoice i ON i.CustomerID = c.ID").toString();
-    const QHash<qint32, QStringList> arguments{{4, {"DepartmentID=2"}},
-                                               {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}},
-                                               {7, {"CustomerName=" + customer}}};
-    for (db::Recordset ids = db.openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof(); ids.moveNext()) {
+    const QHash<qint32, QStringList> arguments{
+        {4, {"DepartmentID=2"}}, {5, {"FromDate=1403/01/01", "ToDate=1403/12/29"}}, {7, {"CustomerName=" + customer}}};
+    for (db::Recordset ids = db.openRecordset("select ID from tblKelvoReport order by ID"); !ids.eof();
+         ids.moveNext()) {
         const qint32 id = ids.value(0).toInt();
         SCOPED_TRACE(id);
         const std::optional<ReportDefinition> d = LoadReportDefinition(db, id);
@@ -307,9 +368,8 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
     batch->appendInteger(42);
     table.append(batch);
     const QString path = dir.filePath("report.xlsx");
-    WriteFile(FileSinkFactory(ExportFormat::Xlsx, "فروش: ماهانه"), path, [&](RowSink& sink) {
-        WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
-    });
+    WriteFile(FileSinkFactory(ExportFormat::Xlsx, "فروش: ماهانه"), path,
+              [&](RowSink& sink) { WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {}); });
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.xlsx"});
 
     QProcess unzip;
@@ -434,5 +494,6 @@ TEST(FileTargets, AFileIsReplacedWholeOrLeftAsItWas)
     ASSERT_TRUE(QFile::link(victim, path + ".part"));
     WriteFile(csv, path, rows(3));
     EXPECT_EQ(contents(victim), "victim");
-    EXPECT_EQ(contents(path), "\xEF\xBB\xBF" "a\r\nxxx\r\n");
+    EXPECT_EQ(contents(path), "\xEF\xBB\xBF"
+                              "a\r\nxxx\r\n");
 }

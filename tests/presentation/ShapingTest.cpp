@@ -61,12 +61,10 @@ TEST(RowExpressionFormulas, ReadNumbersReferencesOperatorsAndParentheses)
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"C1+C2", 12},          {"C2-C1*C3", 2},    {"(C2-C1)*C3", 32},   {"C2/C3", 2.5},
-        {"C12", 120},           {"C12-C1", 118},    {"P2+C1", 5},         {"-C1+3", 1},
-        {"1.5*2", 3},           {"C2/C4", {}},      {"C13", {}},          {"C0", {}},
-        {"۲*C1", 4},            {" C1 + 1 ", 3},    {"C2/(C1-2)", {}},    {"C2-C1-C3", 4},
-        {"C12/C1/C1", 30},      {"-(C1+C2)", -12},  {"--C1", 2},          {"C3*-C1", -8},
-        {"-C1*C3", -8},         {"C2-(-C1)", 12},   {"((C1))", 2},        {"C4/C4+1", {}},
+        {"C1+C2", 12}, {"C2-C1*C3", 2}, {"(C2-C1)*C3", 32}, {"C2/C3", 2.5},   {"C12", 120},      {"C12-C1", 118},
+        {"P2+C1", 5},  {"-C1+3", 1},    {"1.5*2", 3},       {"C2/C4", {}},    {"C13", {}},       {"C0", {}},
+        {"۲*C1", 4},   {" C1 + 1 ", 3}, {"C2/(C1-2)", {}},  {"C2-C1-C3", 4},  {"C12/C1/C1", 30}, {"-(C1+C2)", -12},
+        {"--C1", 2},   {"C3*-C1", -8},  {"-C1*C3", -8},     {"C2-(-C1)", 12}, {"((C1))", 2},     {"C4/C4+1", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Evaluate(QString::fromUtf8(c.text), current, previous), c.value) << c.text;
@@ -100,11 +98,10 @@ TEST(RowExpressionFormulas, FarsiReadsColumnTwelveBeforeColumnOne)
 
 TEST(RowExpressionColumns, FollowTheResultWithARunningTotalAndTheSignFilters)
 {
-    const ResultTable table =
-        Table({"ماه", "مبلغ"}, {{"1", 100}, {"2", -40}, {"3", 25}, {"4", QVariant()}, {"5", 10}});
+    const ResultTable table = Table({"ماه", "مبلغ"}, {{"1", 100}, {"2", -40}, {"3", 25}, {"4", QVariant()}, {"5", 10}});
     const QList<RowExpression> expressions{
         {"جمع", "P3+C2", "C2", std::nullopt}, // running total: grid column 3 is itself
-        {"تغيير", "C2-P2", "", true},          // only positive changes; the first row uses the general one
+        {"تغيير", "C2-P2", "", true},         // only positive changes; the first row uses the general one
         {"منفي", "C2", "", false},
         {"نسبت", "C2/(C2-C2)", "", std::nullopt},
     };
@@ -121,12 +118,12 @@ TEST(RowExpressionColumns, FollowTheResultWithARunningTotalAndTheSignFilters)
 
 TEST(RowMerge, JoinsConsecutiveRowsOfEqualBasesBySumDistinctAndFirstValue)
 {
-    const ResultTable table = Table({"مشتري", "شهر", "مبلغ", "فروشنده", "شماره"},
-                                    {{"الف", "تهران", 10, "علي", 1},
-                                     {"الف", "تهران", 5.5, "رضا", 2},
-                                     {"الف", "تهران", QVariant(), "علي", 3},
-                                     {"ب", "تهران", 7, "رضا", 4},
-                                     {"الف", "قم", 1, "علي", 5}});
+    const ResultTable table =
+        Table({"مشتري", "شهر", "مبلغ", "فروشنده", "شماره"}, {{"الف", "تهران", 10, "علي", 1},
+                                                             {"الف", "تهران", 5.5, "رضا", 2},
+                                                             {"الف", "تهران", QVariant(), "علي", 3},
+                                                             {"ب", "تهران", 7, "رضا", 4},
+                                                             {"الف", "قم", 1, "علي", 5}});
     using M = MergeType;
     const ResultTable merged = MergeRows(table, {M::Base, M::Base, M::Sum, M::Distinct, M::First});
     EXPECT_EQ(Texts(merged), (QList<QStringList>{
@@ -141,12 +138,11 @@ TEST(RowMerge, JoinsConsecutiveRowsOfEqualBasesBySumDistinctAndFirstValue)
 
 TEST(Distribution, SpreadsValuesUnderTheDistinctHeadingsOfOneColumn)
 {
-    const ResultTable table = Table({"مشتري", "ماه", "مبلغ", "تعداد"},
-                                    {{"الف", "فروردين", 10, 1},
-                                     {"الف", "ارديبهشت", 5, 2},
-                                     {"ب", "فروردين", 7, 1},
-                                     {"الف", "فروردين", 3, 4},
-                                     {"ب", "خرداد", "بدون", 1}});
+    const ResultTable table = Table({"مشتري", "ماه", "مبلغ", "تعداد"}, {{"الف", "فروردين", 10, 1},
+                                                                        {"الف", "ارديبهشت", 5, 2},
+                                                                        {"ب", "فروردين", 7, 1},
+                                                                        {"الف", "فروردين", 3, 4},
+                                                                        {"ب", "خرداد", "بدون", 1}});
     // One value column: first-seen order of the months, cells summed.
     const ResultTable one = Distribute(table, {1, {2}, {}});
     EXPECT_EQ(one.columns(), (QStringList{"مشتري", "تعداد", "فروردين", "ارديبهشت", "خرداد"}));
@@ -213,16 +209,16 @@ TEST(ChartNumbers, ScaleAboveAMillionAndRoundTheVerticalAxis)
     const struct {
         double largest, maximum;
         int divisions;
-    } axes[] = {{12340, 12350, 10}, {12345, 12350, 10}, {9000, 9000, 10}, {700, 700, 10}, {63, 63, 9}, {7, 7, 7},
-                {13, 13, 10}};
+    } axes[] = {{12340, 12350, 10}, {12345, 12350, 10}, {9000, 9000, 10}, {700, 700, 10},
+                {63, 63, 9},        {7, 7, 7},          {13, 13, 10}};
     for (const auto& a : axes)
         EXPECT_EQ(ChartVerticalAxis(a.largest), std::pair(a.maximum, a.divisions)) << a.largest;
 }
 
 TEST(ChartNumbers, TakeTheAxesFromTheRowsAndAccumulate)
 {
-    const ResultTable table = Table({"ماه", "فروش", "تعداد"},
-                                    {{"فروردين", 2000000, 3}, {"ارديبهشت", 5000000, "x"}, {"خرداد", 1250000, 1}});
+    const ResultTable table =
+        Table({"ماه", "فروش", "تعداد"}, {{"فروردين", 2000000, 3}, {"ارديبهشت", 5000000, "x"}, {"خرداد", 1250000, 1}});
     ChartDefinition d;
     d.xColumn = 1;
     d.yColumns = {2, 3};

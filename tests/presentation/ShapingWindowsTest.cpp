@@ -1,7 +1,6 @@
 // The windows that shape a shown report's result, offscreen on a fresh demo
 // catalogue: row merge and row colours.
 #include "front/HostContext.h"
-#include "support/ScriptedPrompter.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultModel.h"
 #include "presentation/ShapingDefinitions.h"
@@ -14,6 +13,7 @@
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SignedInSession.h"
 #include "support/WindowFixture.h"
 
@@ -341,8 +341,10 @@ TEST_F(ShapingWindows, DistributionStoresItsColumnsAndThePreviewOrder)
     Click(columns, "cmdContinue");
     ASSERT_EQ(columns.result(), QDialog::Accepted);
     EXPECT_EQ(scalar("select MakeTranspose from tblKelvoReport where ID = 2").toInt(), 1);
-    EXPECT_EQ(scalar("select TransposeType from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 5").toInt(), 1);
-    EXPECT_EQ(scalar("select TransposeType from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 4").toInt(), 2);
+    EXPECT_EQ(scalar("select TransposeType from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 5").toInt(),
+              1);
+    EXPECT_EQ(scalar("select TransposeType from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 4").toInt(),
+              2);
     EXPECT_EQ(scalar("select count(*) from tblKelvoReportLayout where ReportID = 2 and TransposeType = 2").toInt(), 1);
     EXPECT_EQ(LoadDistributionOrder(db(), kInvoices), (QStringList{"0", "1"}));
 
@@ -453,8 +455,7 @@ TEST_F(ShapingWindows, Picture)
                  "FirstRowExpression) values (3, 0, 'جمع تجمعي', 'P4+C3', 'C3')");
     test::RunToEnd(control, 3);
     FormDiagram chart(session, prompter, windows, 3, "خلاصه فروش مشتريان", control);
-    Child<QComboBox>(chart, "cmbDiagramType")->setCurrentIndex(
-        Child<QComboBox>(chart, "cmbDiagramType")->findData(1));
+    Child<QComboBox>(chart, "cmbDiagramType")->setCurrentIndex(Child<QComboBox>(chart, "cmbDiagramType")->findData(1));
     shoot(chart, "FormDiagramDefine");
     Child<QRadioButton>(chart, "optViewReport")->click();
     shoot(chart, "FormDiagramView");

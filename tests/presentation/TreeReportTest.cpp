@@ -17,9 +17,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace kelvo;

@@ -1,21 +1,21 @@
 // The viewer windows over a copy of the demo catalogue, offscreen: the
 // design-and-run window's commands and the parameterless viewer the public
 // class opens.
-#include "support/ScriptedWindowRunner.h"
 #include "component/ui/ProgramWindows.h"
 #include "front/HostContext.h"
 #include "front/KelvoReportGenCls.h"
-#include "support/ScriptedPrompter.h"
 #include "front/ui/WindowRunner.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "presentation/Messages.h"
+#include "presentation/ResultModel.h"
 #include "presentation/Scheduler.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
-#include "presentation/ResultModel.h"
 #include "presentation/ui/ReportGrid.h"
 #include "support/ReportRuns.h"
+#include "support/ScriptedPrompter.h"
+#include "support/ScriptedWindowRunner.h"
 #include "support/WindowFixture.h"
 
 #include <QApplication>
@@ -70,10 +70,7 @@ public:
     explicit Recorder(QStringList& log) : m_log(log) {}
     QList<automation::MemberInfo> members() const override { return {}; }
     QVariant getProperty(const QString& name) override { throw automation::AutomationError::memberNotFound(name); }
-    void putProperty(const QString& name, const QVariant& value) override
-    {
-        m_log << name + "=" + value.toString();
-    }
+    void putProperty(const QString& name, const QVariant& value) override { m_log << name + "=" + value.toString(); }
     QVariant call(const QString& name, QVariantList&) override
     {
         m_log << name + "()";
@@ -95,8 +92,8 @@ TEST_F(Viewer, ResultCommandsSayTheReportMustRunFirstAndThenOpen)
         QString notRun;
     };
     const Case cases[] = {
-        {"Refresh", kRefreshFirst},     {"Merge", kMergeFirst},        {"InColumns", kInColumnsFirst},
-        {"RowColors", kRowColorsFirst}, {"Format", kFormatFirst},      {"AddExpr", kAddExprFirst},
+        {"Refresh", kRefreshFirst},     {"Merge", kMergeFirst},         {"InColumns", kInColumnsFirst},
+        {"RowColors", kRowColorsFirst}, {"Format", kFormatFirst},       {"AddExpr", kAddExprFirst},
         {"ShowDiagram", kDiagramFirst}, {"RelReport", kRelReportFirst}, {"Buttons", kButtonsFirst},
     };
     for (const Case& c : cases) {
@@ -121,11 +118,12 @@ TEST_F(Viewer, ResultCommandsSayTheReportMustRunFirstAndThenOpen)
     test::Click(builder, "Format");
     test::Click(builder, "InColumns"); // no stored distribution: no question
     test::Click(builder, "ShowDiagram");
-    EXPECT_EQ(windows.opened,
-              (QStringList{"FormMerge", "FormRowColors", "FormExprFlex", "FormFormat", "FormInColumns", "FormDiagram"}));
+    EXPECT_EQ(windows.opened, (QStringList{"FormMerge", "FormRowColors", "FormExprFlex", "FormFormat", "FormInColumns",
+                                           "FormDiagram"}));
     EXPECT_TRUE(prompter.entries().isEmpty());
     // With a stored distribution, using it asks and opens nothing.
-    catalogue.connection().execute("update tblKelvoReportLayout set TransposeType = 1 where ReportID = 2 and ColumnNumber = 1");
+    catalogue.connection().execute(
+        "update tblKelvoReportLayout set TransposeType = 1 where ReportID = 2 and ColumnNumber = 1");
     prompter.answerYes();
     test::Click(builder, "InColumns");
     EXPECT_EQ(prompter.last().text, kUsePreviousQuestion);

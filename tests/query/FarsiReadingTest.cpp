@@ -1,10 +1,10 @@
 // The Persian reading of English query text on the demo dictionary: each
 // clause as the dialogs write it, and every demo report's stored reading
 // read again from its English query.
-#include "support/QStringPrinter.h"
 #include "query/FarsiReading.h"
 #include "query/StoredReadings.h"
 #include "support/DemoText.h"
+#include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 
 #include <QRegularExpression>
@@ -40,7 +40,8 @@ TEST_F(Reading, EachClauseReadsAsItsDialogWritesIt)
         QString farsi;
     } cases[] = {
         // The select list: references, aggregates, DISTINCT, the aliases left out.
-        {&FarsiReader::select, "tblEmployee.FirstName as 'نام', COUNT(tblEmployee.ID) as ~3, sum(tblEmployee.Salary) Total",
+        {&FarsiReader::select,
+         "tblEmployee.FirstName as 'نام', COUNT(tblEmployee.ID) as ~3, sum(tblEmployee.Salary) Total",
          DemoText("کارکنان_نام، تعداد(کارکنان_شناسه)، مجموع(کارکنان_حقوق)")},
         {&FarsiReader::select, "DISTINCT tblDepartment.Name AS 'واحد'", DemoText("متمایز واحدهای سازمانی_نام واحد")},
         // What the dictionary does not know stays as typed; nothing is lost.
@@ -50,21 +51,25 @@ TEST_F(Reading, EachClauseReadsAsItsDialogWritesIt)
         {&FarsiReader::select,
          "(Select TableAlias.Name FROM tblDepartment TableAlias WHERE TableAlias.ID = tblEmployee.DepartmentID) as 'و'",
          DemoText("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)")},
-        {&FarsiReader::from, "tblEmployee, tblDepartment d, tblNoSuch", DemoText("کارکنان، واحدهای سازمانی، tblNoSuch")},
+        {&FarsiReader::from, "tblEmployee, tblDepartment d, tblNoSuch",
+         DemoText("کارکنان، واحدهای سازمانی، tblNoSuch")},
         // The condition builder's words, a join's "=", parentheses where they stand.
         {&FarsiReader::where,
          "tblDepartment.ID = tblEmployee.DepartmentID AND (tblEmployee.Salary  >=  1000) OR NOT (tblEmployee.FirstName  "
          "IS NULL ) AND (tblEmployee.SureName IS NOT NULL)",
-         DemoText("واحدهای سازمانی_شناسه = کارکنان_واحد سازمانی و (کارکنان_حقوق بزرگتر یا مساوی 1000) یا غیر (کارکنان_نام "
-            "بیمقدار ) و (کارکنان_نام خانوادگی مقداردار)")},
+         DemoText(
+             "واحدهای سازمانی_شناسه = کارکنان_واحد سازمانی و (کارکنان_حقوق بزرگتر یا مساوی 1000) یا غیر (کارکنان_نام "
+             "بیمقدار ) و (کارکنان_نام خانوادگی مقداردار)")},
         {&FarsiReader::where, "(tblEmployee.DepartmentID  =  @1) and tblEmployee.ID <> @DepartmentID",
          DemoText("(کارکنان_واحد سازمانی مساوی @DepartmentID) و کارکنان_شناسه نامساوی @DepartmentID")},
         // Literals as typed (a LIKE pattern's "%" as the builder's "*"), keywords inside them untouched.
         {&FarsiReader::where,
          "tblEmployee.FirstName Like 'ع%' and tblEmployee.SureName IN ('and', 'O''Neil') and tblEmployee.ID < 5",
-         DemoText("کارکنان_نام مشابه 'ع*' و کارکنان_نام خانوادگی از میان مقادیر ('and', 'O''Neil') و کارکنان_شناسه کوچکتر "
-            "از 5")},
-        {&FarsiReader::groupBy, "tblDepartment.Name, tblEmployee.FirstName", DemoText("واحدهای سازمانی_نام واحد، کارکنان_نام")},
+         DemoText(
+             "کارکنان_نام مشابه 'ع*' و کارکنان_نام خانوادگی از میان مقادیر ('and', 'O''Neil') و کارکنان_شناسه کوچکتر "
+             "از 5")},
+        {&FarsiReader::groupBy, "tblDepartment.Name, tblEmployee.FirstName",
+         DemoText("واحدهای سازمانی_نام واحد، کارکنان_نام")},
         {&FarsiReader::orderBy, " SUM(tblEmployee.Salary) DESC , tblEmployee.SureName ASC , tblEmployee.ID",
          DemoText("مجموع(کارکنان_حقوق) نزولی، کارکنان_نام خانوادگی صعودی، کارکنان_شناسه")},
     };
@@ -91,7 +96,8 @@ TEST_F(Reading, MissingReadingsAreWrittenAndOthersKept)
 {
     db.execute("Update tblKelvoReport Set FarsiSQLQuery = NULL Where ID In (1, 3)");
     db.execute("Update tblKelvoReport Set FarsiSQLQuery = '' Where ID = 4");
-    const QString kept = db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").text("FarsiSQLQuery");
+    const QString kept =
+        db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").text("FarsiSQLQuery");
     const QList<FilledReading> filled =
         FillMissingReadings(db, {}, [](qint32 id) { return id == 4 ? QStringLiteral("refused") : QString(); });
     ASSERT_EQ(filled.size(), 3);
@@ -101,7 +107,8 @@ TEST_F(Reading, MissingReadingsAreWrittenAndOthersKept)
     for (qint32 id : {1, 3})
         EXPECT_EQ(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = ?", {id}).text("FarsiSQLQuery"),
                   StoredReportReading(db, id));
-    EXPECT_TRUE(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 4").text("FarsiSQLQuery").isEmpty());
+    EXPECT_TRUE(
+        db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 4").text("FarsiSQLQuery").isEmpty());
     EXPECT_EQ(db.openRecordset("Select FarsiSQLQuery From tblKelvoReport Where ID = 2").text("FarsiSQLQuery"), kept);
     EXPECT_EQ(FillMissingReadings(db).size(), 1); // only the refused one is still missing
 
@@ -148,11 +155,13 @@ TEST_F(Reading, ScopesNamesAndUnfinishedText)
         {&FarsiReader::select,
          "(Select TableAlias.Name FROM tblDepartment TableAlias WHERE TableAlias.ID = tblEmployee.DepartmentID) as "
          "'a', (Select TableAlias.Name FROM tblCustomer TableAlias WHERE TableAlias.ID = tblInvoice.CustomerID) as 'b'",
-         DemoText("(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)، (انتخاب نام مشتری از مشتریان که "
-            "شناسه = فاکتورهای فروش_مشتری)")},
+         DemoText(
+             "(انتخاب نام واحد از واحدهای سازمانی که شناسه = کارکنان_واحد سازمانی)، (انتخاب نام مشتری از مشتریان که "
+             "شناسه = فاکتورهای فروش_مشتری)")},
         {&FarsiReader::select, "Top 10 tblEmployee.FirstName, tblEmployee.Salary",
          DemoText("Top 10 کارکنان_نام، کارکنان_Salary")},
-        {&FarsiReader::select, "tblEmployee.FirstName, isnull(tblEmployee.ID, 0", DemoText("کارکنان_نام، isnull(کارکنان_شناسه, 0")},
+        {&FarsiReader::select, "tblEmployee.FirstName, isnull(tblEmployee.ID, 0",
+         DemoText("کارکنان_نام، isnull(کارکنان_شناسه, 0")},
         {&FarsiReader::from, "[tblEmployee] e, dbo.tblDepartment AS d", DemoText("کارکنان، واحدهای سازمانی")},
         {&FarsiReader::where, "e.DepartmentID = d.ID AND tblEmployee = 'x'",
          DemoText("کارکنان_واحد سازمانی = واحدهای سازمانی_شناسه و tblEmployee مساوی 'x'")},

@@ -29,35 +29,33 @@ TEST(SplitEnglishQuery, TableOfCases)
          "ت.نام as 'نام', ت.کد as 'کد'", "ت", "ت.کد > 3", " ت.نام", " ت.کد"},
         {"mixed-case keywords", "SeLeCt ج.مبلغ as 'مبلغ' fRoM ج WhErE ج.مبلغ > 0 oRdEr By ج.مبلغ", false,
          "ج.مبلغ as 'مبلغ'", "ج", "ج.مبلغ > 0", "", " ج.مبلغ"},
-        {"numeric alias ends the list", "Select ت.نام as 'نام کامل', ت.کد as ~12 From  ت, س Where ت.کد = س.کد",
-         false, "ت.نام as 'نام کامل', ت.کد as ~12", "ت, س", "ت.کد = س.کد", "", ""},
-        {"a WHERE that contains GROUP is cut there",
-         "Select t.x as 'شرح' From t Where t.s = 'GROUP A' and t.n > 1", false, "t.x as 'شرح'", "t",
-         "t.s = '", "", ""},
+        {"numeric alias ends the list", "Select ت.نام as 'نام کامل', ت.کد as ~12 From  ت, س Where ت.کد = س.کد", false,
+         "ت.نام as 'نام کامل', ت.کد as ~12", "ت, س", "ت.کد = س.کد", "", ""},
+        {"a WHERE that contains GROUP is cut there", "Select t.x as 'شرح' From t Where t.s = 'GROUP A' and t.n > 1",
+         false, "t.x as 'شرح'", "t", "t.s = '", "", ""},
         {"a WHERE that contains order in lower case is cut there too",
-         "Select t.x as 'شرح' From t Where t.s like 'border %'", false, "t.x as 'شرح'", "t", "t.s like 'b", "",
-         ""},
+         "Select t.x as 'شرح' From t Where t.s like 'border %'", false, "t.x as 'شرح'", "t", "t.s like 'b", "", ""},
         {"GROUP BY and ORDER BY clauses are cut from WHERE",
-         "Select t.x as 'شرح' From t Where t.n > 1 Group by  t.x order by  t.x", false, "t.x as 'شرح'", "t",
-         "t.n > 1", "  t.x", "  t.x"},
+         "Select t.x as 'شرح' From t Where t.n > 1 Group by  t.x order by  t.x", false, "t.x as 'شرح'", "t", "t.n > 1",
+         "  t.x", "  t.x"},
         {"WHERE sub-select with FROM", "Select t.x as 'شرح' From  t where  t.k in (select u.k from u)", false,
          "t.x as 'شرح'", "t", "t.k in (select u.k from u)", "", ""},
         {"no FROM: the rest is the select list", "Select a.x as 'نام'", true, "a.x as 'نام'", "", "", "", ""},
         {"no SELECT", "Update t set x=1 From t", true, "t set x=1 From t", "", "", "", ""},
-        {"select list without recognised aliases keeps the first pass",
-         "Select a.x, a.y From a Where a.x > 0", false, "a.x, a.y", " a", " a.x > 0", "", ""},
-        {"an item without alias after the last caption stays in the list",
-         "Select a.x as 'الف', a.y From a", false, "a.x as 'الف', a.y", " a", "", "", ""},
-        {"duplicate captions do not cut the list at the first one",
-         "Select a.x as 'A', a.y as 'A' From a", false, "a.x as 'A', a.y as 'A'", "a", "", "", ""},
+        {"select list without recognised aliases keeps the first pass", "Select a.x, a.y From a Where a.x > 0", false,
+         "a.x, a.y", " a", " a.x > 0", "", ""},
+        {"an item without alias after the last caption stays in the list", "Select a.x as 'الف', a.y From a", false,
+         "a.x as 'الف', a.y", " a", "", "", ""},
+        {"duplicate captions do not cut the list at the first one", "Select a.x as 'A', a.y as 'A' From a", false,
+         "a.x as 'A', a.y as 'A'", "a", "", "", ""},
         {"a caption quoted earlier in a sub-select does not cut the list",
          "Select (select b.n from b where b.s = 'B' ) as 'C', a.y as 'B' From  a", false,
          "(select b.n from b where b.s = 'B' ) as 'C', a.y as 'B'", "a", "", "", ""},
         {"a FROM list of several tables and a quoted value in WHERE",
          "Select (select max(b.n) from b) as 'بيشترين' From  a, b where  a.k = b.k and b.s = 'ب'", false,
          "(select max(b.n) from b) as 'بيشترين'", "a, b", "a.k = b.k and b.s = 'ب'", "", ""},
-        {"DISTINCT stays in the select list", "Select DISTINCT a.x as 'الف' From  a", false,
-         "DISTINCT a.x as 'الف'", "a", "", "", ""},
+        {"DISTINCT stays in the select list", "Select DISTINCT a.x as 'الف' From  a", false, "DISTINCT a.x as 'الف'",
+         "a", "", "", ""},
         {"empty select list", "Select  From  a", false, "", "  a", "", "", ""},
         {"empty text", "", true, "", "", "", "", ""},
     };
@@ -101,11 +99,11 @@ TEST(SplitFarsiQuery, TableOfCases)
         const char *select, *from, *where, *groupBy, *orderBy;
     };
     const Case cases[] = {
-        {"انتخاب ج_مبلغ، ج_شرح از جداول ج به شرطيكه ج_مبلغ > 0 مرتبسازي با ج_مبلغ ", false,
-         "ج_مبلغ، ج_شرح ", "ج ", "ج_مبلغ > 0 ", "", "ج_مبلغ "},
+        {"انتخاب ج_مبلغ، ج_شرح از جداول ج به شرطيكه ج_مبلغ > 0 مرتبسازي با ج_مبلغ ", false, "ج_مبلغ، ج_شرح ", "ج ",
+         "ج_مبلغ > 0 ", "", "ج_مبلغ "},
         {"انتخاب متمايز ت_نام از جداول ت، س به تفكيك ت_نام ", false, "متمايز ت_نام ", "ت، س ", "", "ت_نام ", ""},
-        {"انتخاب ج_مبلغ از جداول ج به شرطيكه ج_مبلغ > 0 به تفكيك ج_مبلغ مرتبسازي با ج_مبلغ", false, "ج_مبلغ ",
-         "ج ", "ج_مبلغ > 0 ", "ج_مبلغ ", "ج_مبلغ"},
+        {"انتخاب ج_مبلغ از جداول ج به شرطيكه ج_مبلغ > 0 به تفكيك ج_مبلغ مرتبسازي با ج_مبلغ", false, "ج_مبلغ ", "ج ",
+         "ج_مبلغ > 0 ", "ج_مبلغ ", "ج_مبلغ"},
         {"انتخاب ج_مبلغ", true, "ج_مبلغ", "", "", "", ""},
         {"انتخاب ج_مبلغ از جداولج", true, "ج_مبلغ از جداولج", "", "", "", ""},
         {"", true, "", "", "", "", ""},
@@ -147,8 +145,7 @@ TEST(StoredQueryText, EachNonEmptyBoxWithItsCaption)
     EXPECT_EQ(StoredEnglishQuery(english), "SELECT a.x as 'الف' FROM a ORDER BY a.x ");
     const ClauseBoxes farsi = {"الف_ایکس", "الف", "الف_ایکس > 2", "الف_ایکس", "الف_ایکس"};
     const QString stored = StoredFarsiQuery(farsi);
-    EXPECT_EQ(stored,
-              "انتخاب الف_ایکس از جداول الف به شرطيكه الف_ایکس > 2 به تفكيك الف_ایکس مرتبسازي با الف_ایکس ");
+    EXPECT_EQ(stored, "انتخاب الف_ایکس از جداول الف به شرطيكه الف_ایکس > 2 به تفكيك الف_ایکس مرتبسازي با الف_ایکس ");
 
     // The stored Farsi text is exactly what the Farsi split reads back.
     QueryClauses clauses;

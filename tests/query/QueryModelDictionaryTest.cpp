@@ -1,13 +1,13 @@
 // The query model and the select-item parser against the demo catalogue's
 // dictionary.
-#include "support/QStringPrinter.h"
 #include "QueryMutations.h"
-#include "repository/DictionaryStatements.h"
 #include "query/QueryModel.h"
 #include "query/StoreFullError.h"
 #include "repository/Captions.h"
+#include "repository/DictionaryStatements.h"
 #include "sql/SqlDialect.h"
 #include "support/DemoText.h"
+#include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +46,8 @@ TEST_F(DemoDictionary, TranslateColumnRef)
     const QString amount = DemoText("فاکتورهای فروش_مبلغ کل");
     const std::pair<const char*, QString> cases[] = {
         {"tblInvoice.TotalAmount", amount},
-        {"TBLINVOICE.totalamount", amount},          // like ignores case
-        {" tblInvoice . TotalAmount ", amount},      // both names trimmed
+        {"TBLINVOICE.totalamount", amount},                   // like ignores case
+        {" tblInvoice . TotalAmount ", amount},               // both names trimmed
         {"tblInvoice.TotalAmoun_", "tblInvoice.TotalAmoun_"}, // "_" is no wildcard in a name
         {"tblInvoice.Total%", "tblInvoice.Total%"},
         {"tblCustomer.Name", DemoText("مشتریان_نام مشتری")},
@@ -77,24 +77,30 @@ TEST_F(DemoDictionary, SelectedPositionGroupedAndAggregates)
         std::vector<Expect> columns;
     };
     const Case cases[] = {
-        {"tblInvoice.InvoiceNo as 'شماره', SUM(tblInvoice.TotalAmount) as 'جمع'", "",
+        {"tblInvoice.InvoiceNo as 'شماره', SUM(tblInvoice.TotalAmount) as 'جمع'",
+         "",
          {{"InvoiceNo", true, 1, false, {}}, {"TotalAmount", true, 2, false, {"SUM"}}, {"ID", false, 0, false, {}}}},
-        {"COUNT(tblInvoice.TotalAmount) as 'N', count(tblInvoice.TotalAmount) as 'M'", "",
+        {"COUNT(tblInvoice.TotalAmount) as 'N', count(tblInvoice.TotalAmount) as 'M'",
+         "",
          {{"TotalAmount", true, 1, false, {"COUNT"}}}},
         {"ISNULL(tblInvoice.TotalAmount) as 'N'", "", {{"TotalAmount", true, 1, false, {""}}}},
-        {"DISTINCT tblInvoice.InvoiceNo as 'شماره',tblInvoice.IsSettled as 'تسويه'", "",
+        {"DISTINCT tblInvoice.InvoiceNo as 'شماره',tblInvoice.IsSettled as 'تسويه'",
+         "",
          {{"InvoiceNo", true, 1, false, {}}, {"IsSettled", true, 2, false, {}}}},
         {"tblinvoice.invoiceno AS 'ش', isnull(tblInvoice.CustomerID, 0) as 'م', tblInvoice.ID as 'شناسه'",
          " tblInvoice.InvoiceNo, TBLINVOICE.ID",
          // " as " is compared without case here; a function call without parentheses around the
          // bare reference does not select the column.
-         {{"InvoiceNo", true, 1, true, {}}, {"ID", true, 4, true, {}} /* the comma inside isnull counts */, {"CustomerID", false, 0, false, {}}}},
+         {{"InvoiceNo", true, 1, true, {}},
+          {"ID", true, 4, true, {}} /* the comma inside isnull counts */,
+          {"CustomerID", false, 0, false, {}}}},
         // Letters that only look like an aggregate's ending still end the scan.
         {"XUNT(tblInvoice.TotalAmount) as 'x', MAX(tblInvoice.TotalAmount) as 'y', "
          "MIN(tblInvoice.TotalAmount) as 'z', STDEV(tblInvoice.TotalAmount) as 'w', VAR(tblInvoice.TotalAmount) "
          "as 'v', AVG(tblInvoice.TotalAmount) as 'u', SUM(tblInvoice.TotalAmount) as 't', "
          "sum(tblInvoice.TotalAmount) as 's'",
-         "", {{"TotalAmount", true, 1, false, {"COUNT", "MAX", "MIN", "STDEV", "VAR", "AVG", "SUM"}}}},
+         "",
+         {{"TotalAmount", true, 1, false, {"COUNT", "MAX", "MIN", "STDEV", "VAR", "AVG", "SUM"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.select);
@@ -211,7 +217,7 @@ TEST_F(DemoDictionary, SplitFillsSelectItemsFromTheQuery)
     EXPECT_EQ(stores.selectItems.items[0].Alignment, 4);
     EXPECT_EQ(stores.selectItems.items[1].FarsiText,
               DemoText("(انتخاب بیشترین(فاکتورهای فروش_مبلغ کل) از فاکتورهای فروش که فاکتورهای فروش_مشتری = "
-                 "مشتریان_شناسه)"));
+                       "مشتریان_شناسه)"));
 
     // A query without FROM leaves the items alone.
     stores.clauses.EQuery = "Select tblCustomer.Name as 'نام'";
@@ -227,9 +233,9 @@ TEST_F(DemoDictionary, ParseSelectItemsFromTextOrStoredReport)
     ASSERT_GT(number, 0);
 
     SelectItemList list;
-    ParseSelectItems(list, db, "-1",
-                     QString(" select tblInvoice.TotalAmount as ~%1, tblInvoice.InvoiceNo as 'شماره' from tblInvoice")
-                         .arg(number));
+    ParseSelectItems(
+        list, db, "-1",
+        QString(" select tblInvoice.TotalAmount as ~%1, tblInvoice.InvoiceNo as 'شماره' from tblInvoice").arg(number));
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.items[0].Caption, "مبلغ فاکتور"); // the caption's Persian text
     EXPECT_EQ(list.items[0].CaptionNumber, -1);
@@ -264,7 +270,8 @@ TEST_F(DemoDictionary, The1001stSelectItemIsRefused)
 
 TEST_F(DemoDictionary, SqlServerAndOracleStatementsReadTheSameColumns)
 {
-    db::Recordset sqlServer = db.openRecordset(repository::dictionary::DictionaryColumnsStatement(false), {"tblInvoice"});
+    db::Recordset sqlServer =
+        db.openRecordset(repository::dictionary::DictionaryColumnsStatement(false), {"tblInvoice"});
     db::Recordset oracle = db.openRecordset(repository::dictionary::DictionaryColumnsStatement(true), {"tblInvoice"});
     ASSERT_EQ(sqlServer.recordCount(), 9);
     ASSERT_EQ(oracle.recordCount(), sqlServer.recordCount());
@@ -282,7 +289,8 @@ TEST_F(DemoDictionary, SqlServerAndOracleStatementsReadTheSameColumns)
         EXPECT_TRUE(forOracle.contains("length(Description)>0")) << forOracle.toStdString();
         EXPECT_FALSE(forOracle.contains("len(", Qt::CaseInsensitive));
         EXPECT_EQ(db.openRecordset(forOracle).recordCount(),
-                  db.openRecordset(repository::dictionary::DescribedTablesStatement(sql::Dialect::SqlServer(), atInit)).recordCount());
+                  db.openRecordset(repository::dictionary::DescribedTablesStatement(sql::Dialect::SqlServer(), atInit))
+                      .recordCount());
     }
 }
 
@@ -321,8 +329,8 @@ TEST_F(DemoDictionary, MutatedDemoReportsThroughTheModel)
         }
         RegenerateClauses(stores);
         QueryClauses again;
-        again.EQuery = AssembleEditorQuery({stores.clauses.ESelect, stores.clauses.EFrom, QString(),
-                                            stores.clauses.EGroupBy, QString()});
+        again.EQuery = AssembleEditorQuery(
+            {stores.clauses.ESelect, stores.clauses.EFrom, QString(), stores.clauses.EGroupBy, QString()});
         // Items read from broken text may hold clause keywords, which no
         // select list may contain.
         const QString select = stores.clauses.ESelect;

@@ -55,13 +55,17 @@ TEST(CollectExpressions, TableOfCases)
         std::vector<Expected> entries;
     };
     const Case cases[] = {
-        {"a.x + a.y as 'S'", "الف_ایکس + الف_ایگرگ", {{"a.x + a.y", "الف_ایکس + الف_ایگرگ", "الف_ایکس + الف_ایگرگ", {}}}},
+        {"a.x + a.y as 'S'",
+         "الف_ایکس + الف_ایگرگ",
+         {{"a.x + a.y", "الف_ایکس + الف_ایگرگ", "الف_ایکس + الف_ایگرگ", {}}}},
         {"a.x+a.y as 'S'", "الف_ایکس+الف_ایگرگ", {}},
         {"b.k as 'K', SUM(a.x * a.y) as 'T'",
          "ب_کد، مجموع(الف_ایکس * الف_ایگرگ)",
          {{"a.x * a.y", "الف_ایکس * الف_ایگرگ", " مجموع(الف_ایکس * الف_ایگرگ)", {"SUM"}}}},
         // Two operators in one item give one entry.
-        {"a.x + a.y - a.z AS 'Q'", "الف_ایکس + الف_ایگرگ - الف_زد", {{"a.x + a.y - a.z", "الف_ایکس + الف_ایگرگ - الف_زد", "الف_ایکس + الف_ایگرگ - الف_زد", {}}}},
+        {"a.x + a.y - a.z AS 'Q'",
+         "الف_ایکس + الف_ایگرگ - الف_زد",
+         {{"a.x + a.y - a.z", "الف_ایکس + الف_ایگرگ - الف_زد", "الف_ایکس + الف_ایگرگ - الف_زد", {}}}},
         // The same expression under two aggregates: one entry, both aggregates.
         {"sum(a.x / a.y) as 'A', AVG(a.x / a.y) as 'B', SUM(a.x / a.y) as 'C'",
          "مجموع(الف_ایکس / الف_ایگرگ)، ميانگين(الف_ایکس / الف_ایگرگ)، مجموع(الف_ایکس / الف_ایگرگ)",
@@ -171,9 +175,8 @@ TEST(AllTablesConstrained, EveryTableNamedInWhere)
         bool constrained;
     };
     const Case cases[] = {
-        {&two, "A.Y = b.K", true},       {&two, "a.y = 1", false}, {&two, "", false},
-        {&two, "a.x = 'ب.k' and b.k > 0", true},
-        {&one, "", true},                {&one, "b.k = 1", true},
+        {&two, "A.Y = b.K", true}, {&two, "a.y = 1", false}, {&two, "", false}, {&two, "a.x = 'ب.k' and b.k > 0", true},
+        {&one, "", true},          {&one, "b.k = 1", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AllTablesConstrained(*c.model, c.where), c.constrained) << c.where;

@@ -11,11 +11,12 @@
 namespace kelvo::test {
 
 inline const char* const kTokens[] = {
-    " FROM ", " from ", "SELECT ", "select ", " WHERE ", " where ", " GROUP BY ", " ORDER BY ", " as ",
-    " AS ", "'", "''", ",", ", ", "~", "~12", "~ 7", "(", ")", " + ", " - ", "*", "%", "/", "DISTINCT ",
-    "GROUP ", "order ", " ", "  ", "،", "، ", "انتخاب ", "از جداول ", "به شرطيكه ", "به تفكيك ",
-    "مرتبسازي با ", "متمايز ", "_)", "COUNT(", "sum(", "SUM(a.x)", "(a.x)", "XUNT(a.x)", "a.x", "ت.نام",
-    "مبلغ", "'عنوان'", "from", "as", ".", "\n", "\t",
+    " FROM ",  " from ",  "SELECT ", "select ", " WHERE ",  " where ",   " GROUP BY ", " ORDER BY ", " as ",
+    " AS ",    "'",       "''",      ",",       ", ",       "~",         "~12",        "~ 7",        "(",
+    ")",       " + ",     " - ",     "*",       "%",        "/",         "DISTINCT ",  "GROUP ",     "order ",
+    " ",       "  ",      "،",       "، ",      "انتخاب ",  "از جداول ", "به شرطيكه ", "به تفكيك ",  "مرتبسازي با ",
+    "متمايز ", "_)",      "COUNT(",  "sum(",    "SUM(a.x)", "(a.x)",     "XUNT(a.x)",  "a.x",        "ت.نام",
+    "مبلغ",    "'عنوان'", "from",    "as",      ".",        "\n",        "\t",
 };
 
 inline QString RandomToken(std::mt19937& rng)

@@ -1,10 +1,10 @@
 // Seeded random tests of the text rules: mutated queries never crash, hang
 // or invent text, and clause sets written by RegenerateClauses survive
 // assembly and splitting unchanged.
+#include "QueryMutations.h"
 #include "query/QueryModel.h"
 #include "query/StoreFullError.h"
 #include "text/TextPrimitives.h"
-#include "QueryMutations.h"
 
 #include "support/QStringPrinter.h"
 
@@ -47,8 +47,8 @@ TEST(QueryTextProperty, MutatedQueriesNeitherCrashNorInventText)
 {
     std::mt19937 rng(20261210);
     SelectItemList captions;
-    for (const auto& [number, caption] : std::initializer_list<std::pair<int, const char*>>{
-             {12, "نام"}, {7, "~12 "}, {3, "~7, ~3"}, {0, ""}}) {
+    for (const auto& [number, caption] :
+         std::initializer_list<std::pair<int, const char*>>{{12, "نام"}, {7, "~12 "}, {3, "~7, ~3"}, {0, ""}}) {
         SelectItem item;
         item.CaptionNumber = number;
         item.Caption = QString::fromUtf8(caption);
@@ -67,8 +67,8 @@ TEST(QueryTextProperty, MutatedQueriesNeitherCrashNorInventText)
         SplitEnglishQuery(stores.clauses);
         SplitFarsiQuery(stores.clauses);
         const QueryClauses& c = stores.clauses;
-        for (const QString* clause : {&c.ESelect, &c.EFrom, &c.EWhere, &c.EGroupBy, &c.EOrderBy, &c.FSelect,
-                                      &c.FFrom, &c.FWhere, &c.FGroupBy, &c.FOrderBy})
+        for (const QString* clause : {&c.ESelect, &c.EFrom, &c.EWhere, &c.EGroupBy, &c.EOrderBy, &c.FSelect, &c.FFrom,
+                                      &c.FWhere, &c.FGroupBy, &c.FOrderBy})
             ASSERT_TRUE(IsPartOf(*clause, q)) << clause->toStdString();
 
         for (const ScannedSelectItem& item : ScanSelectList(q)) {
@@ -96,10 +96,11 @@ namespace {
 struct Pools {
     std::vector<std::pair<QString, QString>> tables = {
         {"tblSale", "فروش"}, {"tblCustomer", "مشتري"}, {"tblItem", "کالا"}, {"tblStore", "انبار"}, {"u", "واحد"}};
-    std::vector<std::pair<QString, QString>> columns = {
-        {"ID", "شناسه"}, {"Name", "نام"}, {"Amount", "مبلغ"}, {"Date", "تاريخ"}, {"Code", "کد"}, {"k", "کليد"}};
+    std::vector<std::pair<QString, QString>> columns = {{"ID", "شناسه"},   {"Name", "نام"}, {"Amount", "مبلغ"},
+                                                        {"Date", "تاريخ"}, {"Code", "کد"},  {"k", "کليد"}};
     QStringList captions = {"نام", "مبلغ کل", "گزارش 'ماه'", "", " شرح ", "تعداد فروش", "it's", "کد:"};
-    QStringList wheres = {"", "t.Code = 1", "tblSale.Name like N'%علی%'", "t.k in (select u.k from u where u.n = 'الف')",
+    QStringList wheres = {"", "t.Code = 1", "tblSale.Name like N'%علی%'",
+                          "t.k in (select u.k from u where u.n = 'الف')",
                           "tblSale.Amount between 1 and 2 and tblSale.ID = tblCustomer.ID"};
     QStringList orders = {"", "tblSale.Amount", "tblSale.Amount desc, tblSale.Name"};
     QStringList farsiWheres = {"", "فروش_مبلغ > 0", "فروش_نام مشابه 'علی'"};
@@ -153,8 +154,8 @@ TEST(QueryTextProperty, RegeneratedClausesSurviveAssemblyAndSplit)
         RegenerateClauses(stores);
         const QueryClauses regenerated = stores.clauses;
         const QString orderBy = Pick(pools.orders, rng);
-        SCOPED_TRACE(AssembleEditorQuery({regenerated.ESelect, regenerated.EFrom, regenerated.EWhere,
-                                          regenerated.EGroupBy, orderBy})
+        SCOPED_TRACE(AssembleEditorQuery(
+                         {regenerated.ESelect, regenerated.EFrom, regenerated.EWhere, regenerated.EGroupBy, orderBy})
                          .toStdString());
 
         QueryClauses english;

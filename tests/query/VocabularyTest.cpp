@@ -13,22 +13,14 @@ TEST(Vocabulary, TypeClasses)
         bool character, date, quoted, numeric;
     };
     const Case cases[] = {
-        {"nvarchar", true, false, true, false},
-        {"NVarChar", true, false, true, false},
-        {"varchar(50)", false, false, false, false},
-        {"ntext", true, false, true, false},
-        {"Char", true, false, true, false},
-        {"datetime", false, true, true, false},
-        {"SmallDateTime", false, true, true, false},
-        {"date", false, false, false, false},
-        {"string", false, false, false, false},
-        {"", false, false, false, true},
-        {"Int", false, false, false, true},
-        {"BIGINT", false, false, false, true},
-        {"money", false, false, false, true},
-        {"bit", false, false, false, true},
-        {"real", false, false, false, false},
-        {" int", false, false, false, false},
+        {"nvarchar", true, false, true, false},      {"NVarChar", true, false, true, false},
+        {"varchar(50)", false, false, false, false}, {"ntext", true, false, true, false},
+        {"Char", true, false, true, false},          {"datetime", false, true, true, false},
+        {"SmallDateTime", false, true, true, false}, {"date", false, false, false, false},
+        {"string", false, false, false, false},      {"", false, false, false, true},
+        {"Int", false, false, false, true},          {"BIGINT", false, false, false, true},
+        {"money", false, false, false, true},        {"bit", false, false, false, true},
+        {"real", false, false, false, false},        {" int", false, false, false, false},
         {"متن", false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -43,8 +35,8 @@ TEST(Vocabulary, TypeClasses)
 TEST(Vocabulary, AggregateWordsMapBothWaysExactly)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        {"COUNT", "تعداد"},   {"SUM", "مجموع"},   {"MAX", "بيشترين"},
-        {"MIN", "كمترين"},    {"AVG", "ميانگين"}, {"STDEV", "انحراف معيار استاندارد"},
+        {"COUNT", "تعداد"}, {"SUM", "مجموع"},   {"MAX", "بيشترين"},
+        {"MIN", "كمترين"},  {"AVG", "ميانگين"}, {"STDEV", "انحراف معيار استاندارد"},
         {"VAR", "واريانس"},
     };
     for (const auto& [sql, farsi] : pairs) {
@@ -63,15 +55,9 @@ TEST(Vocabulary, AggregateWordsMapBothWaysExactly)
 TEST(Vocabulary, OperatorWords)
 {
     const std::pair<const char*, const char*> pairs[] = {
-        {"مساوي", " = "},
-        {"نامساوي", " <> "},
-        {"بزرگتر از", " > "},
-        {"كوچكتر از", " < "},
-        {"بزرگتر يا مساوي", " >= "},
-        {"كوچكتر يا مساوي", " <= "},
-        {"از ميان مقادير", " IN "},
-        {"مشابه", " Like "},
-        {"مقداردار", " IS NOT NULL "},
+        {"مساوي", " = "},           {"نامساوي", " <> "},         {"بزرگتر از", " > "},
+        {"كوچكتر از", " < "},       {"بزرگتر يا مساوي", " >= "}, {"كوچكتر يا مساوي", " <= "},
+        {"از ميان مقادير", " IN "}, {"مشابه", " Like "},         {"مقداردار", " IS NOT NULL "},
         {"بيمقدار", " IS NULL "},
     };
     for (const auto& [farsi, sql] : pairs)
@@ -89,9 +75,10 @@ TEST(Vocabulary, SmallTextFunctions)
     EXPECT_EQ(QuoteEscape(""), "");
 
     const std::pair<const char*, int> values[] = {
-        {"  ", -1}, {"", -1},      {"12abc", 12}, {"abc", 0},    {"  42", 42}, {"-7", -7},
-        {"2.5", 2}, {"3.5", 4},    {"-2.5", -2},  {"1e3", 1000}, {"1 2", 1},   {"۱۲", 0},
-        {".5", 0},  {"1.5x", 2},   {"+3", 3},     {"99999999999", 2147483647},
+        {"  ", -1},   {"", -1},      {"12abc", 12}, {"abc", 0},
+        {"  42", 42}, {"-7", -7},    {"2.5", 2},    {"3.5", 4},
+        {"-2.5", -2}, {"1e3", 1000}, {"1 2", 1},    {"۱۲", 0},
+        {".5", 0},    {"1.5x", 2},   {"+3", 3},     {"99999999999", 2147483647},
     };
     for (const auto& [text, expected] : values)
         EXPECT_EQ(ValOrMinusOne(text), expected) << text;

@@ -1,8 +1,8 @@
 // Access by position against a real catalogue: the closure of a position
 // under the position tree and the same-level links, and the grants a save
 // writes.
-#include "support/QStringPrinter.h"
 #include "repository/AccessByPosition.h"
+#include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +87,7 @@ TEST_F(AccessByPosition, LonePositionGetsOneEditableGrant)
     GrantToPositions(secondary, grantOf(55, 7));
     EXPECT_EQ(grants(55), (QMap<qint32, int>{{7, 1}}));
 
-    db::Recordset rs = catalogue.connection().openRecordset(
-        "select * from tblKelvoAllowablePositions where FormID=55");
+    db::Recordset rs = catalogue.connection().openRecordset("select * from tblKelvoAllowablePositions where FormID=55");
     EXPECT_EQ(rs.value("SecureUserID").toInt(), 3);
     EXPECT_EQ(rs.value("IsActive").toInt(), 1);
     EXPECT_EQ(rs.value("ActivatorUserID").toInt(), 3);

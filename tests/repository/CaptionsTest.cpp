@@ -1,5 +1,5 @@
-#include "support/QStringPrinter.h"
 #include "repository/Captions.h"
+#include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,7 @@ struct Captions : ::testing::Test {
     test::TempCatalogue catalogue;
     db::Connection& db = catalogue.connection();
 
-    int captionRows()
-    {
-        return db.openRecordset("select count(*) as n from tblKelvoCaption").value("n").toInt();
-    }
+    int captionRows() { return db.openRecordset("select count(*) as n from tblKelvoCaption").value("n").toInt(); }
 };
 
 } // namespace
@@ -31,10 +28,10 @@ TEST_F(Captions, NormalisationAndRegistration)
     };
     const Case cases[] = {
         {" نام مشتري: ", "Customer name :", "نام مشتري", "Customer name"},
-        {"توضيح:", "", "توضيح", "توضيح"},          // Persian only: registered as the English text too
+        {"توضيح:", "", "توضيح", "توضيح"}, // Persian only: registered as the English text too
         {"", " Amount: ", "Amount", "Amount"},
         {"O'Brien", "O'Brien's", "O'Brien", "O'Brien's"}, // quotes cannot break the statement
-        {"::", "", ":", ":"},                          // one trailing colon only
+        {"::", "", ":", ":"},                             // one trailing colon only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);

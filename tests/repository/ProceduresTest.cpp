@@ -1,8 +1,8 @@
 // The procedure look-ups of Oracle's form, over tables shaped as Oracle's
 // ALL_PROCEDURES and ALL_ARGUMENTS (names upper-cased, a function's return
 // value without a name, packaged procedures beside stand-alone ones).
-#include "platform/db/Connection.h"
 #include "repository/Procedures.h"
+#include "platform/db/Connection.h"
 #include "sql/SqlDialect.h"
 #include "support/StoreCatalogue.h"
 
@@ -43,7 +43,8 @@ TEST_F(OracleCatalogue, ProcedureLookUpsReadOraclesCatalogue)
     EXPECT_TRUE(exists("spSettle"));
     EXPECT_FALSE(exists("fnTotal"));
     EXPECT_FALSE(exists("tblInvoice"));
-    db::Recordset rs = c.openRecordset(repository::statements::ProcedureParameters(oracle), {oracle.likeLiteral("spSettle")});
+    db::Recordset rs =
+        c.openRecordset(repository::statements::ProcedureParameters(oracle), {oracle.likeLiteral("spSettle")});
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.text("name"), "P_INVOICENO");
     EXPECT_EQ(rs.text("type"), "NUMBER");

@@ -18,7 +18,10 @@ using kelvo::test::TempCatalogue;
 
 namespace {
 
-QString fa(const char* utf8) { return QString::fromUtf8(utf8); }
+QString fa(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -59,7 +62,8 @@ TEST_F(DemoCatalogue, HoldsADescribedPersianDictionaryOfThreeOrMoreSubsystems)
 
     // Every kind of column the query design treats differently is present.
     for (const char* type : {"nvarchar", "int", "money", "bit", "datetime", "smallint"})
-        EXPECT_GT(scalar(c, QStringLiteral("SELECT count(*) FROM tblKelvoColumn Where Type = '%1'").arg(type)), 0) << type;
+        EXPECT_GT(scalar(c, QStringLiteral("SELECT count(*) FROM tblKelvoColumn Where Type = '%1'").arg(type)), 0)
+            << type;
     EXPECT_GT(scalar(c, "SELECT count(*) FROM tblKelvoRelatedTables"), 20);
 
     // A relation names real columns on both sides.
@@ -122,7 +126,8 @@ TEST_F(DemoCatalogue, HoldsTheHostRowsTheComponentReads)
     EXPECT_EQ(column(c, "Select ID from tblKelvoDiagramTypeL Where Name = '" + fa("نمودار خطي دو بعدي ") + "'"),
               QStringList{"3"});
     EXPECT_EQ(scalar(c, "Select count(*) from tblKelvoDiagramTypeL Where ID = 14"), 1);
-    EXPECT_EQ(scalar(c, "Select count(*) from tblAccDiagramTypeL"), scalar(c, "Select count(*) from tblKelvoDiagramTypeL"));
+    EXPECT_EQ(scalar(c, "Select count(*) from tblAccDiagramTypeL"),
+              scalar(c, "Select count(*) from tblKelvoDiagramTypeL"));
 
     EXPECT_EQ(column(c, "Select FullName from tblUser Where ID = 1"), QStringList{fa("مدير سيستم")});
     EXPECT_GE(scalar(c, "Select count(*) from tblKelvoReportGroup"), 3);
@@ -163,7 +168,8 @@ TEST_F(DemoCatalogue, HoldsEightSampleReportsThatRun)
         Recordset result = c.openRecordset(
             QString(query)
                 .replace("@DepartmentID", "2")
-                .replace("@CustomerName", "(SELECT min(n.Name) FROM tblCustomer n JOIN tblInvoice i ON i.CustomerID = n.ID)"));
+                .replace("@CustomerName",
+                         "(SELECT min(n.Name) FROM tblCustomer n JOIN tblInvoice i ON i.CustomerID = n.ID)"));
         EXPECT_FALSE(result.eof()) << id;
         EXPECT_GT(scalar(c, QStringLiteral("Select count(*) from tblKelvoReportLayout Where ReportID=%1").arg(id)), 1);
     }
@@ -172,7 +178,8 @@ TEST_F(DemoCatalogue, HoldsEightSampleReportsThatRun)
 TEST_F(DemoCatalogue, ReportsCoverTheShapesTheDesignerProduces)
 {
     // A join of two related tables.
-    EXPECT_TRUE(storedQuery(c, 2).contains("FROM tblInvoice, tblCustomer WHERE tblCustomer.ID = tblInvoice.CustomerID"));
+    EXPECT_TRUE(
+        storedQuery(c, 2).contains("FROM tblInvoice, tblCustomer WHERE tblCustomer.ID = tblInvoice.CustomerID"));
     // Grouping with COUNT and SUM, and a chart.
     const QString grouped = storedQuery(c, 3);
     EXPECT_TRUE(grouped.contains("COUNT(tblInvoice.ID)") && grouped.contains("SUM(tblInvoice.TotalAmount)") &&
@@ -264,10 +271,12 @@ TEST_F(DemoCatalogue, UndescribedAndHiddenDictionaryRowsAreNotOffered)
     EXPECT_TRUE(inventory.contains("tblSupplier"));
     EXPECT_EQ(scalar(c, "SELECT count(*) FROM tblKelvoTable Where Name='tblSupplier' and Visible is null"), 1);
 
-    EXPECT_EQ(column(c, "Select  tblKelvoColumn.Name, tblKelvoColumn.Description as ColumnDesc, tblKelvoTable.Description "
-                        "as TableDesc, TableName from tblKelvoColumn inner join tblKelvoTable On TableName=tblKelvoTable.Name "
-                        "Where TableName like 'tblEmployee' and tblKelvoColumn.Name like 'SureName'"),
-              QStringList{"SureName"});
+    EXPECT_EQ(
+        column(c,
+               "Select  tblKelvoColumn.Name, tblKelvoColumn.Description as ColumnDesc, tblKelvoTable.Description "
+               "as TableDesc, TableName from tblKelvoColumn inner join tblKelvoTable On TableName=tblKelvoTable.Name "
+               "Where TableName like 'tblEmployee' and tblKelvoColumn.Name like 'SureName'"),
+        QStringList{"SureName"});
 }
 
 TEST(DemoBuild, RebuildReplacesTheOldCatalogueWhole)
@@ -322,24 +331,71 @@ TEST(EmptyRepository, HoldsEveryTableAndViewWithoutRows)
 {
     TempCatalogue repo;
     Connection& c = repo.connection();
-    for (const char* object :
-         {"tblKelvoSystem", "tblKelvoTable", "tblKelvoColumn", "tblKelvoRelatedTables", "tblKelvoControlType",
-          "tblKelvoCaption", "tblKelvoLangCaption", "tblAlias", "tblKelvoReport", "tblKelvoReportLayout",
-          "tblKelvoReportTranspose", "tblKelvoReportExpression", "tblKelvoReportColor", "tblKelvoReportParameter",
-          "tblKelvoReportAliases", "tblKelvoRelatedReports", "tblKelvoReportDiagram", "tblKelvoReportDiagramCols",
-          "tblKelvoReportButtons", "tblKelvoReportButtonsDetail", "tblKelvoReportDistributionDetail",
-          "tblKelvoReportGroup", "tblKelvoDiagramTypeL", "tblAccDiagramTypeL", "tblKelvoAllowablePositions",
-          "tblKelvoSamePermLevelPos", "tblPositionChilds", "tblUser", "tblEmployee", "tblPosition",
-          "tblKelvoSystemParameters", "tblKelvoBasePath", "vwKelvoBasePath", "tblKelvoFormType", "tblKelvoFormTables",
-          "vwStoredProcedures", "tblPmxVWREPORT", "tblPmxVWConsumeEmployeeR", "tblPmxVWConsumePartR",
-          "tblPmxVWConsumeToolR", "vwpmxreport", "vwPmxrptConsumeEmployeeR", "vwPmxrptConsumePartR",
-          "vwPmxrptConsumeToolR", "vwKelvoTableMajor", "vwKelvoTableMinor", "vwKelvoSystemMajor",
-          "vwKelvoSystemMinor", "vwusersMajor", "vwUserMinor", "vwKelvoFormTypeMajor", "vwKelvoFormTypeMinor",
-          "vwKelvoLangCaptionsMajor", "vwKelvoLangCaptionsMinor", "vwkelvoReportMajor", "vwkelvoReportMinor",
-          "vwStoredProcedureMajor", "vwStoredProcedureMinor", "tblKelvoReportGroupMajor", "tblKelvoReportGroupMinor"})
+    for (const char* object : {"tblKelvoSystem",
+                               "tblKelvoTable",
+                               "tblKelvoColumn",
+                               "tblKelvoRelatedTables",
+                               "tblKelvoControlType",
+                               "tblKelvoCaption",
+                               "tblKelvoLangCaption",
+                               "tblAlias",
+                               "tblKelvoReport",
+                               "tblKelvoReportLayout",
+                               "tblKelvoReportTranspose",
+                               "tblKelvoReportExpression",
+                               "tblKelvoReportColor",
+                               "tblKelvoReportParameter",
+                               "tblKelvoReportAliases",
+                               "tblKelvoRelatedReports",
+                               "tblKelvoReportDiagram",
+                               "tblKelvoReportDiagramCols",
+                               "tblKelvoReportButtons",
+                               "tblKelvoReportButtonsDetail",
+                               "tblKelvoReportDistributionDetail",
+                               "tblKelvoReportGroup",
+                               "tblKelvoDiagramTypeL",
+                               "tblAccDiagramTypeL",
+                               "tblKelvoAllowablePositions",
+                               "tblKelvoSamePermLevelPos",
+                               "tblPositionChilds",
+                               "tblUser",
+                               "tblEmployee",
+                               "tblPosition",
+                               "tblKelvoSystemParameters",
+                               "tblKelvoBasePath",
+                               "vwKelvoBasePath",
+                               "tblKelvoFormType",
+                               "tblKelvoFormTables",
+                               "vwStoredProcedures",
+                               "tblPmxVWREPORT",
+                               "tblPmxVWConsumeEmployeeR",
+                               "tblPmxVWConsumePartR",
+                               "tblPmxVWConsumeToolR",
+                               "vwpmxreport",
+                               "vwPmxrptConsumeEmployeeR",
+                               "vwPmxrptConsumePartR",
+                               "vwPmxrptConsumeToolR",
+                               "vwKelvoTableMajor",
+                               "vwKelvoTableMinor",
+                               "vwKelvoSystemMajor",
+                               "vwKelvoSystemMinor",
+                               "vwusersMajor",
+                               "vwUserMinor",
+                               "vwKelvoFormTypeMajor",
+                               "vwKelvoFormTypeMinor",
+                               "vwKelvoLangCaptionsMajor",
+                               "vwKelvoLangCaptionsMinor",
+                               "vwkelvoReportMajor",
+                               "vwkelvoReportMinor",
+                               "vwStoredProcedureMajor",
+                               "vwStoredProcedureMinor",
+                               "tblKelvoReportGroupMajor",
+                               "tblKelvoReportGroupMinor"})
         EXPECT_NO_THROW(c.openRecordset(QStringLiteral("Select * from %1").arg(object))) << object;
 
-    EXPECT_EQ(scalar(c, "Select count(*) from syscolumns where name like 'GridRowHeight' and id=Object_id('tblKelvoReport')"), 1);
+    EXPECT_EQ(
+        scalar(c, "Select count(*) from syscolumns where name like 'GridRowHeight' and id=Object_id('tblKelvoReport')"),
+        1);
     EXPECT_THROW(kelvo::schema::InitRepository(repo.folder(), repo.catalogue()), kelvo::db::DbError);
 
     // Text compares without regard to case; identity columns count up.
@@ -405,7 +461,8 @@ TEST_F(DemoCatalogue, SystemStatementsFindTheirTablesAndColumns)
          "tblKelvoControlType On tblKelvoControlType.ID = ControlTypeID Where tblKelvoReportParameter.ParameterID =1 AND "
          "ReportID= 4",
          1},
-        {"Select Isnull((Select Max(ParameterID) From tblKelvoReportParameter Where ReportID = 4),0)+1 as newParameterID", 1},
+        {"Select Isnull((Select Max(ParameterID) From tblKelvoReportParameter Where ReportID = 4),0)+1 as newParameterID",
+         1},
         {"SELECT isnull(Cols,1) as Cols,  4000 as Width, isnull(ReportRowHeight,400) as RowHeight FROM tblKelvoReport "
          "WHERE ID = 4",
          1},
@@ -435,8 +492,9 @@ TEST_F(DemoCatalogue, SystemStatementsFindTheirTablesAndColumns)
     }
 
     // The copy and rewrite statements of a save.
-    c.execute("Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( 'copy', 1,'2024-06-01', "
-              "'1403/03/12')");
+    c.execute(
+        "Insert into tblKelvoReport (Title, CreatorID, CreateDate, FarsiCreateDate) values ( 'copy', 1,'2024-06-01', "
+        "'1403/03/12')");
     const QStringList writes = {
         "Insert Into tblKelvoReportLayout(ReportID,ColumnNumber,Alignment,Width,MergeType,TransposeType,MakeSum) (Select "
         "9,ColumnNumber,Alignment,Width,MergeType,TransposeType,MakeSum From tblKelvoReportLayout Where ReportID=4)",

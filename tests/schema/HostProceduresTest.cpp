@@ -14,10 +14,19 @@ using kelvo::test::TempCatalogue;
 
 namespace {
 
-QString fa(const char* utf8) { return QString::fromUtf8(utf8); }
+QString fa(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
-ProcedureParameter in(const char* name, const QVariant& value) { return {QString::fromLatin1(name), value}; }
-ProcedureParameter out(const char* name) { return {QString::fromLatin1(name), {}, ParameterDirection::Output}; }
+ProcedureParameter in(const char* name, const QVariant& value)
+{
+    return {QString::fromLatin1(name), value};
+}
+ProcedureParameter out(const char* name)
+{
+    return {QString::fromLatin1(name), {}, ParameterDirection::Output};
+}
 
 QStringList rows(Connection& c, const QString& sql)
 {
@@ -46,8 +55,10 @@ TEST_F(HostProcedures, AddCaptionWritesBothLanguagesAndKeepsApostrophes)
     ASSERT_GT(id, 0);
     EXPECT_EQ(rows(c, QStringLiteral("SELECT * from tblKelvoCaption Where ID = %1").arg(id)),
               QStringList{QStringLiteral("%1|Customer's name").arg(id)});
-    EXPECT_EQ(rows(c, QStringLiteral("SELECT LangID, Caption from tblKelvoLangCaption Where CaptionID = %1 Order by LangID").arg(id)),
-              (QStringList{"1|" + fa("نام 'مشتري'"), "2|Customer's name"}));
+    EXPECT_EQ(
+        rows(c, QStringLiteral("SELECT LangID, Caption from tblKelvoLangCaption Where CaptionID = %1 Order by LangID")
+                    .arg(id)),
+        (QStringList{"1|" + fa("نام 'مشتري'"), "2|Customer's name"}));
 
     // The same through EXEC with the values in quoted literals.
     c.execute("EXEC spKelvoAddCaption N'" + fa("عنوان ''ويژه''") + "', 'Special ''title'''");
@@ -58,9 +69,12 @@ TEST_F(HostProcedures, AddCaptionFillsAnEmptyLanguageFromTheOther)
 {
     const int id = c.callProcedure("spKelvoAddCaption", {in("PVCaption", fa("تاريخ")), in("EngCaption", "  ")})
                        .returnValue.toInt();
-    EXPECT_EQ(rows(c, QStringLiteral("Select Caption from tblKelvoLangCaption Where CaptionID = %1 Order by LangID").arg(id)),
-              (QStringList{fa("تاريخ"), fa("تاريخ")}));
-    EXPECT_EQ(c.callProcedure("spKelvoAddCaption", {in("PVCaption", ""), in("EngCaption", QVariant())}).returnValue.toInt(), 0);
+    EXPECT_EQ(
+        rows(c, QStringLiteral("Select Caption from tblKelvoLangCaption Where CaptionID = %1 Order by LangID").arg(id)),
+        (QStringList{fa("تاريخ"), fa("تاريخ")}));
+    EXPECT_EQ(
+        c.callProcedure("spKelvoAddCaption", {in("PVCaption", ""), in("EngCaption", QVariant())}).returnValue.toInt(),
+        0);
     EXPECT_EQ(rows(c, "Select count(*) from tblKelvoCaption"), QStringList{"1"});
 }
 
@@ -87,21 +101,26 @@ TEST_F(HostProcedures, HasPermissionAnswersFromThePermissionTable)
         int expected;
     } cases[] = {{7, 230201, 1}, {7, 230204, 0}, {8, 230204, 1}, {9, 230201, 0}, {QVariant(), 230201, 0}};
     for (const auto& k : cases)
-        EXPECT_EQ(c.callProcedure("spKelvoHasPermission", {in("@UserID", k.user), in("@FormPermissionID", k.permission)})
-                      .returnValue.toInt(),
-                  k.expected)
+        EXPECT_EQ(
+            c.callProcedure("spKelvoHasPermission", {in("@UserID", k.user), in("@FormPermissionID", k.permission)})
+                .returnValue.toInt(),
+            k.expected)
             << k.user.toString().toStdString() << " " << k.permission.toInt();
 }
 
 TEST_F(HostProcedures, UpdateTablesAddsWhatTheDictionaryLacksOnly)
 {
-    repo.run("CREATE TABLE tblWarehouseBin (ID INTEGER PRIMARY KEY AUTOINCREMENT, Title nvarchar(40), Capacity money);"
-             "Insert into tblKelvoTable (Name, Description) values ('tblPmxTool', 'ابزارها');"
-             "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblPmxTool', 'Name', 'نام', 'nvarchar')");
+    repo.run(
+        "CREATE TABLE tblWarehouseBin (ID INTEGER PRIMARY KEY AUTOINCREMENT, Title nvarchar(40), Capacity money);"
+        "Insert into tblKelvoTable (Name, Description) values ('tblPmxTool', 'ابزارها');"
+        "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblPmxTool', 'Name', 'نام', 'nvarchar')");
     const int added = c.callProcedure("spKelvoUpdateTables").returnValue.toInt();
     EXPECT_GT(added, 3);
-    EXPECT_EQ(rows(c, "Select Name, Type, OrderNumber from tblKelvoColumn Where TableName = 'tblWarehouseBin' Order by OrderNumber"),
-              (QStringList{"ID|int|1", "Title|nvarchar|2", "Capacity|money|3"}));
+    EXPECT_EQ(
+        rows(
+            c,
+            "Select Name, Type, OrderNumber from tblKelvoColumn Where TableName = 'tblWarehouseBin' Order by OrderNumber"),
+        (QStringList{"ID|int|1", "Title|nvarchar|2", "Capacity|money|3"}));
     // The described row keeps its description; the missing ID column joins it.
     EXPECT_EQ(rows(c, "Select Name, Description from tblKelvoColumn Where TableName = 'tblPmxTool' Order by ID"),
               (QStringList{"Name|" + fa("نام"), "ID|NULL"}));
@@ -113,12 +132,12 @@ TEST_F(HostProcedures, UpdateTablesAddsWhatTheDictionaryLacksOnly)
 
 TEST_F(HostProcedures, FormSecurePosAddNewGrantsOneRowWithEveryValue)
 {
-    const ProcedureResult r = c.callProcedure(
-        "spKelvoFormSecurePosAddNew",
-        {in("@FormID", 12), in("@FormTypeID", 2302), in("@SecurePositionID", 5), in("@SecureUserID", 3),
-         in("@IsActive", 1), in("@ActivatorUserID", 3), in("@ActivateDate", QDate(2024, 7, 1)),
-         in("@PVActivateDate", "1403/04/11"), in("@DeactivatorUserID", -1), in("@DeactivateDate", QDate(1900, 1, 1)),
-         in("@PVDeactivateDate", "")});
+    const ProcedureResult r =
+        c.callProcedure("spKelvoFormSecurePosAddNew",
+                        {in("@FormID", 12), in("@FormTypeID", 2302), in("@SecurePositionID", 5), in("@SecureUserID", 3),
+                         in("@IsActive", 1), in("@ActivatorUserID", 3), in("@ActivateDate", QDate(2024, 7, 1)),
+                         in("@PVActivateDate", "1403/04/11"), in("@DeactivatorUserID", -1),
+                         in("@DeactivateDate", QDate(1900, 1, 1)), in("@PVDeactivateDate", "")});
     EXPECT_GT(r.returnValue.toInt(), 0);
     EXPECT_EQ(rows(c, "select FormID, FormTypeID, SecurePositionID, CanEdit, SecureUserID, IsActive, ActivatorUserID, "
                       "ActivateDate, PVActivateDate, DeactivatorUserID, DeactivateDate, PVDeactivateDate from  "
@@ -139,13 +158,13 @@ TEST_F(HostProcedures, TableAlternativeNameFindsTheDisplayColumn)
         const char* nameAlt;
         int different, combine;
     } cases[] = {
-        {"tblColour", "Name", 0, 1}, {"tblBook", "Title", 1, 0}, {"tblNote", "Description", 1, 0},
+        {"tblColour", "Name", 0, 1}, {"tblBook", "Title", 1, 0},      {"tblNote", "Description", 1, 0},
         {"tblCounter", "", 0, 0},    {"tblPerson", "LastName", 1, 0}, {"tblMissing", "", 0, 0},
     };
     for (const auto& k : cases) {
-        const ProcedureResult r = c.callProcedure("spKelvoGetTableAlternativeName",
-                                                  {in("@Table", k.table), out("@NameAlt"), out("@DifferentNameAlt"),
-                                                   out("@DoCombine")});
+        const ProcedureResult r =
+            c.callProcedure("spKelvoGetTableAlternativeName",
+                            {in("@Table", k.table), out("@NameAlt"), out("@DifferentNameAlt"), out("@DoCombine")});
         EXPECT_EQ(r.parameter("@NameAlt").toString(), k.nameAlt) << k.table;
         EXPECT_EQ(r.parameter("@DifferentNameAlt").toInt(), k.different) << k.table;
         EXPECT_EQ(r.parameter("@DoCombine").toInt(), k.combine) << k.table;
@@ -165,8 +184,10 @@ TEST_F(HostProcedures, MajorMinorViewsComeFromTheDictionaryOrTheNamingRule)
              "CREATE VIEW vwColourMinor AS SELECT ID, Name AS Code, Name, ID AS Value FROM tblColour");
     const struct {
         const char *table, *major, *minor;
-    } cases[] = {{"tblCity", "vwCityList", "vwCityPick"}, {"tblShop", "vwShopA", "vwShopB"},
-                 {"tblColour", "vwColourMajor", "vwColourMinor"}, {"tblUnknown", "", ""}};
+    } cases[] = {{"tblCity", "vwCityList", "vwCityPick"},
+                 {"tblShop", "vwShopA", "vwShopB"},
+                 {"tblColour", "vwColourMajor", "vwColourMinor"},
+                 {"tblUnknown", "", ""}};
     for (const auto& k : cases) {
         const ProcedureResult r = c.callProcedure(
             "spKelvoGetMajorMinorViews", {in("@ReferenceTable", k.table), out("@MajorView"), out("@MinorView")});
@@ -177,28 +198,31 @@ TEST_F(HostProcedures, MajorMinorViewsComeFromTheDictionaryOrTheNamingRule)
 
 TEST_F(HostProcedures, CreateReportParameterAddsOneTypedParameterPerColumn)
 {
-    repo.run("Insert into tblKelvoReport (Title) values ('r');"
-             "Insert into tblKelvoColumn (TableName, Name, Description, Type, MajorView, MinorView, CaptionID) "
-             "values ('tblCustomer', 'CityID', 'شهر', 'int', 'vwCityMajor', 'vwCityMinor', 40);"
-             "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblCustomer', 'RegisterDate', 'تاريخ ثبت', 'datetime');"
-             "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblCustomer', 'Phone', '', 'nvarchar');"
-             "Insert into tblKelvoReportParameter (ReportID, ParameterID, Name, Sequence) values (1, 4, 'Existing', 9)");
+    repo.run(
+        "Insert into tblKelvoReport (Title) values ('r');"
+        "Insert into tblKelvoColumn (TableName, Name, Description, Type, MajorView, MinorView, CaptionID) "
+        "values ('tblCustomer', 'CityID', 'شهر', 'int', 'vwCityMajor', 'vwCityMinor', 40);"
+        "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblCustomer', 'RegisterDate', 'تاريخ ثبت', 'datetime');"
+        "Insert into tblKelvoColumn (TableName, Name, Description, Type) values ('tblCustomer', 'Phone', '', 'nvarchar');"
+        "Insert into tblKelvoReportParameter (ReportID, ParameterID, Name, Sequence) values (1, 4, 'Existing', 9)");
     // As the parameter creator issues it: a statement with the values written in.
     c.openRecordset("EXEC spKelvoCreateReportParameter 1, 'tblCustomer', 'CityID'");
     c.callProcedure("spKelvoCreateReportParameter",
                     {in("@ReportID", 1), in("@TableName", "tblCustomer"), in("@ColumnName", "RegisterDate")});
     c.callProcedure("spKelvoCreateReportParameter",
                     {in("@ReportID", 1), in("@TableName", "tblCustomer"), in("@ColumnName", "phone")});
-    EXPECT_EQ(rows(c, "Select ParameterID, Name, Type, ControlTypeID, Description, MajorView, MinorView, ColSpan, RowSpan, "
-                      "Sequence, Visible, CaptionID from tblKelvoReportParameter Where ReportID = 1 and ParameterID > 4 "
-                      "Order by ParameterID"),
-              (QStringList{"5|CityID|int|13|" + fa("شهر") + "|vwCityMajor|vwCityMinor|1|1|10|1|40",
-                           "6|RegisterDate|datetime|1005|" + fa("تاريخ ثبت") + "|NULL|NULL|1|1|11|1|NULL",
-                           "7|Phone|nvarchar|1002|Phone|NULL|NULL|1|1|12|1|NULL"}));
+    EXPECT_EQ(
+        rows(c, "Select ParameterID, Name, Type, ControlTypeID, Description, MajorView, MinorView, ColSpan, RowSpan, "
+                "Sequence, Visible, CaptionID from tblKelvoReportParameter Where ReportID = 1 and ParameterID > 4 "
+                "Order by ParameterID"),
+        (QStringList{"5|CityID|int|13|" + fa("شهر") + "|vwCityMajor|vwCityMinor|1|1|10|1|40",
+                     "6|RegisterDate|datetime|1005|" + fa("تاريخ ثبت") + "|NULL|NULL|1|1|11|1|NULL",
+                     "7|Phone|nvarchar|1002|Phone|NULL|NULL|1|1|12|1|NULL"}));
 
     // A second request for the same column keeps the one parameter.
-    const ProcedureResult again = c.callProcedure(
-        "spKelvoCreateReportParameter", {in("@ReportID", 1), in("@TableName", "tblCustomer"), in("@ColumnName", "CityID")});
+    const ProcedureResult again =
+        c.callProcedure("spKelvoCreateReportParameter",
+                        {in("@ReportID", 1), in("@TableName", "tblCustomer"), in("@ColumnName", "CityID")});
     EXPECT_EQ(again.returnValue.toInt(), 5);
     EXPECT_EQ(rows(c, "Select count(*) from tblKelvoReportParameter"), QStringList{"4"});
 
@@ -214,16 +238,17 @@ TEST_F(HostProcedures, CreateReportParameterAddsOneTypedParameterPerColumn)
 
 TEST_F(HostProcedures, PmxUpdateReportTablesRefillsTheFourTablesFromTheirViews)
 {
-    repo.run("Insert into tblPmxEquipment (Code, Name, Location) values ('EQ-1', 'پمپ آب', 'موتورخانه');"
-             "Insert into tblPmxWorkOrder (WorkOrderNo, EquipmentID, RequestDate, IsDone) values ('WO-1', 1, '1403/02/01', 0);"
-             "Insert into tblPmxWorkOrder (WorkOrderNo, EquipmentID, RequestDate, IsDone) values ('WO-2', 1, '1403/02/05', 1);"
-             "Insert into tblEmployee (FirstName, SureName) values ('علي', 'رضايي');"
-             "Insert into tblPmxWorkOrderEmployee (WorkOrderID, EmployeeID, Hours, HourlyRate) values (1, 1, 2.5, 1000);"
-             "Insert into tblPmxPart (Code, Name, UnitPrice) values ('PT-1', 'بلبرينگ', 50);"
-             "Insert into tblPmxWorkOrderPart (WorkOrderID, PartID, Quantity, UnitPrice) values (2, 1, 3, 50);"
-             "Insert into tblPmxTool (Name) values ('جك');"
-             "Insert into tblPmxWorkOrderTool (WorkOrderID, ToolID, Hours) values (2, 1, 1);"
-             "Insert into tblPmxVWREPORT (WorkOrderID, WorkOrderNo) values (99, 'stale')");
+    repo.run(
+        "Insert into tblPmxEquipment (Code, Name, Location) values ('EQ-1', 'پمپ آب', 'موتورخانه');"
+        "Insert into tblPmxWorkOrder (WorkOrderNo, EquipmentID, RequestDate, IsDone) values ('WO-1', 1, '1403/02/01', 0);"
+        "Insert into tblPmxWorkOrder (WorkOrderNo, EquipmentID, RequestDate, IsDone) values ('WO-2', 1, '1403/02/05', 1);"
+        "Insert into tblEmployee (FirstName, SureName) values ('علي', 'رضايي');"
+        "Insert into tblPmxWorkOrderEmployee (WorkOrderID, EmployeeID, Hours, HourlyRate) values (1, 1, 2.5, 1000);"
+        "Insert into tblPmxPart (Code, Name, UnitPrice) values ('PT-1', 'بلبرينگ', 50);"
+        "Insert into tblPmxWorkOrderPart (WorkOrderID, PartID, Quantity, UnitPrice) values (2, 1, 3, 50);"
+        "Insert into tblPmxTool (Name) values ('جك');"
+        "Insert into tblPmxWorkOrderTool (WorkOrderID, ToolID, Hours) values (2, 1, 1);"
+        "Insert into tblPmxVWREPORT (WorkOrderID, WorkOrderNo) values (99, 'stale')");
     c.execute("EXEC spPmxUpdateReportTables");
     const struct {
         const char *table, *view;
@@ -242,18 +267,20 @@ TEST_F(HostProcedures, PmxUpdateReportTablesRefillsTheFourTablesFromTheirViews)
 
 TEST_F(HostProcedures, FormCanEditAndSecurePositionReadTheGrants)
 {
-    repo.run("Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (1, 2302, 5, 1, 1);"
-             "Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (2, 2302, 5, 0, 1);"
-             "Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (3, 2302, 5, 1, 0)");
+    repo.run(
+        "Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (1, 2302, 5, 1, 1);"
+        "Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (2, 2302, 5, 0, 1);"
+        "Insert into tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, CanEdit, IsActive) values (3, 2302, 5, 1, 0)");
     auto canEdit = [&](int form) {
-        return c.callProcedure("spKelvoFormCanEdit", {in("@PositionID", 5), in("@FormID", form), in("@FormTypeID", 2302)})
+        return c
+            .callProcedure("spKelvoFormCanEdit", {in("@PositionID", 5), in("@FormID", form), in("@FormTypeID", 2302)})
             .returnValue.toInt();
     };
     EXPECT_EQ(canEdit(1), 1);
     EXPECT_EQ(canEdit(2), 0);
-    const ProcedureResult r = c.callProcedure(
-        "spKelvoFormSecurePosition",
-        {in("@FormTypeID", 2302), in("@SecurePositionID", 5), out("@interQuery"), out("@OuterQuery")});
+    const ProcedureResult r =
+        c.callProcedure("spKelvoFormSecurePosition",
+                        {in("@FormTypeID", 2302), in("@SecurePositionID", 5), out("@interQuery"), out("@OuterQuery")});
     EXPECT_EQ(rows(c, "Select ID from tblKelvoReport Where " + r.parameter("@OuterQuery").toString()), QStringList{});
     c.execute("Insert into tblKelvoReport (Title) values ('a')");
     c.execute("Insert into tblKelvoReport (Title) values ('b')");

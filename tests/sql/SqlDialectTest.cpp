@@ -1,7 +1,7 @@
 // The dialect's pieces of statement text, and how they behave when they run:
 // the SQL Server form on the embedded store, the Oracle form as text.
-#include "support/QStringPrinter.h"
 #include "sql/SqlDialect.h"
+#include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
 #include "text/PersianText.h"
 
@@ -43,11 +43,9 @@ TEST(SqlDialect, LikeLiteralEscapesWildcardsForEachDatabase)
         const char* oracle;
     };
     const Case cases[] = {
-        {"50%", "50\\%", "50\\%"},
-        {"a_b", "a\\_b", "a\\_b"},
+        {"50%", "50\\%", "50\\%"},       {"a_b", "a\\_b", "a\\_b"},
         {"[x]", "\\[x]", "[x]"}, // Oracle refuses an escape before "["
-        {"c:\\d", "c:\\\\d", "c:\\\\d"},
-        {"plain text", "plain text", "plain text"},
+        {"c:\\d", "c:\\\\d", "c:\\\\d"}, {"plain text", "plain text", "plain text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -73,13 +71,13 @@ TEST(SqlDialect, ContainsTextMatchesAsTypedOnARealCatalogue)
     db::Connection& db = catalogue.connection();
     const QStringList stored{
         kArabicKaf + "ار" + kArabicKaf + "نان", // 1: Arabic forms, as much stored text is
-        "50% off",                               // 2
-        "500 off",                               // 3
-        "a_b",                                   // 4
-        "axb",                                   // 5
-        "[x] box",                               // 6
-        "سال ۱۴۰۳",                              // 7: Persian digits
-        "O'Brien",                               // 8
+        "50% off",                              // 2
+        "500 off",                              // 3
+        "a_b",                                  // 4
+        "axb",                                  // 5
+        "[x] box",                              // 6
+        "سال ۱۴۰۳",                             // 7: Persian digits
+        "O'Brien",                              // 8
     };
     for (int i = 0; i < stored.size(); ++i)
         db.execute("insert into tblWords (ID, Word) values (?, ?)", {i + 1, stored[i]});

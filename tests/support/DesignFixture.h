@@ -1,8 +1,8 @@
 #pragma once
 
 #include "front/HostContext.h"
-#include "support/ScriptedPrompter.h"
 #include "support/DemoText.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SignedInSession.h"
 #include "support/TempCatalogue.h"
 #include "support/WindowFixture.h"
@@ -31,8 +31,9 @@ struct DesignFixture : ::testing::Test {
 
     qint32 addReport(const QString& title, const QVariant& query = {})
     {
-        return db().execute("insert into tblKelvoReport (Title, CreatorID, SQLQuery, IsStoredProcedure) values (?, 1, ?, 0)",
-                            {title, query})
+        return db()
+            .execute("insert into tblKelvoReport (Title, CreatorID, SQLQuery, IsStoredProcedure) values (?, 1, ?, 0)",
+                     {title, query})
             .lastInsertId.toInt();
     }
 

@@ -2,9 +2,9 @@
 
 // Waiting for a run of the report display control and finding the viewers
 // it opens, for the tests of windows that run reports.
-#include "support/ScriptedPrompter.h"
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TempCatalogue.h"
 #include "support/WindowFixture.h"
 

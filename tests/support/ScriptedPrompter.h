@@ -17,10 +17,10 @@ public:
 
     struct Entry {
         Kind kind;
-        QString title;   // the window title shown (for errors: the error caption)
-        QString text;    // question, message or error message
-        QString details; // errors only
-        QString callerTitle; // errors only: the title argument, which is not shown
+        QString title;                            // the window title shown (for errors: the error caption)
+        QString text;                             // question, message or error message
+        QString details;                          // errors only
+        QString callerTitle;                      // errors only: the title argument, which is not shown
         YesNoAnswer answer = YesNoAnswer::Cancel; // questions only: the answer given
     };
 

@@ -22,8 +22,8 @@ struct StoreCatalogue {
         if (!dir.isValid())
             throw db::DbError(QStringLiteral("Cannot create a temporary folder."));
         db::CreateCatalogue(dir.path(), QStringLiteral("Acc"));
-        connectionString = QStringLiteral("Provider=SQLite;Data Source=") + dir.path() +
-                           QStringLiteral(";Initial Catalog=Acc");
+        connectionString =
+            QStringLiteral("Provider=SQLite;Data Source=") + dir.path() + QStringLiteral(";Initial Catalog=Acc");
         c.setConnectionString(connectionString);
     }
 };

@@ -4,8 +4,8 @@
 // name, click a command, press a key; and a Windows that records what a
 // window opens instead of building it.
 #include "front/ui/Windows.h"
-#include "support/TempCatalogue.h"
 #include "support/QStringPrinter.h"
+#include "support/TempCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -131,12 +131,12 @@ KelvoValue fromVariant(KelvoObject& owner, const QVariant& value, const KelvoVal
         break;
     }
     // An object argument the method left alone goes back as it came.
-    if (previous && previous->type == KELVO_OBJECT && kelvo::automation::ObjectOf(value)
-        && kelvo::automation::ObjectOf(value) == (previous->object ? previous->object->dispatch.get() : nullptr))
+    if (previous && previous->type == KELVO_OBJECT && kelvo::automation::ObjectOf(value) &&
+        kelvo::automation::ObjectOf(value) == (previous->object ? previous->object->dispatch.get() : nullptr))
         return *previous;
-    throw AutomationError(kelvo::automation::ErrTypeMismatch,
-                          QStringLiteral("Type mismatch: a %1 cannot be handed to the host")
-                              .arg(QLatin1String(value.metaType().name())));
+    throw AutomationError(
+        kelvo::automation::ErrTypeMismatch,
+        QStringLiteral("Type mismatch: a %1 cannot be handed to the host").arg(QLatin1String(value.metaType().name())));
 }
 
 } // namespace
@@ -155,7 +155,10 @@ KelvoObject* kelvo_create(const char* progId)
     return created;
 }
 
-void kelvo_release(KelvoObject* object) { delete object; }
+void kelvo_release(KelvoObject* object)
+{
+    delete object;
+}
 
 int kelvo_put_value(KelvoObject* object, const char* name, const KelvoValue* value)
 {
@@ -278,9 +281,15 @@ const char* kelvo_member(KelvoObject* object, int slot, int* kind)
     return name;
 }
 
-int kelvo_last_error_number(void) { return t_errorNumber; }
+int kelvo_last_error_number(void)
+{
+    return t_errorNumber;
+}
 
-const char* kelvo_last_error_text(void) { return t_errorText.constData(); }
+const char* kelvo_last_error_text(void)
+{
+    return t_errorText.constData();
+}
 
 } // extern "C"
 

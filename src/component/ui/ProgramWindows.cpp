@@ -1,5 +1,6 @@
 #include "component/ui/ProgramWindows.h"
 
+#include "design/ui/FormReportQuery.h"
 #include "front/HostContext.h"
 #include "front/Messages.h"
 #include "front/Prompter.h"
@@ -9,7 +10,6 @@
 #include "front/ui/DialogPrompter.h"
 #include "front/ui/HostApplication.h"
 #include "front/ui/WindowRunner.h"
-#include "design/ui/FormReportQuery.h"
 #include "management/HostComponents.h"
 #include "management/Messages.h"
 #include "management/ui/FormReportMan.h"
@@ -24,9 +24,9 @@
 #include "presentation/ui/KelvoReport.h"
 #include "repository/ReportAccess.h"
 
-#include <QScopeGuard>
 #include <QApplication>
 #include <QFileDialog>
+#include <QScopeGuard>
 
 namespace kelvo::component {
 
@@ -67,9 +67,7 @@ bool ProgramWindows::refusesSight(front::Session& session, qint32 reportID)
 bool ProgramWindows::refusesChange(front::Session& session, qint32 reportID)
 {
     bool refused = true;
-    front::CommandRunner(m_prompter).run([&] {
-        refused = !front::MayChangeReport(session, m_prompter, reportID);
-    });
+    front::CommandRunner(m_prompter).run([&] { refused = !front::MayChangeReport(session, m_prompter, reportID); });
     return refused;
 }
 
@@ -175,7 +173,7 @@ std::optional<QString> ProgramWindows::ChooseSaveFile(const QString& title, cons
 }
 
 presentation::FormViewReport& ProgramWindows::openViewer(const QString& connectionString, qint16 userID,
-                                                          qint16 employeeID, qint16 positionID)
+                                                         qint16 employeeID, qint16 positionID)
 {
     front::EnsureApplication();
     auto* window = new presentation::FormViewReport(m_prompter, *this);

@@ -1,13 +1,13 @@
 #include "controls/ui/FormValues.h"
 
+#include "controls/Messages.h"
 #include "controls/ui/KelvoDate.h"
 #include "controls/ui/KelvoSelector.h"
-#include "controls/Messages.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
-#include "front/ui/WindowParts.h"
 #include "front/ui/OffWindowThread.h"
+#include "front/ui/WindowParts.h"
 #include "front/ui/Windows.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlDialect.h"
@@ -90,7 +90,8 @@ FormValues::FormValues(front::Session& session, front::Prompter& prompter, QWidg
     m_values->setModel(m_valuesModel);
     m_values->setUniformItemSizes(true);
     m_environmentValues->setObjectName(QStringLiteral("lstEnvValues"));
-    m_environmentValues->addItems({query::kEmployeeIdValue, query::kPositionIdValue, query::kUserIdValue, query::kRunDateValue, query::kRunTimeValue});
+    m_environmentValues->addItems({query::kEmployeeIdValue, query::kPositionIdValue, query::kUserIdValue,
+                                   query::kRunDateValue, query::kRunTimeValue});
 
     connect(m_normal, &QRadioButton::toggled, this, [this](bool on) { showPage(on); });
     m_commands.connect(front::MakeCommand(*this, "cmdOK", kConfirmCaption), [this] { cmdOK_Click(); });
@@ -185,8 +186,8 @@ QString FormValues::quoted(const QString& value) const
 
 QString FormValues::dateValue(const QString& value, bool blanks) const
 {
-    const QString call = QStringLiteral(" to_date('") + query::QuoteEscape(value.trimmed()) +
-                         QStringLiteral("','yyyy/mm/dd')");
+    const QString call =
+        QStringLiteral(" to_date('") + query::QuoteEscape(value.trimmed()) + QStringLiteral("','yyyy/mm/dd')");
     return blanks ? call + u' ' : call;
 }
 

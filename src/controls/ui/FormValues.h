@@ -1,8 +1,8 @@
 #pragma once
 
-#include "repository/Dictionary.h"
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
+#include "repository/Dictionary.h"
 
 #include <QDialog>
 

@@ -7,8 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTextCharFormat>
 #include <QRegularExpressionValidator>
+#include <QTextCharFormat>
 #include <QToolButton>
 
 namespace kelvo::controls {

@@ -5,11 +5,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 
-#include <QScopeGuard>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStringListModel>
 #include <QToolButton>
@@ -161,8 +161,8 @@ QString KelvoSelector::Value() const
 
 void KelvoSelector::choose(const SelectorRow* row, Source source)
 {
-    const bool changed = row ? !m_choice || m_choice->id != row->id || m_choice->code != row->code
-                             : m_choice.has_value();
+    const bool changed =
+        row ? !m_choice || m_choice->id != row->id || m_choice->code != row->code : m_choice.has_value();
     if (row)
         m_choice = *row;
     else

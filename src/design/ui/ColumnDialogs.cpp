@@ -24,8 +24,9 @@
 namespace kelvo::design {
 
 FormRename::FormRename(front::Session& session, front::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_commands(prompter), m_name(new QLineEdit(this)), m_caption(new controls::KelvoSelector(this)),
-      m_special(new QCheckBox(kSpecialColumnCaption, this)), m_specialColumns(new QComboBox(this))
+    : QDialog(parent), m_prompter(prompter), m_commands(prompter), m_name(new QLineEdit(this)),
+      m_caption(new controls::KelvoSelector(this)), m_special(new QCheckBox(kSpecialColumnCaption, this)),
+      m_specialColumns(new QComboBox(this))
 {
     setObjectName(QStringLiteral("FormRename"));
     setWindowTitle(kRenameCaption);

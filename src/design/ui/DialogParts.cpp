@@ -64,9 +64,9 @@ void SqlHighlighter::highlightBlock(const QString& text)
     // Persian words in the fixed-width font would show as isolated letters
     // spread over its cells: they take the windows' Persian font, which
     // joins them.
-    static const QRegularExpression persian(QStringLiteral(
-        "[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+"
-        "(?:[ \\x{200C}]+[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+)*"));
+    static const QRegularExpression persian(
+        QStringLiteral("[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+"
+                       "(?:[ \\x{200C}]+[\\x{0600}-\\x{06FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]+)*"));
     QTextCharFormat persianFormat;
     persianFormat.setFontFamilies({front::PersianFontFamily()});
     for (auto it = persian.globalMatch(text); it.hasNext();) {

@@ -1,13 +1,13 @@
 #include "design/ui/FormAddCons.h"
 
-#include "front/ui/LeftToRightText.h"
+#include "controls/ui/FormValues.h"
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
 #include "design/ui/DialogParts.h"
-#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/LeftToRightText.h"
 #include "query/Vocabulary.h"
 
 #include <QAction>
@@ -69,9 +69,12 @@ FormAddCons::FormAddCons(front::Session& session, front::Prompter& prompter, fro
     connect(m_column, &QComboBox::activated, this, [this] { fillOperators(); });
 
     m_commands.connect(MakeCommand(*this, "cmdAdd", kAddCaption), [this] { addComparison(); });
-    m_commands.connect(MakeCommand(*this, "cmdAnd", kAndCaption), [this] { append(QStringLiteral("AND "), QStringLiteral("و ")); });
-    m_commands.connect(MakeCommand(*this, "cmdOr", kOrCaption), [this] { append(QStringLiteral("OR "), QStringLiteral("يا ")); });
-    m_commands.connect(MakeCommand(*this, "cmdNot", kNotCaption), [this] { append(QStringLiteral("NOT "), QStringLiteral("غير ")); });
+    m_commands.connect(MakeCommand(*this, "cmdAnd", kAndCaption),
+                       [this] { append(QStringLiteral("AND "), QStringLiteral("و ")); });
+    m_commands.connect(MakeCommand(*this, "cmdOr", kOrCaption),
+                       [this] { append(QStringLiteral("OR "), QStringLiteral("يا ")); });
+    m_commands.connect(MakeCommand(*this, "cmdNot", kNotCaption),
+                       [this] { append(QStringLiteral("NOT "), QStringLiteral("غير ")); });
     // The two parenthesis buttons trade places when the English text is shown.
     m_commands.connect(MakeCommand(*this, "cmdOpenPar", QStringLiteral("(")), [this] {
         if (farsiShown())
@@ -95,7 +98,10 @@ FormAddCons::FormAddCons(front::Session& session, front::Prompter& prompter, fro
     m_commands.connect(MakeCommand(*this, "cmdModify", kDisallowEditCaption), [this] { toggleEditing(); });
     m_commands.connect(MakeCommand(*this, "cmdBack", kConfirmCaption), [this] { accept(); });
     m_commands.connect(MakeCommand(*this, "cmdCancel", kCancelCaption), [this] { reject(); });
-    connect(m_farsi, &QRadioButton::toggled, this, [this] { showLanguage(); fillColumnItems(); });
+    connect(m_farsi, &QRadioButton::toggled, this, [this] {
+        showLanguage();
+        fillColumnItems();
+    });
     connect(m_query, &QPlainTextEdit::textChanged, this, [this] {
         if (m_showing || !m_editing)
             return;
@@ -114,7 +120,8 @@ FormAddCons::FormAddCons(front::Session& session, front::Prompter& prompter, fro
     valueRow->addWidget(&CommandButton(*this, "cmdValues"));
     grid->addLayout(valueRow, 2, 2);
     auto* connectives = new QHBoxLayout;
-    for (const char* name : {"cmdAdd", "cmdAnd", "cmdOr", "cmdNot", "cmdOpenPar", "cmdClosePar", "cmdAddDeps", "cmdDelete"})
+    for (const char* name :
+         {"cmdAdd", "cmdAnd", "cmdOr", "cmdNot", "cmdOpenPar", "cmdClosePar", "cmdAddDeps", "cmdDelete"})
         connectives->addWidget(&CommandButton(*this, name));
     connectives->addStretch();
     grid->addLayout(connectives, 3, 0, 1, 3);
@@ -251,8 +258,8 @@ void FormAddCons::addComparison()
         op != kHasNoValueOperator) {
         const qint32 parameterID = m_value->itemData(valueIndex).toInt();
         if (std::optional<ConditionParameter> p = LoadConditionParameter(m_session.DtEn, m_reportID, parameterID)) {
-            const repository::DictionaryColumnRow row = repository::LoadDictionaryColumn(m_session.DtEn, ColumnTableName(m_stores.tables, column),
-                                                                 ColumnName(m_stores.tables, column));
+            const repository::DictionaryColumnRow row = repository::LoadDictionaryColumn(
+                m_session.DtEn, ColumnTableName(m_stores.tables, column), ColumnName(m_stores.tables, column));
             if (p->type.trimmed() != row.type.trimmed() &&
                 m_prompter.AskYesNo(kErrorTitle, kTypeMismatchQuestion) == front::YesNoAnswer::Yes)
                 p->type = row.type;
@@ -281,10 +288,12 @@ void FormAddCons::addComparison()
         english += u'(' + reference + u' ' + sql;
         switch (valueKind(valueIndex)) {
         case ValueKind::Column:
-            english += u' ' + ColumnReference(m_stores.tables, m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
+            english +=
+                u' ' + ColumnReference(m_stores.tables, m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
             break;
         case ValueKind::Parameter:
-            english += QStringLiteral(" @") + QString::number(m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
+            english +=
+                QStringLiteral(" @") + QString::number(m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
             break;
         case ValueKind::Literal:
             english += u' ' + (op == kLikeOperator ? QString(valueText).replace(u'*', u'%') : valueText) +
@@ -327,7 +336,7 @@ void FormAddCons::pickValues()
     const ColumnId column = m_column->currentData().toInt();
     const std::optional<QString> value =
         controls::getValues(m_session, m_prompter, m_windows, ColumnTableName(m_stores.tables, column),
-                  ColumnName(m_stores.tables, column), m_operator->currentText() == kAmongOperator);
+                            ColumnName(m_stores.tables, column), m_operator->currentText() == kAmongOperator);
     if (!value)
         return;
     removeLiterals();

@@ -18,8 +18,8 @@ namespace kelvo::design {
 class FormAddCons final : public QDialog {
     Q_OBJECT
 public:
-    FormAddCons(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                query::QueryStores& stores, qint32 reportID, QWidget* parent = nullptr);
+    FormAddCons(front::Session& session, front::Prompter& prompter, front::Windows& windows, query::QueryStores& stores,
+                qint32 reportID, QWidget* parent = nullptr);
 
     // Lists the model's columns, the operators and the report's parameters.
     void FillLists();

@@ -15,7 +15,6 @@
 #include "query/StoreFullError.h"
 #include "query/Vocabulary.h"
 
-#include <QScopeGuard>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -71,11 +71,10 @@ QTreeWidgetItem* AddPlaceholder(QTreeWidgetItem* parent)
 
 FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompter, front::Windows& windows,
                                query::QueryStores& design, QWidget* parent)
-    : QDialog(parent), m_session(session), m_design(design), m_prompter(prompter), m_windows(windows), m_commands(prompter),
-      m_tree(new QTreeWidget(this)), m_databaseNames(new QCheckBox(kDatabaseNamesCaption, this)),
+    : QDialog(parent), m_session(session), m_design(design), m_prompter(prompter), m_windows(windows),
+      m_commands(prompter), m_tree(new QTreeWidget(this)), m_databaseNames(new QCheckBox(kDatabaseNamesCaption, this)),
       m_tableFinder(new controls::KelvoSelector(this)), m_grid(new QTableView(this)),
-      m_rows(new QStandardItemModel(0, kGridColumns, this)),
-      m_columnMode(new QRadioButton(kColumnModeCaption, this)),
+      m_rows(new QStandardItemModel(0, kGridColumns, this)), m_columnMode(new QRadioButton(kColumnModeCaption, this)),
       m_constantMode(new QRadioButton(kConstantModeCaption, this)),
       m_operatorMode(new QRadioButton(kOperatorModeCaption, this)), m_constant(new QLineEdit(this)),
       m_operators(new QComboBox(this))
@@ -112,8 +111,8 @@ FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompte
     m_operatorMode->setObjectName(QStringLiteral("optOp"));
     m_constant->setObjectName(QStringLiteral("txtData"));
     m_operators->setObjectName(QStringLiteral("cmbOp"));
-    m_operators->addItems({QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"),
-                           QStringLiteral("%")});
+    m_operators->addItems(
+        {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/"), QStringLiteral("%")});
     m_operators->setCurrentIndex(-1);
 
     m_commands.connect(MakeCommand(*this, "cmdToLeft", kAddCaption), [this] { add(); });
@@ -216,8 +215,8 @@ void FormBuildQuery::FillNode(const QString& key)
         return;
     // Read off the window's thread; stopped, the node stays to be opened again.
     auto closeOnFailure = qScopeGuard([item] { item->setExpanded(false); });
-    const QList<repository::DictionaryNode> children =
-        front::OffWindowThread(*this, m_session.DtEn, [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
+    const QList<repository::DictionaryNode> children = front::OffWindowThread(
+        *this, m_session.DtEn, [key, system = m_session.context.CurrentSystemID](db::Connection& db) {
             return repository::DictionaryChildren(db, key, system);
         });
     closeOnFailure.dismiss();
@@ -461,7 +460,8 @@ bool FormBuildQuery::addReferenceColumn(const QString& key, const QString& farsi
         return false;
     const QString farsiTable = repository::TableDescription(db, relation->referenceTable);
     const QString farsiDisplay = repository::LoadDictionaryColumn(db, relation->referenceTable, display).description;
-    const QString farsiKey = repository::LoadDictionaryColumn(db, relation->referenceTable, relation->referenceKey).description;
+    const QString farsiKey =
+        repository::LoadDictionaryColumn(db, relation->referenceTable, relation->referenceKey).description;
     const QString description = repository::LoadDictionaryColumn(db, table, column).description;
 
     const int answer = AskReferenceColumn(m_session, m_windows, m_prompter, farsiTable + u'_' + farsiDisplay, farsi);
@@ -546,8 +546,7 @@ bool FormBuildQuery::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------- accept
 
-void FormBuildQuery::registerTables(QueryTableList& tables, const QString& english, int position,
-                                    bool expression)
+void FormBuildQuery::registerTables(QueryTableList& tables, const QString& english, int position, bool expression)
 {
     QString s = english;
     while (true) {

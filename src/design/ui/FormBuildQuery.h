@@ -50,7 +50,7 @@ public:
     void findTable();
 
     // The grid.
-    int gridRows() const; // data rows
+    int gridRows() const;                    // data rows
     QString cell(int row, int column) const; // row 1-based, as the grid numbers them
     bool IsColumnSelected(const QString& english) const;
     static qsizetype FindOperator(const QString& text); // 1-based position, 0 when none

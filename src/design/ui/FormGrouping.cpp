@@ -3,10 +3,10 @@
 #include "design/Messages.h"
 #include "design/ui/DialogParts.h"
 #include "front/HostContext.h"
-#include "front/ui/AppStyle.h"
-#include "front/ui/WaitCursor.h"
 #include "front/Prompter.h"
+#include "front/ui/AppStyle.h"
 #include "front/ui/ListItems.h"
+#include "front/ui/WaitCursor.h"
 #include "query/Vocabulary.h"
 
 #include <QAction>
@@ -40,7 +40,7 @@ int ItemValue(const QListWidgetItem* item)
 } // namespace
 
 FormGrouping::FormGrouping(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
-                QWidget* parent)
+                           QWidget* parent)
     : QDialog(parent), m_stores(design), m_prompter(prompter), m_commands(prompter), m_grouping(new QListWidget(this)),
       m_column(new QComboBox(this)), m_function(new QComboBox(this)), m_aggregated(new QListWidget(this))
 {

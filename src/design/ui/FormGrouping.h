@@ -25,7 +25,7 @@ class FormGrouping final : public QDialog {
 public:
     // Works on the session's query stores; Oracle offers five functions.
     FormGrouping(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
-                QWidget* parent = nullptr);
+                 QWidget* parent = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,6 +2,7 @@
 #include "front/ui/LeftToRightText.h"
 #include "query/FarsiReading.h"
 
+#include "controls/ui/FormValues.h"
 #include "controls/ui/KelvoSelector.h"
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
@@ -10,13 +11,12 @@
 #include "design/ui/FormBuildQuery.h"
 #include "design/ui/FormGrouping.h"
 #include "design/ui/FormSorting.h"
-#include "controls/ui/FormValues.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
 #include "front/ui/OffWindowThread.h"
-#include "front/ui/Windows.h"
 #include "front/ui/ReportHelp.h"
+#include "front/ui/Windows.h"
 #include "query/SelectItems.h"
 #include "query/Vocabulary.h"
 #include "text/TextPrimitives.h"
@@ -99,7 +99,8 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
         fillProcedureValues();
     });
     m_commands.connect(MakeCommand(*this, "cmdClear", kDeleteCaption), [this] { clearEditor(); });
-    m_commands.connect(MakeCommand(*this, "cmdFinalSave", kSaveCaption), [this] { save(); }, kSaveFailedMessage);
+    m_commands.connect(
+        MakeCommand(*this, "cmdFinalSave", kSaveCaption), [this] { save(); }, kSaveFailedMessage);
     m_commands.connect(MakeCommand(*this, "cmdCancel", kCancelCaption), [this] { reject(); });
 
     connect(m_optFarsi, &QRadioButton::toggled, this, [this] { showLanguage(); });
@@ -211,7 +212,8 @@ void FormReportQuery::buildProcedureFrame(QWidget& frame)
         m_callFarsi->setVisible(farsi);
         m_callEnglish->setVisible(!farsi);
     });
-    connect(m_procedure, &controls::KelvoSelector::Change, this, [this] { m_commands.run([this] { procedureChosen(); }); });
+    connect(m_procedure, &controls::KelvoSelector::Change, this,
+            [this] { m_commands.run([this] { procedureChosen(); }); });
     m_commands.connect(MakeCommand(*this, "cmdAdd", kAddCaption), [this] { addProcedureValue(); });
     m_commands.connect(MakeCommand(*this, "cmdValues", kValuesCaption), [this] { pickProcedureValue(); });
     m_commands.connect(MakeCommand(*this, "cmdDelCondition", kClearCaption), [this] {
@@ -253,7 +255,8 @@ void FormReportQuery::clearEditor()
     stores.tables.tables.clear();
     stores.expressions.items.clear();
     m_loadedQuery.clear();
-    m_readEnglish = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
+    m_readEnglish = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                     QStringLiteral("")};
     for (const Boxes* b : {&m_english, &m_farsi}) {
         for (QPlainTextEdit* box : {b->select, b->from, b->where, b->groupBy, b->orderBy})
             box->clear();
@@ -358,8 +361,8 @@ void FormReportQuery::loadDefinition()
                 m_procedure->setID(row.id);
                 SetText(m_callEnglish, text::TrimBlanks(stored.sqlsp.mid(stored.sqlsp.indexOf(name) + name.size())));
                 const QString farsiName = stored.farsiSqlsp.section(u' ', 0, 0, QString::SectionSkipEmpty);
-                SetText(m_callFarsi,
-                        text::TrimBlanks(stored.farsiSqlsp.mid(stored.farsiSqlsp.indexOf(farsiName) + farsiName.size())));
+                SetText(m_callFarsi, text::TrimBlanks(stored.farsiSqlsp.mid(stored.farsiSqlsp.indexOf(farsiName) +
+                                                                            farsiName.size())));
                 break;
             }
         }
@@ -470,7 +473,8 @@ void FormReportQuery::checkQuery()
     const std::optional<db::DbError> fault =
         front::OffWindowThread(*this, m_session.DtEn, [query](db::Connection& db) { return CheckQuery(db, query); });
     if (fault) // the check's own answer: the database's description under the syntax message
-        m_prompter.DisplayError(false, kQuerySyntaxMessage, fault->description(), kNotAllowedTitle, fault->nativeCode());
+        m_prompter.DisplayError(false, kQuerySyntaxMessage, fault->description(), kNotAllowedTitle,
+                                fault->nativeCode());
     else
         m_prompter.ShowMessage(kQueryCorrectTitle, kQueryCorrectMessage);
 }
@@ -553,7 +557,8 @@ void FormReportQuery::fillProcedureValues()
     m_procedureValues->clear();
     for (const ReportParameterName& p : ReportParameters(m_session.DtEn, m_reportID))
         m_procedureValues->addItem(u'@' + p.name, p.parameterID);
-    for (const QString& value : {query::kUserIdValue, query::kEmployeeIdValue, query::kPositionIdValue, query::kRunDateValue, query::kRunTimeValue})
+    for (const QString& value : {query::kUserIdValue, query::kEmployeeIdValue, query::kPositionIdValue,
+                                 query::kRunDateValue, query::kRunTimeValue})
         m_procedureValues->addItem(value, kNotAParameter);
     m_procedureValues->setCurrentIndex(-1);
 }
@@ -568,8 +573,9 @@ void FormReportQuery::addProcedureValue()
     const auto append = [](QPlainTextEdit* box, const QString& value) {
         box->setPlainText(box->toPlainText().isEmpty() ? value : box->toPlainText() + u',' + value);
     };
-    append(m_callEnglish, parameter ? QStringLiteral("(@") + QString::number(m_procedureValues->itemData(index).toInt()) + u')'
-                                    : text);
+    append(m_callEnglish,
+           parameter ? QStringLiteral("(@") + QString::number(m_procedureValues->itemData(index).toInt()) + u')'
+                     : text);
     append(m_callFarsi, text);
     m_procedureValues->setCurrentIndex(-1);
 }

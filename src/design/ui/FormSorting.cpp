@@ -39,7 +39,7 @@ QString AggregateEntry(const QString& sqlName, const QString& name)
 } // namespace
 
 FormSorting::FormSorting(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
-                QWidget* parent)
+                         QWidget* parent)
     : QDialog(parent), m_stores(design), m_commands(prompter), m_columns(new QListWidget(this)),
       m_sortColumns(new QListWidget(this)), m_ascending(new QRadioButton(kAscendingWord, this)),
       m_descending(new QRadioButton(kDescendingWord, this))

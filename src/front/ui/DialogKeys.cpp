@@ -123,8 +123,7 @@ public:
             if (InReadingControl(focus))
                 return false;
             button = ShownButton(m_dialog, kAccepting);
-        }
-        else if (key->key() == Qt::Key_Escape)
+        } else if (key->key() == Qt::Key_Escape)
             button = ShownButton(m_dialog, kCancelling);
         if (!button)
             return false;

@@ -8,8 +8,7 @@
 
 namespace kelvo::front {
 
-DialogPrompter::DialogPrompter(WindowRunner& runner, WindowColours colours)
-    : m_runner(runner), m_colours(colours)
+DialogPrompter::DialogPrompter(WindowRunner& runner, WindowColours colours) : m_runner(runner), m_colours(colours)
 {
 }
 

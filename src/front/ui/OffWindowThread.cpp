@@ -45,7 +45,10 @@ public:
 // Stops the wait when the window is hidden or closed.
 class WindowWatch final : public QObject {
 public:
-    WindowWatch(QWidget& window, std::function<void()> gone) : m_gone(std::move(gone)) { window.installEventFilter(this); }
+    WindowWatch(QWidget& window, std::function<void()> gone) : m_gone(std::move(gone))
+    {
+        window.installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Hide || event->type() == QEvent::Close)
@@ -64,9 +67,8 @@ void RunOffWindowThread(QWidget& window, const db::Connection& like, std::functi
     QEventLoop loop;
     // The worker's end reaches the loop while the work object lives, which is
     // no longer than the loop.
-    db::BackgroundWork background(like, std::move(work), [&loop] {
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+    db::BackgroundWork background(
+        like, std::move(work), [&loop] { QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection); });
     const WaitCursor cursor;
     bool stopped = false;
     const auto stop = [&] {

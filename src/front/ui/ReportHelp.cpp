@@ -13,7 +13,7 @@ namespace kelvo::front {
 namespace {
 // The help file under the host's base path.
 const QString kHelpFile = QStringLiteral("\\Tivran\\Help\\tivran help detail\\ReportHelp.chm");
-}
+} // namespace
 
 void ShowReportHelp(db::Connection& db, Prompter& prompter)
 {

@@ -22,8 +22,8 @@ public:
     explicit GeometryKeeper(QWidget& window) : QObject(&window), m_window(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide)
-            && m_window.isVisible())
+        if (watched == &m_window && (event->type() == QEvent::Close || event->type() == QEvent::Hide) &&
+            m_window.isVisible())
             UserSettings().setValue(GeometryKey(m_window), m_window.saveGeometry());
         return QObject::eventFilter(watched, event);
     }

@@ -11,12 +11,12 @@
 #include "front/ui/ModeTable.h"
 #include "front/ui/OffWindowThread.h"
 #include "front/ui/Windows.h"
-#include "repository/ManagerRecords.h"
 #include "management/Messages.h"
 #include "management/ReportDefinitions.h"
 #include "platform/os/KeyboardSwitcher.h"
 #include "query/QueryModel.h"
 #include "query/StoredReadings.h"
+#include "repository/ManagerRecords.h"
 #include "repository/ReportAccess.h"
 #include "text/TextPrimitives.h"
 
@@ -133,7 +133,8 @@ void FormReportMan::setUpCommands()
 {
     const auto on = [this](QToolButton* button, void (FormReportMan::*handler)(),
                            const QString& failed = front::kFailedMessage) {
-        m_commands.connect(front::ShowCommand(*button), [this, handler] { (this->*handler)(); }, failed);
+        m_commands.connect(
+            front::ShowCommand(*button), [this, handler] { (this->*handler)(); }, failed);
     };
     on(ui->cmdNew, &FormReportMan::cmdNew_Click);
     on(ui->cmdNewFrom, &FormReportMan::cmdNewFrom_Click);
@@ -459,8 +460,7 @@ void FormReportMan::cmdFinalSave_Click()
     if (!IsEntryMode(m_mode))
         return;
     front::WaitCursor wait;
-    const SaveResult result =
-        SaveReport(m_session, m_prompter, m_mode, m_reportID, m_sourceReportID, fromControls());
+    const SaveResult result = SaveReport(m_session, m_prompter, m_mode, m_reportID, m_sourceReportID, fromControls());
     ui->txtTitle->setText(result.title);
     if (result.outcome != SaveOutcome::Saved)
         return;

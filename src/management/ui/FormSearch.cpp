@@ -47,7 +47,8 @@ FormSearch::FormSearch(front::Session& session, front::Prompter& prompter, QWidg
     front::StyleWindow(*this, front::ColoursOf(session.context));
     setUpList();
 
-    m_commands.connect(front::ShowCommand(*ui->cmdSearch), [this] { search(); }, kSearchFailedMessage);
+    m_commands.connect(
+        front::ShowCommand(*ui->cmdSearch), [this] { search(); }, kSearchFailedMessage);
     m_commands.connect(front::ShowCommand(*ui->cmdNewSearch), [this] { newSearch(); });
     connect(ui->FlexSearchResult, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
@@ -160,8 +161,7 @@ void FormSearch::chooseRow(int row)
 
 bool FormSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->txtTitle && event->type() == QEvent::FocusIn &&
-        !m_session.context.FarsiKeyboardLayout.isEmpty())
+    if (watched == ui->txtTitle && event->type() == QEvent::FocusIn && !m_session.context.FarsiKeyboardLayout.isEmpty())
         os::LoadKeyboardLayout(m_session.context.FarsiKeyboardLayout);
 
     if (IsEnter(event)) {

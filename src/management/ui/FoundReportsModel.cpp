@@ -55,8 +55,8 @@ QVariant FoundReportsModel::headerData(int section, Qt::Orientation orientation,
         return QVariant::fromValue(Qt::AlignCenter);
     if (role != Qt::DisplayRole)
         return {};
-    static const QStringList headings{QStringLiteral("رديف"),  QStringLiteral("عنوان"),   QStringLiteral("سيستم"),
-                                      QStringLiteral("گروه"),  QStringLiteral("ملاحظات"), QStringLiteral("شماره")};
+    static const QStringList headings{QStringLiteral("رديف"), QStringLiteral("عنوان"),   QStringLiteral("سيستم"),
+                                      QStringLiteral("گروه"), QStringLiteral("ملاحظات"), QStringLiteral("شماره")};
     return headings.value(section);
 }
 

@@ -1,11 +1,11 @@
 #include "parameters/ui/FormButtons.h"
 
-#include "front/ui/LeftToRightText.h"
-#include "controls/ui/KelvoSelector.h"
 #include "controls/ui/FormValues.h"
+#include "controls/ui/KelvoSelector.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/LeftToRightText.h"
 #include "front/ui/WindowParts.h"
 #include "front/ui/Windows.h"
 #include "parameters/Messages.h"

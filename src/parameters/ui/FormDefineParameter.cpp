@@ -1,10 +1,10 @@
 #include "parameters/ui/FormDefineParameter.h"
 
-#include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/LeftToRightText.h"
 #include "front/ui/ModeTable.h"
 #include "front/ui/WindowParts.h"
 #include "front/ui/Windows.h"
@@ -31,24 +31,15 @@ using Mode = FormDefineParameter::Mode;
 // Per control, whether it is enabled (a box: editable) in the modes New,
 // Edit, Browse and BrowseWithSelection.
 const std::initializer_list<front::EnableRow<4>> kEnabling = {
-    {"lstParameter", {false, false, true, true}},
-    {"cmdNew", {false, false, true, true}},
-    {"cmdEdit", {false, false, false, true}},
-    {"cmdDelete", {false, false, false, true}},
-    {"cmdDeleteAll", {false, false, true, true}},
-    {"cmdParamBuilder", {false, false, true, true}},
-    {"txtName", {true, true, false, false}},
-    {"gmpCaption", {true, true, false, false}},
-    {"txtDescription", {true, true, false, false}},
-    {"cmbType", {true, true, false, false}},
-    {"cmbControlTypeID", {true, true, false, false}},
-    {"txtMajorView", {true, true, false, false}},
-    {"txtMinorView", {true, true, false, false}},
-    {"txtColSpan", {true, true, false, false}},
-    {"txtRowSpan", {true, true, false, false}},
-    {"txtSequence", {true, true, false, false}},
-    {"chkVisible", {true, true, false, false}},
-    {"cmdOK", {true, true, false, false}},
+    {"lstParameter", {false, false, true, true}},     {"cmdNew", {false, false, true, true}},
+    {"cmdEdit", {false, false, false, true}},         {"cmdDelete", {false, false, false, true}},
+    {"cmdDeleteAll", {false, false, true, true}},     {"cmdParamBuilder", {false, false, true, true}},
+    {"txtName", {true, true, false, false}},          {"gmpCaption", {true, true, false, false}},
+    {"txtDescription", {true, true, false, false}},   {"cmbType", {true, true, false, false}},
+    {"cmbControlTypeID", {true, true, false, false}}, {"txtMajorView", {true, true, false, false}},
+    {"txtMinorView", {true, true, false, false}},     {"txtColSpan", {true, true, false, false}},
+    {"txtRowSpan", {true, true, false, false}},       {"txtSequence", {true, true, false, false}},
+    {"chkVisible", {true, true, false, false}},       {"cmdOK", {true, true, false, false}},
 };
 
 QString TitleSuffix(Mode mode)
@@ -75,8 +66,8 @@ QLineEdit* MakeBox(QWidget& window, const char* name)
 
 } // namespace
 
-FormDefineParameter::FormDefineParameter(front::Session& session, front::Prompter& prompter,
-                                         front::Windows& windows, QWidget* parent)
+FormDefineParameter::FormDefineParameter(front::Session& session, front::Prompter& prompter, front::Windows& windows,
+                                         QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
       m_list(new QListWidget(this)), m_id(MakeBox(*this, "txtID")), m_name(MakeBox(*this, "txtName")),
       m_description(MakeBox(*this, "txtDescription")), m_majorView(MakeBox(*this, "txtMajorView")),

@@ -18,11 +18,10 @@
 
 namespace kelvo::parameters {
 
-FormParameterCreator::FormParameterCreator(front::Session& session, front::Prompter& prompter,
-                                           front::Windows& windows, qint32 reportID, QWidget* parent)
+FormParameterCreator::FormParameterCreator(front::Session& session, front::Prompter& prompter, front::Windows& windows,
+                                           qint32 reportID, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
-      m_reportID(reportID), m_list(new QListWidget(this)),
-      m_allColumns(new QCheckBox(kAllColumnsCaption, this)),
+      m_reportID(reportID), m_list(new QListWidget(this)), m_allColumns(new QCheckBox(kAllColumnsCaption, this)),
       m_selectColumns(new QCheckBox(kSelectedColumnsCaption, this))
 {
     setObjectName(QStringLiteral("FormParameterCreator"));

@@ -18,8 +18,8 @@ namespace kelvo::parameters {
 class FormParameterCreator final : public QDialog {
     Q_OBJECT
 public:
-    FormParameterCreator(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                         qint32 reportID, QWidget* parent = nullptr);
+    FormParameterCreator(front::Session& session, front::Prompter& prompter, front::Windows& windows, qint32 reportID,
+                         QWidget* parent = nullptr);
 
     // Shows the dialog modally; true when at least one parameter was created.
     bool CreateParametersAutomatically();

@@ -1,10 +1,10 @@
 #include "parameters/ui/FormRelReport.h"
 
-#include "front/ui/LeftToRightText.h"
 #include "controls/ui/KelvoSelector.h"
 #include "front/HostContext.h"
 #include "front/Prompter.h"
 #include "front/ui/AppStyle.h"
+#include "front/ui/LeftToRightText.h"
 #include "front/ui/WindowParts.h"
 #include "parameters/Messages.h"
 #include "repository/ReportAccess.h"
@@ -150,8 +150,8 @@ void FormRelReport::save()
         m_prompter.ShowMessage(kErrorTitle, kNoCalledParametersMessage);
         return;
     }
-    SaveLinks(m_session.DtEn, m_callerID,
-              m_report->IsEmpty() ? std::nullopt : std::optional<qint32>(m_report->ID()), m_mapping);
+    SaveLinks(m_session.DtEn, m_callerID, m_report->IsEmpty() ? std::nullopt : std::optional<qint32>(m_report->ID()),
+              m_mapping);
     accept();
 }
 

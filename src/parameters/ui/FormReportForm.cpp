@@ -24,8 +24,8 @@ constexpr int kColumnsWithoutReport = 2;
 
 FormReportForm::FormReportForm(front::Session& session, front::Prompter& prompter, front::Windows& windows,
                                QWidget* parent)
-    : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter), m_cols(new QLineEdit(this)),
-      m_colWidth(new QLineEdit(this)), m_rowHeight(new QLineEdit(this))
+    : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
+      m_cols(new QLineEdit(this)), m_colWidth(new QLineEdit(this)), m_rowHeight(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("FormReportForm"));
     setWindowTitle(kReportFormTitle);

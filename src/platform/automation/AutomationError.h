@@ -16,11 +16,12 @@ enum AutomationErrorNumber : qint32 {
     ErrFileNotFound = 53,
     ErrPathFileAccess = 75,
     ErrInvalidFileFormat = 321,
-    ErrCannotCreateObject = 429,   // "ActiveX component can't create object"
+    ErrCannotCreateObject = 429, // "ActiveX component can't create object"
     ErrMemberNotFound = 438,
-    ErrAutomation = 440,           // "Automation error": any other failure of the called object       // "Object doesn't support this property or method"
-    ErrNotSupportedAction = 445,   // "Object doesn't support this action"
-    ErrWrongArgumentCount = 450,   // "Wrong number of arguments or invalid property assignment"
+    ErrAutomation =
+        440, // "Automation error": any other failure of the called object       // "Object doesn't support this property or method"
+    ErrNotSupportedAction = 445,             // "Object doesn't support this action"
+    ErrWrongArgumentCount = 450,             // "Wrong number of arguments or invalid property assignment"
     ErrProviderFailure = qint32(0x80004005), // a failed database call, as providers report it
 };
 
@@ -54,9 +55,9 @@ public:
     }
     static AutomationError wrongArgumentCount(const QString& member)
     {
-        return AutomationError(ErrWrongArgumentCount,
-                               QStringLiteral("Wrong number of arguments or invalid property assignment: %1")
-                                   .arg(member));
+        return AutomationError(
+            ErrWrongArgumentCount,
+            QStringLiteral("Wrong number of arguments or invalid property assignment: %1").arg(member));
     }
 
 private:

@@ -47,7 +47,10 @@ namespace kelvo::automation {
 
 // An object reference inside a variant (not owning: the caller keeps the
 // object alive while the variant is in use).
-inline QVariant ObjectVariant(Dispatch* object) { return QVariant::fromValue(object); }
+inline QVariant ObjectVariant(Dispatch* object)
+{
+    return QVariant::fromValue(object);
+}
 // The object a variant refers to; null when it holds none.
 inline Dispatch* ObjectOf(const QVariant& value)
 {

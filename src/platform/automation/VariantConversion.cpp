@@ -10,8 +10,14 @@ namespace kelvo::automation {
 
 namespace {
 
-AutomationError overflow() { return AutomationError(ErrOverflow, QStringLiteral("Overflow")); }
-AutomationError typeMismatch() { return AutomationError(ErrTypeMismatch, QStringLiteral("Type mismatch")); }
+AutomationError overflow()
+{
+    return AutomationError(ErrOverflow, QStringLiteral("Overflow"));
+}
+AutomationError typeMismatch()
+{
+    return AutomationError(ErrTypeMismatch, QStringLiteral("Type mismatch"));
+}
 
 // The value as a whole number (rounded half to even), range not checked
 // beyond what a double holds exactly.
@@ -49,9 +55,15 @@ T inRange(double d, double low = double(std::numeric_limits<T>::min()),
 
 } // namespace
 
-qint16 ToInt16(const QVariant& value) { return inRange<qint16>(wholeNumber(value)); }
+qint16 ToInt16(const QVariant& value)
+{
+    return inRange<qint16>(wholeNumber(value));
+}
 
-qint32 ToInt32(const QVariant& value) { return inRange<qint32>(wholeNumber(value)); }
+qint32 ToInt32(const QVariant& value)
+{
+    return inRange<qint32>(wholeNumber(value));
+}
 
 quint32 ToOleColor(const QVariant& value)
 {

@@ -40,7 +40,9 @@ public:
 class MemoryCursor final : public Cursor {
 public:
     MemoryCursor(QStringList columns, std::vector<QVariantList> rows)
-        : m_columns(std::move(columns)), m_rows(std::move(rows)) {}
+        : m_columns(std::move(columns)), m_rows(std::move(rows))
+    {
+    }
     const QStringList& columns() const override { return m_columns; }
     bool fetch(QVariantList& row) override
     {

@@ -33,8 +33,7 @@ std::unique_ptr<Backend> OpenBackend(const QString& provider, const ConnectionSt
     throw DbError(QStringLiteral("Provider cannot be found. It may not be properly installed. (Provider=%1)").arg(p));
 }
 
-Connection::Connection(const QString& connectionString)
-    : m_connectionString(connectionString)
+Connection::Connection(const QString& connectionString) : m_connectionString(connectionString)
 {
 }
 
@@ -204,8 +203,7 @@ void Connection::cancel()
         m_backend->cancel();
 }
 
-Transaction::Transaction(Connection& connection)
-    : m_connection(connection)
+Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
     m_connection.beginTransaction();
 }

@@ -11,8 +11,8 @@ namespace {
 
 struct ReadValue {
     QString value;
-    qsizetype end = 0;  // just past the value (quotes included)
-    QString problem;    // empty when the value is sound
+    qsizetype end = 0; // just past the value (quotes included)
+    QString problem;   // empty when the value is sound
 };
 
 // Reads one value starting at pos: a quoted value ends at its closing quote
@@ -63,8 +63,7 @@ ReadValue readValue(const QString& s, qsizetype& pos, const QString& key)
 
 } // namespace
 
-ConnectionString::ConnectionString(const QString& text)
-    : m_text(text)
+ConnectionString::ConnectionString(const QString& text) : m_text(text)
 {
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -135,7 +134,8 @@ QString ProviderOfConnectionString(const QString& connectionString)
     const qsizetype semi = connectionString.indexOf(u';');
     if (semi < 0)
         throw DbError(QStringLiteral("Invalid connection string: no provider can be read from \"%1\" "
-                                     "(expected Provider=…;…)").arg(MaskPasswords(connectionString)));
+                                     "(expected Provider=…;…)")
+                          .arg(MaskPasswords(connectionString)));
     ConnectionString(connectionString).checkSound();
     const QString segment = connectionString.left(semi);
     const qsizetype eq = segment.indexOf(u'=');

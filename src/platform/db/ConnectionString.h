@@ -49,5 +49,4 @@ private:
 // first segment has no "=", or the string is unsound.
 QString ProviderOfConnectionString(const QString& connectionString);
 
-
 } // namespace kelvo::db

@@ -74,7 +74,10 @@ bool DbError::isConstraintViolation() const
 TransactionLostError::TransactionLostError(const DbError& failure)
     : DbError(QList<ProviderError>{ProviderError{
                   QStringLiteral("The transaction was ended by a failed statement; none of its work was kept."),
-                  0, {}, {}}} + failure.errors(),
+                  0,
+                  {},
+                  {}}} +
+                  failure.errors(),
               failure.statement())
 {
 }

@@ -162,7 +162,9 @@ QVariant Recordset::value(int index) const
     requireRow();
     if (index < 0 || index >= fieldCount())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
-                                     "or ordinal (%1).").arg(index), 0, m_statement);
+                                     "or ordinal (%1).")
+                          .arg(index),
+                      0, m_statement);
     const auto& row = m_type == CursorType::ForwardOnly ? m_rows[0] : m_rows[size_t(m_pos)];
     return row.value(index);
 }
@@ -172,7 +174,9 @@ QVariant Recordset::value(const QString& name) const
     const int index = indexOf(name);
     if (index < 0)
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name "
-                                     "or ordinal (%1).").arg(name), 0, m_statement);
+                                     "or ordinal (%1).")
+                          .arg(name),
+                      0, m_statement);
     return value(index);
 }
 

@@ -144,7 +144,9 @@ void RowBatch::Column::clear()
     lookup.clear();
 }
 
-RowBatch::RowBatch(int columnCount) : m_columns(columnCount), m_cols(size_t(std::max(columnCount, 0))) {}
+RowBatch::RowBatch(int columnCount) : m_columns(columnCount), m_cols(size_t(std::max(columnCount, 0)))
+{
+}
 
 void RowBatch::reset(int columnCount)
 {

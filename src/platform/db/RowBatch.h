@@ -65,12 +65,12 @@ private:
     struct Column {
         CellKind uniform = CellKind::Null; // the kind of every cell while kinds is empty
         std::vector<quint8> kinds;
-        int width = 0;                     // bytes a payload: 0 (no number or text yet), 1, 2, 4 or 8
+        int width = 0; // bytes a payload: 0 (no number or text yet), 1, 2, 4 or 8
         std::vector<char> payload;
         qsizetype count = 0;
-        std::vector<quint32> ends;         // where each distinct text ends in pool
+        std::vector<quint32> ends; // where each distinct text ends in pool
         QByteArray pool;
-        std::vector<quint32> lookup;       // a hash of the distinct texts (number + 1; 0 free) while filling
+        std::vector<quint32> lookup; // a hash of the distinct texts (number + 1; 0 free) while filling
 
         CellKind kind(qsizetype row) const { return kinds.empty() ? uniform : CellKind(kinds[size_t(row)]); }
         qint64 load(qsizetype row) const;

@@ -61,8 +61,8 @@ void RowReader::cancel()
 }
 
 RowStream::RowStream(const Connection& like, QString sql, QVariantList params, QObject* parent)
-    : QObject(parent), m_provider(like.provider()), m_connectionString(like.connectionString()),
-      m_sql(std::move(sql)), m_params(std::move(params))
+    : QObject(parent), m_provider(like.provider()), m_connectionString(like.connectionString()), m_sql(std::move(sql)),
+      m_params(std::move(params))
 {
     static const bool registered = [] {
         qRegisterMetaType<std::shared_ptr<const RowBatch>>();
@@ -122,7 +122,8 @@ void RowStream::work(std::shared_ptr<Shared> shared, QString provider, QString c
     const auto post = [&shared](auto emitter) {
         QMutexLocker lock(&shared->mutex);
         if (RowStream* owner = shared->owner)
-            QMetaObject::invokeMethod(owner, [owner, emitter] { emitter(*owner); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                owner, [owner, emitter] { emitter(*owner); }, Qt::QueuedConnection);
     };
     const auto end = [&post](auto emitter) {
         post([emitter](RowStream& owner) {

@@ -1,7 +1,7 @@
 #include "platform/db/StatementLog.h"
 
-#include "platform/db/PasswordMask.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PasswordMask.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,8 +33,8 @@ StatementLog* StatementLog::instance()
     return log;
 }
 
-void StatementLog::write(const QDateTime& sent, bool oracle, const QString& text, qint64 ms,
-                         std::optional<qint64> rows, const QString& error)
+void StatementLog::write(const QDateTime& sent, bool oracle, const QString& text, qint64 ms, std::optional<qint64> rows,
+                         const QString& error)
 {
     QJsonObject line{
         {QStringLiteral("time"), sent.toString(Qt::ISODateWithMs)},
@@ -97,7 +97,10 @@ public:
         m_read += batch.rowCount() - before;
         return any;
     }
-    bool nextResultSet() override { return guarded([&] { return m_rows->nextResultSet(); }); }
+    bool nextResultSet() override
+    {
+        return guarded([&] { return m_rows->nextResultSet(); });
+    }
 
 private:
     template <class Step>

@@ -50,8 +50,7 @@ private:
 // An open connection to an X display, closed on scope exit.
 class XConnection {
 public:
-    explicit XConnection(const QString& display)
-        : m_lib(Xlib::instance())
+    explicit XConnection(const QString& display) : m_lib(Xlib::instance())
     {
         if (m_lib && !display.isEmpty())
             m_display = m_lib->openDisplay(display.toLocal8Bit().constData());

@@ -51,8 +51,7 @@ OsMajorVersionProvider SetOsMajorVersionProvider(OsMajorVersionProvider provider
     return std::exchange(installedProvider(), std::move(provider));
 }
 
-ScopedOsMajorVersion::ScopedOsMajorVersion(int major)
-    : m_previous(SetOsMajorVersionProvider([major] { return major; }))
+ScopedOsMajorVersion::ScopedOsMajorVersion(int major) : m_previous(SetOsMajorVersionProvider([major] { return major; }))
 {
 }
 

@@ -86,16 +86,17 @@ FormDiagram::FormDiagram(front::Session& session, front::Prompter& prompter, fro
         if (m_data.series.isEmpty())
             return;
         AccumulateChart(m_data, on);
-        m_view->setChart(MakeChart(m_data, m_type->currentData().isValid() ? std::optional<int>(m_type->currentData().toInt())
-                                                                           : std::nullopt,
-                                   m_title));
+        m_view->setChart(MakeChart(
+            m_data, m_type->currentData().isValid() ? std::optional<int>(m_type->currentData().toInt()) : std::nullopt,
+            m_title));
     });
 
     m_commands.connect(front::MakeCommand(*this, "cmdOK", kSaveCaption), [this] { save(); });
     m_commands.connect(front::MakeCommand(*this, "cmdRefresh", kDrawCaption), [this] { draw(); });
-    const std::tuple<const char*, const char*, int, int> moves[] = {
-        {"cmdTop", "▲", 0, kMoveStep}, {"cmdDown", "▼", 0, -kMoveStep},
-        {"cmdLeft", "◀", kMoveStep, 0}, {"cmdRight", "▶", -kMoveStep, 0}};
+    const std::tuple<const char*, const char*, int, int> moves[] = {{"cmdTop", "▲", 0, kMoveStep},
+                                                                    {"cmdDown", "▼", 0, -kMoveStep},
+                                                                    {"cmdLeft", "◀", kMoveStep, 0},
+                                                                    {"cmdRight", "▶", -kMoveStep, 0}};
     for (const auto& [name, caption, dx, dy] : moves)
         m_commands.connect(front::MakeCommand(*this, name, QString::fromUtf8(caption)),
                            [this, dx = dx, dy = dy] { move(dx, dy); });
@@ -124,8 +125,8 @@ FormDiagram::FormDiagram(front::Session& session, front::Prompter& prompter, fro
     top->addWidget(m_define);
     top->addWidget(m_view_);
     top->addStretch();
-    for (const char* name : {"cmdTop", "cmdDown", "cmdLeft", "cmdRight", "cmdZoomIn", "cmdZoomOut", "btmPrint",
-                             "cmdSaveImage", "btmExit"})
+    for (const char* name :
+         {"cmdTop", "cmdDown", "cmdLeft", "cmdRight", "cmdZoomIn", "cmdZoomOut", "btmPrint", "cmdSaveImage", "btmExit"})
         top->addWidget(&front::CommandButton(*this, name));
     auto* body = new QHBoxLayout;
     body->addWidget(m_panel);

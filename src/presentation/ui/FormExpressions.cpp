@@ -121,7 +121,8 @@ FormAddExpr::FormAddExpr(front::Session& session, front::Prompter& prompter, fro
     operandRow->addWidget(&front::CommandButton(*this, "cmdAdd"));
     grid->addLayout(operandRow, 2, 1);
     auto* operatorRow = new QHBoxLayout;
-    for (const char* name : {"cmdPlus", "cmdMinus", "cmdMultiply", "cmdDivide", "cmdOpenPar", "cmdClosePar", "cmdClear"})
+    for (const char* name :
+         {"cmdPlus", "cmdMinus", "cmdMultiply", "cmdDivide", "cmdOpenPar", "cmdClosePar", "cmdClear"})
         operatorRow->addWidget(&front::CommandButton(*this, name));
     grid->addLayout(operatorRow, 3, 1);
     grid->addWidget(m_expression, 4, 1);
@@ -175,7 +176,8 @@ void FormAddExpr::load(const StoredExpression& s)
     }
     m_farsi->setText(FarsiExpression(m_general, m_headings));
     m_display->setCurrentIndex(e.positiveOnly ? m_display->findData(*e.positiveOnly ? 1 : 0) : 0);
-    m_expectOperand = m_general.isEmpty() || m_general.endsWith(u'(') || QStringLiteral("+-*/").contains(m_general.back());
+    m_expectOperand =
+        m_general.isEmpty() || m_general.endsWith(u'(') || QStringLiteral("+-*/").contains(m_general.back());
     updateCommands();
 }
 
@@ -249,8 +251,8 @@ void FormAddExpr::accept()
 
 // ---------------------------------------------------------------- FormExprFlex
 
-FormExprFlex::FormExprFlex(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                           qint32 reportID, const QStringList& headings, QWidget* parent)
+FormExprFlex::FormExprFlex(front::Session& session, front::Prompter& prompter, front::Windows& windows, qint32 reportID,
+                           const QStringList& headings, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
       m_reportID(reportID), m_headings(headings + QStringList{QString()}), m_grid(new QTableWidget(this))
 {

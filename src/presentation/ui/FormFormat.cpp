@@ -36,8 +36,7 @@ constexpr int kWidestColumn = 32767;
 FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front::Windows& windows, qint32 reportID,
                        KelvoReport& control, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
-      m_reportID(reportID),
-      m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
+      m_reportID(reportID), m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
       m_column(new QComboBox(this)), m_size(new QLineEdit(this)), m_rowHeight(new QLineEdit(this)),
       m_invisible(new QCheckBox(kInvisibleInTextFileCaption, this))
 {
@@ -50,7 +49,8 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
     m_invisible->setObjectName(QStringLiteral("chkInvisibleInTextFile"));
     m_invisible->setVisible(m_presentation == LayoutKind::Distributed);
     auto* group = new QButtonGroup(this);
-    for (const auto& [code, caption] : {std::pair{1, kAlignLeft}, std::pair{4, kAlignCentre}, std::pair{7, kAlignRight}}) {
+    for (const auto& [code, caption] :
+         {std::pair{1, kAlignLeft}, std::pair{4, kAlignCentre}, std::pair{7, kAlignRight}}) {
         auto* option = new QRadioButton(caption, this);
         option->setObjectName(QStringLiteral("optAlign%1").arg(code));
         group->addButton(option, code);

@@ -118,8 +118,8 @@ bool FormInColumns::showDistribution()
 void FormInColumns::togglePreview()
 {
     m_previewOpen = !m_previewOpen;
-    findChild<QAction*>(QStringLiteral("cmdOrderColumns"))->setText(m_previewOpen ? QStringLiteral("<<")
-                                                                                   : QStringLiteral(">>"));
+    findChild<QAction*>(QStringLiteral("cmdOrderColumns"))
+        ->setText(m_previewOpen ? QStringLiteral("<<") : QStringLiteral(">>"));
     if (m_previewOpen)
         fillPreview();
     else

@@ -30,8 +30,7 @@ QList<GridColumn> GridColumnsOf(const ReportGrid& grid)
 FormMerge::FormMerge(front::Session& session, front::Prompter& prompter, front::Windows& windows, qint32 reportID,
                      KelvoReport& control, QWidget* parent)
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
-      m_reportID(reportID),
-      m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
+      m_reportID(reportID), m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
       m_grid(control.AlternateShown() ? *control.AlternateGrid() : *control.ResultGrid()),
       m_columns(new QListWidget(this)), m_state(front::MakeLabel(*this, QString(), "lblState"))
 {

@@ -20,8 +20,8 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -101,7 +101,8 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
         m_windows.EditReportButtons(m_session, m_reportID, this);
         m_report->ReloadRowActions();
     });
-    addChangeCommand("ShowSQL", QStringLiteral("پرس و جو"), {}, [this] { m_windows.EditReportQuery(m_session, m_reportID, this); });
+    addChangeCommand("ShowSQL", QStringLiteral("پرس و جو"), {},
+                     [this] { m_windows.EditReportQuery(m_session, m_reportID, this); });
     addCommand("Schedule", QStringLiteral("زمانبندي"), {}, [this] { m_windows.ShowScheduler(m_session, m_reportID); });
     addCommand("AddTemplate", QStringLiteral("قالب"), {}, [] {}); // no effect
     // Exports the rows shown to Excel.

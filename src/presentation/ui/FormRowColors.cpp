@@ -130,10 +130,12 @@ void FormRowColors::paintRow(int row)
     if (!value)
         return;
     const QSignalBlocker blocker(m_values);
-    value->setData(Qt::ForegroundRole, m_fore->isChecked() ? QVariant(front::OleColor(m_values->item(row, 2)->data(kColourRole).toUInt()))
-                                                           : QVariant());
-    value->setData(Qt::BackgroundRole, m_back->isChecked() ? QVariant(front::OleColor(m_values->item(row, 3)->data(kColourRole).toUInt()))
-                                                           : QVariant());
+    value->setData(Qt::ForegroundRole,
+                   m_fore->isChecked() ? QVariant(front::OleColor(m_values->item(row, 2)->data(kColourRole).toUInt()))
+                                       : QVariant());
+    value->setData(Qt::BackgroundRole,
+                   m_back->isChecked() ? QVariant(front::OleColor(m_values->item(row, 3)->data(kColourRole).toUInt()))
+                                       : QVariant());
 }
 
 void FormRowColors::keepEmptyRow()
@@ -152,7 +154,8 @@ void FormRowColors::pickColour(int row, int column)
     picker.setObjectName(QStringLiteral("cmdlg"));
     if (m_windows.show(picker, true) != QDialog::Accepted)
         return;
-    const quint32 ole = front::ToOleColor(picker.selectedColor().isValid() ? picker.selectedColor() : picker.currentColor());
+    const quint32 ole =
+        front::ToOleColor(picker.selectedColor().isValid() ? picker.selectedColor() : picker.currentColor());
     cell->setData(kColourRole, ole);
     cell->setText(HexText(ole));
     paintRow(row);

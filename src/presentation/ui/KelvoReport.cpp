@@ -47,10 +47,10 @@ const QString kPersianDigitsTip = QStringLiteral("نمايش اعداد با ا�
 
 KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWidget* parent)
     : QWidget(parent), m_prompter(prompter), m_windows(windows), m_commands(prompter), m_model(new ResultModel(this)),
-      m_alternateModel(new ResultModel(this)),
-      m_resultGrid(new ReportGrid(this)), m_alternateGrid(new ReportGrid(this)), m_filter(new QLineEdit(this)),
-      m_progress(new QLabel(this)), m_cancel(new QToolButton(this)), m_export(new QToolButton(this)),
-      m_buttonBar(new QWidget(this)), m_chartView(new QChartView(this))
+      m_alternateModel(new ResultModel(this)), m_resultGrid(new ReportGrid(this)),
+      m_alternateGrid(new ReportGrid(this)), m_filter(new QLineEdit(this)), m_progress(new QLabel(this)),
+      m_cancel(new QToolButton(this)), m_export(new QToolButton(this)), m_buttonBar(new QWidget(this)),
+      m_chartView(new QChartView(this))
 {
     setObjectName(QStringLiteral("KelvoReport1"));
     setLayoutDirection(Qt::RightToLeft);
@@ -194,10 +194,9 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
             if (!definition)
                 throw RunError(kNoReportMessage.arg(reportID));
             ParameterValues values = fed;
-            const bool asks = std::any_of(definition->parameters.begin(), definition->parameters.end(),
-                                          [&](const ReportParameter& p) {
-                                              return p.visible && (askAlways || !fed.contains(p.parameterID));
-                                          });
+            const bool asks = std::any_of(
+                definition->parameters.begin(), definition->parameters.end(),
+                [&](const ReportParameter& p) { return p.visible && (askAlways || !fed.contains(p.parameterID)); });
             if (asks) {
                 ParameterForm form(*definition, m_connection, m_prompter, fed, this);
                 if (m_windows.show(form, true) != QDialog::Accepted)
@@ -391,7 +390,8 @@ void KelvoReport::showCompleted()
     applyLayout();
     const bool chart = d.chart.showWithReport && d.chart.xColumn > 0 && !d.chart.yColumns.isEmpty();
     if (chart)
-        m_chartView->setChart(MakeChart(BuildChartData(shown.resultModel()->table(), d.chart), d.chart.typeID, d.title));
+        m_chartView->setChart(
+            MakeChart(BuildChartData(shown.resultModel()->table(), d.chart), d.chart.typeID, d.title));
     m_chartView->setVisible(chart);
     // A distribution past its limit leaves the plain result shown.
     if (!m_run->shapingMessage().isEmpty())

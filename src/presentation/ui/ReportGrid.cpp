@@ -60,16 +60,18 @@ public:
             arrowOption.rect = arrow.adjusted(3, 3, -3, -3);
             const QStyle::PrimitiveElement closed =
                 opt.direction == Qt::RightToLeft ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight;
-            style->drawPrimitive(branch == 2 ? QStyle::PE_IndicatorArrowDown : closed, &arrowOption, painter, opt.widget);
+            style->drawPrimitive(branch == 2 ? QStyle::PE_IndicatorArrowDown : closed, &arrowOption, painter,
+                                 opt.widget);
         }
         QRect content = contentRect(option, index);
         if (index.data(ResultModel::TreeMarkedRole).toBool()) {
             const int side = std::min(content.height() - 4, 14);
-            const QRect sign = QStyle::alignedRect(opt.direction, Qt::AlignLeading | Qt::AlignVCenter, QSize(side, side),
-                                                   content);
+            const QRect sign =
+                QStyle::alignedRect(opt.direction, Qt::AlignLeading | Qt::AlignVCenter, QSize(side, side), content);
             style->standardIcon(QStyle::SP_MessageBoxWarning, &opt, opt.widget).paint(painter, sign);
-            content = QStyle::visualRect(opt.direction, content,
-                                         QStyle::visualRect(opt.direction, content, content).adjusted(side + 2, 0, 0, 0));
+            content =
+                QStyle::visualRect(opt.direction, content,
+                                   QStyle::visualRect(opt.direction, content, content).adjusted(side + 2, 0, 0, 0));
         }
         opt.rect = content;
         opt.showDecorationSelected = false;

@@ -10,8 +10,8 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
 
@@ -109,10 +109,7 @@ QVariant bindable(const QVariant& v)
 // cursors it hands out, so a cursor that outlives its backend stays valid.
 class OdbcSession {
 public:
-    OdbcSession(OdbcServerKind kind, QString name)
-        : kind(kind), name(std::move(name))
-    {
-    }
+    OdbcSession(OdbcServerKind kind, QString name) : kind(kind), name(std::move(name)) {}
     ~OdbcSession()
     {
         if (db.isValid())
@@ -143,8 +140,8 @@ public:
     const QString name;
     QSqlDatabase db;
 
-    QMutex mutex;              // guards running and cancelRequested
-    void* running = nullptr;   // SQLHSTMT of the statement being executed or fetched
+    QMutex mutex;            // guards running and cancelRequested
+    void* running = nullptr; // SQLHSTMT of the statement being executed or fetched
     bool cancelRequested = false;
 };
 
@@ -153,8 +150,7 @@ public:
 // (under the session's mutex) before it can be freed.
 class RunningStatement {
 public:
-    RunningStatement(OdbcSession& session, void* statement)
-        : m_session(session)
+    RunningStatement(OdbcSession& session, void* statement) : m_session(session)
     {
         QMutexLocker lock(&m_session.mutex);
         m_session.running = statement;
@@ -292,10 +288,7 @@ private:
 // cancel() alone may come from any thread.
 class OdbcBackend final : public Backend {
 public:
-    explicit OdbcBackend(std::shared_ptr<OdbcSession> session)
-        : m_session(std::move(session))
-    {
-    }
+    explicit OdbcBackend(std::shared_ptr<OdbcSession> session) : m_session(std::move(session)) {}
 
     std::unique_ptr<Cursor> query(const QString& sql, const QVariantList& params) override
     {
@@ -390,13 +383,15 @@ public:
     // nor Oracle releases one (it ends with the transaction).
     void savepoint(const QString& name) override
     {
-        execute((m_session->isSqlServer() ? QStringLiteral("SAVE TRANSACTION ")
-                                                               : QStringLiteral("SAVEPOINT ")) + name, {});
+        execute((m_session->isSqlServer() ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + name,
+                {});
     }
     void rollbackToSavepoint(const QString& name) override
     {
         execute((m_session->isSqlServer() ? QStringLiteral("ROLLBACK TRANSACTION ")
-                                                               : QStringLiteral("ROLLBACK TO SAVEPOINT ")) + name, {});
+                                          : QStringLiteral("ROLLBACK TO SAVEPOINT ")) +
+                    name,
+                {});
     }
     void releaseSavepoint(const QString& name) override
     {
@@ -461,7 +456,8 @@ QString targetOf(const QString& odbcText)
 std::unique_ptr<Backend> OpenOdbcBackend(OdbcServerKind kind, const ConnectionString& cs)
 {
     if (!QSqlDatabase::isDriverAvailable(kDriverName))
-        throw DbError(QStringLiteral("Qt's ODBC driver (QODBC) is not installed; install the package libqt6sql6-odbc."));
+        throw DbError(
+            QStringLiteral("Qt's ODBC driver (QODBC) is not installed; install the package libqt6sql6-odbc."));
     const QString odbcText = OdbcConnectionString(kind, cs);
 
     auto session = std::make_shared<OdbcSession>(kind, uniqueConnectionName());

@@ -18,9 +18,9 @@ bool isKey(const QString& key, std::initializer_list<const char*> names)
 bool isTrue(const QString& value)
 {
     const QString v = value.trimmed();
-    return v.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0
-        || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-        || v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
+    return v.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           v.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
 QString environment(const char* name)
@@ -168,8 +168,8 @@ QString genericString(const ConnectionString& cs)
 
 QString OdbcValue(const QString& value)
 {
-    const bool needsBraces = value.contains(u';') || value.contains(u'}') || value.startsWith(u'{')
-        || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    const bool needsBraces = value.contains(u';') || value.contains(u'}') || value.startsWith(u'{') ||
+                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     if (!needsBraces)
         return value;
     QString escaped = value;

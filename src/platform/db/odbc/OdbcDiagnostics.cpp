@@ -22,8 +22,8 @@ QList<ProviderError> OdbcDiagnostics(short handleType, void* handle)
                                       SQLSMALLINT(message.size()), &length);
         if (rc == SQL_SUCCESS_WITH_INFO && length >= SQLSMALLINT(message.size())) {
             message.resize(size_t(length) + 1);
-            rc = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(),
-                                SQLSMALLINT(message.size()), &length);
+            rc = SQLGetDiagRecW(handleType, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()),
+                                &length);
         }
         if (!SQL_SUCCEEDED(rc))
             break;

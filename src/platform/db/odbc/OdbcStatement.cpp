@@ -107,7 +107,8 @@ void OdbcStatement::fail() const
 {
     QList<ProviderError> errors = OdbcDiagnostics(SQL_HANDLE_STMT, m_statement);
     if (errors.isEmpty())
-        errors.append(ProviderError{QStringLiteral("The ODBC driver reported a failure without a message."), 0, {}, {}});
+        errors.append(
+            ProviderError{QStringLiteral("The ODBC driver reported a failure without a message."), 0, {}, {}});
     throw DbError(errors, m_text);
 }
 
@@ -159,7 +160,8 @@ void OdbcStatement::bind(int index, const Parameter& p, Bound& b)
     case QMetaType::QDateTime: {
         b.cType = SQL_C_TYPE_TIMESTAMP;
         sqlType = SQL_TYPE_TIMESTAMP;
-        const QDateTime dt = p.value.typeId() == QMetaType::QDate ? p.value.toDate().startOfDay() : p.value.toDateTime();
+        const QDateTime dt =
+            p.value.typeId() == QMetaType::QDate ? p.value.toDate().startOfDay() : p.value.toDateTime();
         b.buffer = bytesOf(timestampOf(dt));
         columnSize = 23;
         digits = 3;
@@ -193,9 +195,9 @@ void OdbcStatement::bind(int index, const Parameter& p, Bound& b)
     if (null && input)
         b.indicator = SQL_NULL_DATA;
 
-    const SQLRETURN rc = SQLBindParameter(m_statement, SQLUSMALLINT(index + 1), directionOf(p.direction), b.cType,
-                                          sqlType, columnSize, digits, b.buffer.data(), SQLLEN(b.buffer.size()),
-                                          reinterpret_cast<SQLLEN*>(&b.indicator));
+    const SQLRETURN rc =
+        SQLBindParameter(m_statement, SQLUSMALLINT(index + 1), directionOf(p.direction), b.cType, sqlType, columnSize,
+                         digits, b.buffer.data(), SQLLEN(b.buffer.size()), reinterpret_cast<SQLLEN*>(&b.indicator));
     if (!SQL_SUCCEEDED(rc))
         fail();
 }
@@ -207,8 +209,8 @@ void OdbcStatement::execute(const QString& text, const std::vector<Parameter>& p
     m_bound.assign(parameters.size(), Bound{});
     for (size_t i = 0; i < parameters.size(); ++i)
         bind(int(i), parameters[i], m_bound[i]);
-    const SQLRETURN rc = SQLExecDirectW(m_statement, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16())),
-                                        SQLINTEGER(text.size()));
+    const SQLRETURN rc = SQLExecDirectW(
+        m_statement, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16())), SQLINTEGER(text.size()));
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
         fail();
     m_started = false;
@@ -288,7 +290,8 @@ QByteArray OdbcStatement::readLong(int index, short cType, int terminatorSize)
     const SQLLEN room = SQLLEN(sizeof(chunk)) - terminatorSize;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(m_statement, SQLUSMALLINT(index), cType, chunk, SQLLEN(sizeof(chunk)), &indicator);
+        const SQLRETURN rc =
+            SQLGetData(m_statement, SQLUSMALLINT(index), cType, chunk, SQLLEN(sizeof(chunk)), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc))

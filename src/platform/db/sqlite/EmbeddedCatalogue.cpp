@@ -24,24 +24,44 @@ struct TypeInfo {
 };
 
 constexpr TypeInfo kTypes[] = {
-    {"image", 34, 16, 0},           {"text", 35, 16, 0},       {"uniqueidentifier", 36, 16, 0},
-    {"date", 40, 3, 0},             {"time", 41, 5, 0},        {"datetime2", 42, 8, 0},
-    {"datetimeoffset", 43, 10, 0},  {"tinyint", 48, 1, 0},     {"smallint", 52, 2, 0},
-    {"int", 56, 4, 0},              {"smalldatetime", 58, 4, 0}, {"real", 59, 4, 0},
-    {"money", 60, 8, 0},            {"datetime", 61, 8, 0},    {"float", 62, 8, 0},
-    {"sql_variant", 98, 8016, 0},   {"ntext", 99, 16, 0},      {"bit", 104, 1, 0},
-    {"decimal", 106, 0, 0},         {"numeric", 108, 0, 0},    {"smallmoney", 122, 4, 0},
-    {"bigint", 127, 8, 0},          {"varbinary", 165, 0, 1},  {"varchar", 167, 0, 1},
-    {"binary", 173, 0, 1},          {"char", 175, 0, 1},       {"timestamp", 189, 8, 0},
-    {"nvarchar", 231, 0, 2},        {"nchar", 239, 0, 2},      {"xml", 241, -1, 0},
+    {"image", 34, 16, 0},
+    {"text", 35, 16, 0},
+    {"uniqueidentifier", 36, 16, 0},
+    {"date", 40, 3, 0},
+    {"time", 41, 5, 0},
+    {"datetime2", 42, 8, 0},
+    {"datetimeoffset", 43, 10, 0},
+    {"tinyint", 48, 1, 0},
+    {"smallint", 52, 2, 0},
+    {"int", 56, 4, 0},
+    {"smalldatetime", 58, 4, 0},
+    {"real", 59, 4, 0},
+    {"money", 60, 8, 0},
+    {"datetime", 61, 8, 0},
+    {"float", 62, 8, 0},
+    {"sql_variant", 98, 8016, 0},
+    {"ntext", 99, 16, 0},
+    {"bit", 104, 1, 0},
+    {"decimal", 106, 0, 0},
+    {"numeric", 108, 0, 0},
+    {"smallmoney", 122, 4, 0},
+    {"bigint", 127, 8, 0},
+    {"varbinary", 165, 0, 1},
+    {"varchar", 167, 0, 1},
+    {"binary", 173, 0, 1},
+    {"char", 175, 0, 1},
+    {"timestamp", 189, 8, 0},
+    {"nvarchar", 231, 0, 2},
+    {"nchar", 239, 0, 2},
+    {"xml", 241, -1, 0},
 };
 
 // Names SQLite schemas use for the same types.
 const char* sqlServerName(const QString& base)
 {
     static const char* const aliases[][2] = {
-        {"integer", "int"}, {"boolean", "bit"}, {"blob", "image"}, {"double", "float"},
-        {"character", "char"}, {"clob", "ntext"}, {"", "sql_variant"},
+        {"integer", "int"},    {"boolean", "bit"}, {"blob", "image"},   {"double", "float"},
+        {"character", "char"}, {"clob", "ntext"},  {"", "sql_variant"},
     };
     for (const auto& a : aliases)
         if (base == QLatin1String(a[0]))
@@ -78,7 +98,10 @@ QString systypesRows()
 {
     QStringList rows;
     for (const TypeInfo& t : kTypes)
-        rows << QStringLiteral("('%1', %2, %2, %3)").arg(QLatin1String(t.name)).arg(t.xtype).arg(t.length ? t.length : 8000);
+        rows << QStringLiteral("('%1', %2, %2, %3)")
+                    .arg(QLatin1String(t.name))
+                    .arg(t.xtype)
+                    .arg(t.length ? t.length : 8000);
     rows << QStringLiteral("('sysname', 231, 256, 256)");
     return rows.join(QLatin1String(", "));
 }
@@ -87,7 +110,8 @@ QString systypesRows()
 
 SqlServerType MapDeclaredType(const QString& declared)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*([^,)]*)\\s*(?:,[^)]*)?\\))?\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_ ]*?)\\s*(?:\\(\\s*([^,)]*)\\s*(?:,[^)]*)?\\))?\\s*$"));
     const auto m = shape.match(declared);
     QString base = m.hasMatch() ? m.captured(1).toLower().simplified() : declared.trimmed().toLower();
     const QString size = m.hasMatch() ? m.captured(2).trimmed().toLower() : QString();
@@ -134,10 +158,10 @@ void InstallCatalogueViews(SqliteSession& backend)
     // their columns listed: a view that no longer compiles must not break
     // every query of syscolumns.
     const QString base = QString::number(kProcedureIdBase);
-    const QString userObjects = QStringLiteral(
-        "m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name NOT LIKE 'kvstore\\_%' ESCAPE '\\' "
-        "AND m.name NOT LIKE 'INFORMATION\\_SCHEMA\\_%' ESCAPE '\\' "
-        "AND m.name NOT IN ('sysobjects', 'syscolumns', 'systypes')");
+    const QString userObjects =
+        QStringLiteral("m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND m.name NOT LIKE 'kvstore\\_%' ESCAPE '\\' "
+                       "AND m.name NOT LIKE 'INFORMATION\\_SCHEMA\\_%' ESCAPE '\\' "
+                       "AND m.name NOT IN ('sysobjects', 'syscolumns', 'systypes')");
     const std::pair<const char*, QString> views[] = {
         {"sysobjects",
          QStringLiteral("CREATE VIEW sysobjects AS "
@@ -166,17 +190,18 @@ void InstallCatalogueViews(SqliteSession& backend)
                         "FROM main.sqlite_master m WHERE m.type IN ('table', 'view') AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_COLUMNS",
-         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_COLUMNS AS "
-                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
-                        "c.name COLLATE NOCASE AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, "
-                        "c.dflt_value AS COLUMN_DEFAULT, CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
-                        "(SELECT t.name FROM systypes t WHERE t.xusertype = kv_type_xtype(c.type)) AS DATA_TYPE, "
-                        "CASE WHEN kv_type_xtype(c.type) IN (167, 175, 231, 239) THEN "
-                        "CASE WHEN kv_type_length(c.type) < 0 THEN -1 WHEN kv_type_xtype(c.type) IN (231, 239) "
-                        "THEN kv_type_length(c.type) / 2 ELSE kv_type_length(c.type) END END "
-                        "AS CHARACTER_MAXIMUM_LENGTH "
-                        "FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') c "
-                        "WHERE m.type = 'table' AND %1")
+         QStringLiteral(
+             "CREATE VIEW INFORMATION_SCHEMA_COLUMNS AS "
+             "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
+             "c.name COLLATE NOCASE AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, "
+             "c.dflt_value AS COLUMN_DEFAULT, CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
+             "(SELECT t.name FROM systypes t WHERE t.xusertype = kv_type_xtype(c.type)) AS DATA_TYPE, "
+             "CASE WHEN kv_type_xtype(c.type) IN (167, 175, 231, 239) THEN "
+             "CASE WHEN kv_type_length(c.type) < 0 THEN -1 WHEN kv_type_xtype(c.type) IN (231, 239) "
+             "THEN kv_type_length(c.type) / 2 ELSE kv_type_length(c.type) END END "
+             "AS CHARACTER_MAXIMUM_LENGTH "
+             "FROM main.sqlite_master m JOIN pragma_table_info(m.name, 'main') c "
+             "WHERE m.type = 'table' AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_VIEWS",
          QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_VIEWS AS "
@@ -184,14 +209,14 @@ void InstallCatalogueViews(SqliteSession& backend)
                         "m.sql AS VIEW_DEFINITION FROM main.sqlite_master m WHERE m.type = 'view' AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_ROUTINES",
-         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_ROUTINES AS "
-                        "SELECT NULL AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, p.name COLLATE NOCASE AS ROUTINE_NAME, "
-                        "'PROCEDURE' AS ROUTINE_TYPE, p.definition AS ROUTINE_DEFINITION FROM main.kvstore_procedure p")},
-        {"systypes",
-         QStringLiteral("CREATE VIEW systypes AS "
-                        "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column3 AS xusertype, "
-                        "column4 AS length FROM (VALUES %1)")
-             .arg(systypesRows())},
+         QStringLiteral(
+             "CREATE VIEW INFORMATION_SCHEMA_ROUTINES AS "
+             "SELECT NULL AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, p.name COLLATE NOCASE AS ROUTINE_NAME, "
+             "'PROCEDURE' AS ROUTINE_TYPE, p.definition AS ROUTINE_DEFINITION FROM main.kvstore_procedure p")},
+        {"systypes", QStringLiteral("CREATE VIEW systypes AS "
+                                    "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column3 AS xusertype, "
+                                    "column4 AS length FROM (VALUES %1)")
+                         .arg(systypesRows())},
     };
 
     // Created once per catalogue, and again when their definition changed.
@@ -201,8 +226,8 @@ void InstallCatalogueViews(SqliteSession& backend)
         sqlite3_prepare_v2(db, "SELECT sql FROM main.sqlite_master WHERE type = 'view' AND name = ?", -1, &stmt,
                            nullptr);
         sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
-        const bool current = sqlite3_step(stmt) == SQLITE_ROW
-            && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == sql;
+        const bool current = sqlite3_step(stmt) == SQLITE_ROW &&
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == sql;
         sqlite3_finalize(stmt);
         if (!current)
             missing << QStringLiteral("DROP VIEW IF EXISTS main.%1; %2;").arg(QLatin1String(name), sql);
@@ -244,12 +269,12 @@ bool DeclaredColumnTypes::isDateColumn(const QString& table, const QString& colu
             const QByteArray name = table.toUtf8();
             sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const QString type = MapDeclaredType(
-                                         QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))))
-                                         .name;
-                columns.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toCaseFolded(),
-                               type == u"date" || type == u"datetime" || type == u"datetime2"
-                                   || type == u"smalldatetime");
+                const QString type =
+                    MapDeclaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))))
+                        .name;
+                columns.insert(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))).toCaseFolded(),
+                    type == u"date" || type == u"datetime" || type == u"datetime2" || type == u"smalldatetime");
             }
         }
         sqlite3_finalize(stmt);

@@ -1,29 +1,28 @@
 #include "platform/db/sqlite/EmbeddedDialect.h"
 
 #include "platform/db/DbError.h"
-#include "sql/SqlTokens.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/SqliteSession.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
 #include "platform/db/sqlite/TsqlLike.h"
 #include "platform/db/sqlite/TsqlText.h"
-
+#include "sql/SqlTokens.h"
 
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <optional>
 #include <iterator>
+#include <optional>
 
 namespace kelvo::db {
 
+using sql::NamedTables;
 using sql::NameValue;
 using sql::ObjectName;
 using sql::SqlToken;
-using sql::NamedTables;
 using sql::SqlTokens;
 
 namespace {
@@ -33,10 +32,10 @@ namespace {
 bool endsOperandRun(QStringView word)
 {
     static const char* const words[] = {
-        "select", "from", "where", "and", "or", "not", "as", "then", "else", "when", "case", "end",
-        "like", "is", "in", "between", "on", "by", "having", "union", "set", "values", "join",
-        "escape", "into", "return", "declare", "distinct", "top", "exists", "order", "group",
-        "with", "desc", "asc", "collate", "except", "intersect", "all", "any", "some", "limit"};
+        "select", "from",   "where",   "and",    "or",        "not",      "as",  "then",   "else",  "when",  "case",
+        "end",    "like",   "is",      "in",     "between",   "on",       "by",  "having", "union", "set",   "values",
+        "join",   "escape", "into",    "return", "declare",   "distinct", "top", "exists", "order", "group", "with",
+        "desc",   "asc",    "collate", "except", "intersect", "all",      "any", "some",   "limit"};
     for (const char* w : words)
         if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
             return true;
@@ -49,8 +48,8 @@ class SqliteRewriter {
 public:
     SqliteRewriter(const QString& sql, ColumnTypes* types)
         : m_tokens(sql), m_types(types), m_replaced(size_t(m_tokens.size()), false),
-          m_consumed(size_t(m_tokens.size()), false), m_text(size_t(m_tokens.size())),
-          m_after(size_t(m_tokens.size())), m_partner(size_t(m_tokens.size()), -1)
+          m_consumed(size_t(m_tokens.size()), false), m_text(size_t(m_tokens.size())), m_after(size_t(m_tokens.size())),
+          m_partner(size_t(m_tokens.size()), -1)
     {
         matchParentheses();
     }
@@ -242,8 +241,8 @@ private:
         QSet<QString> names;
         for (qsizetype k = from; k >= 0; k = nextAtLevel(k, to)) {
             const qsizetype after = nextAtLevel(k, to);
-            if ((after < 0 || isPunct(after, ",")) && isName(k) && k != from && !isPunct(m_tokens.previous(k), ".")
-                && !isPunct(m_tokens.previous(k), ","))
+            if ((after < 0 || isPunct(after, ",")) && isName(k) && k != from && !isPunct(m_tokens.previous(k), ".") &&
+                !isPunct(m_tokens.previous(k), ","))
                 names.insert(NameValue(m_tokens, k).toLower());
         }
         return names;
@@ -319,7 +318,8 @@ private:
             rewriteApply(i, next, word == u"outer");
             return;
         }
-        if (word == u"dbo" && isPunct(next, ".") && isName(m_tokens.next(next)) && !isPunct(m_tokens.previous(i), ".")) {
+        if (word == u"dbo" && isPunct(next, ".") && isName(m_tokens.next(next)) &&
+            !isPunct(m_tokens.previous(i), ".")) {
             // "dbo.name": the embedded store has one schema.
             for (qsizetype k = i; k <= next; ++k)
                 remove(k);
@@ -333,12 +333,12 @@ private:
             replace(i, u'"' + m_tokens.text(i).toString() + u'"');
             return;
         }
-        if (statementStart && word == u"create" && m_tokens.is(next, QLatin1String("table"))
-            && m_tokens.text(m_tokens.next(next)).startsWith(u'#'))
+        if (statementStart && word == u"create" && m_tokens.is(next, QLatin1String("table")) &&
+            m_tokens.text(m_tokens.next(next)).startsWith(u'#'))
             replace(next, QStringLiteral("TEMP TABLE"));
         const bool call = isPunct(next, "(");
-        if (call && (word == u"varchar" || word == u"nvarchar" || word == u"varbinary")
-            && m_tokens.is(m_tokens.next(next), QLatin1String("max"))) {
+        if (call && (word == u"varchar" || word == u"nvarchar" || word == u"varbinary") &&
+            m_tokens.is(m_tokens.next(next), QLatin1String("max"))) {
             // SQLite's type names take numbers only: (max) is kept as (-1).
             replace(m_tokens.next(next), QStringLiteral("-1"));
         } else if (call && (word == u"isnull" || word == u"left" || word == u"right" || word == u"nvl")) {
@@ -355,8 +355,8 @@ private:
             const qsizetype part = m_tokens.next(next);
             if (part >= 0 && m_tokens[part].kind == SqlToken::Word)
                 replace(part, u'\'' + m_tokens.text(part).toString() + u'\'');
-        } else if (call && (word == u"convert" || word == u"try_convert" || word == u"cast" || word == u"try_cast")
-                   && m_partner[size_t(next)] >= 0) {
+        } else if (call && (word == u"convert" || word == u"try_convert" || word == u"cast" || word == u"try_cast") &&
+                   m_partner[size_t(next)] >= 0) {
             rewriteConversion(i, next, word.startsWith(u"try_"), word.endsWith(u"cast"));
         } else if (call && word == u"string_agg") {
             // string_agg(value, separator): SQLite's group_concat takes the same.
@@ -391,9 +391,9 @@ private:
         const qsizetype open = m_tokens.next(apply);
         const qsizetype close = isPunct(open, "(") ? m_partner[size_t(open)] : -1;
         if (close < 0 || !startsSelect(m_tokens.next(open)))
-            throw DbError(QStringLiteral("The embedded store takes %1 only on a derived table: (SELECT …) alias.")
-                              .arg(form),
-                          0, m_tokens.source());
+            throw DbError(
+                QStringLiteral("The embedded store takes %1 only on a derived table: (SELECT …) alias.").arg(form), 0,
+                m_tokens.source());
         if (const QString outside = outsideQualifier(open, close); !outside.isEmpty())
             throw DbError(QStringLiteral("The embedded store does not take %1 on a derived table that refers to '%2' "
                                          "before it: write it as a join or a subquery.")
@@ -428,10 +428,9 @@ private:
     // Table hints the store ignores, as SQL Server's names for them.
     bool isHintList(qsizetype open) const
     {
-        static const char* const hints[] = {"nolock",   "readuncommitted", "readcommitted", "repeatableread",
-                                            "serializable", "rowlock",     "paglock",       "tablock",
-                                            "tablockx", "updlock",         "xlock",         "holdlock",
-                                            "readpast", "nowait"};
+        static const char* const hints[] = {
+            "nolock",  "readuncommitted", "readcommitted", "repeatableread", "serializable", "rowlock",  "paglock",
+            "tablock", "tablockx",        "updlock",       "xlock",          "holdlock",     "readpast", "nowait"};
         const qsizetype close = m_partner[size_t(open)];
         if (close < 0)
             return false;
@@ -473,9 +472,9 @@ private:
             const qsizetype taken = m_tokens.next(next);
             const qsizetype unit = m_tokens.next(taken);
             const qsizetype only = m_tokens.next(unit);
-            if (!(m_tokens.is(next, QLatin1String("next")) || m_tokens.is(next, QLatin1String("first"))) || taken < 0
-                || !(m_tokens.is(unit, QLatin1String("rows")) || m_tokens.is(unit, QLatin1String("row")))
-                || !m_tokens.is(only, QLatin1String("only")))
+            if (!(m_tokens.is(next, QLatin1String("next")) || m_tokens.is(next, QLatin1String("first"))) || taken < 0 ||
+                !(m_tokens.is(unit, QLatin1String("rows")) || m_tokens.is(unit, QLatin1String("row"))) ||
+                !m_tokens.is(only, QLatin1String("only")))
                 return;
             limit = textOf(taken);
             end = only;
@@ -688,8 +687,11 @@ private:
             }
             QString opText = m_tokens.text(op).toString();
             if (reversed) // "'L' < d" is "d > 'L'"
-                opText = opText == u"<" ? QStringLiteral(">") : opText == u">" ? QStringLiteral("<")
-                       : opText == u"<=" ? QStringLiteral(">=") : opText == u">=" ? QStringLiteral("<=") : opText;
+                opText = opText == u"<"    ? QStringLiteral(">")
+                         : opText == u">"  ? QStringLiteral("<")
+                         : opText == u"<=" ? QStringLiteral(">=")
+                         : opText == u">=" ? QStringLiteral("<=")
+                                           : opText;
             QString condition;
             if (opText == u"=" || opText == u"<>" || opText == u"!=")
                 condition = (opText == u"=" ? QStringLiteral("BETWEEN ") : QStringLiteral("NOT BETWEEN ")) +
@@ -725,7 +727,9 @@ private:
         const QString timeText = time.toString(QStringLiteral("HH:mm:ss"));
         const QString fraction = time.toString(QStringLiteral("zzz")) + QStringLiteral("0000");
         const bool midnight = time == QTime(0, 0);
-        return {midnight ? dayText : dayText + u' ' + timeText + (time.msec() ? u'.' + time.toString(QStringLiteral("zzz")) : QString()),
+        return {midnight ? dayText
+                         : dayText + u' ' + timeText +
+                               (time.msec() ? u'.' + time.toString(QStringLiteral("zzz")) : QString()),
                 dayText + u' ' + timeText + u'.' + fraction};
     }
 
@@ -758,8 +762,8 @@ private:
                 return false;
             if (m_tokens.is(k, QLatin1String("set")))
                 return true;
-            if (m_tokens.is(k, QLatin1String("where")) || m_tokens.is(k, QLatin1String("from"))
-                || m_tokens.is(k, QLatin1String("select")) || m_tokens.is(k, QLatin1String("when")))
+            if (m_tokens.is(k, QLatin1String("where")) || m_tokens.is(k, QLatin1String("from")) ||
+                m_tokens.is(k, QLatin1String("select")) || m_tokens.is(k, QLatin1String("when")))
                 return false;
         }
         return false;
@@ -779,8 +783,8 @@ private:
         const qsizetype before = m_tokens.previous(i);
         if (m_tokens.is(before, QLatin1String("between")))
             return before;
-        if (m_tokens.is(before, QLatin1String("and")) && isText(m_tokens.previous(before))
-            && m_tokens.is(m_tokens.previous(m_tokens.previous(before)), QLatin1String("between")))
+        if (m_tokens.is(before, QLatin1String("and")) && isText(m_tokens.previous(before)) &&
+            m_tokens.is(m_tokens.previous(m_tokens.previous(before)), QLatin1String("between")))
             return m_tokens.previous(m_tokens.previous(before));
         return -1;
     }
@@ -790,8 +794,8 @@ private:
     {
         if (!isName(i))
             return false;
-        return m_tokens[i].kind != SqlToken::Word
-            || !(endsOperandRun(m_tokens.text(i)) || m_tokens.is(i, QLatin1String("null")));
+        return m_tokens[i].kind != SqlToken::Word ||
+               !(endsOperandRun(m_tokens.text(i)) || m_tokens.is(i, QLatin1String("null")));
     }
 
     // The first token of the column reference ("name", "t.name") that ends
@@ -889,8 +893,9 @@ void sideFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     if (n < 0) {
-        sqlite3_result_error(ctx, FromLeft ? "Invalid length parameter passed to the left function."
-                                           : "Invalid length parameter passed to the right function.",
+        sqlite3_result_error(ctx,
+                             FromLeft ? "Invalid length parameter passed to the left function."
+                                      : "Invalid length parameter passed to the right function.",
                              -1);
         return;
     }

@@ -2,8 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/NativeProcedures.h"
-#include "sql/SqlTokens.h"
 #include "platform/db/sqlite/SqliteSession.h"
+#include "sql/SqlTokens.h"
 
 #include <QHash>
 
@@ -139,15 +139,17 @@ struct ProcedureDefinition {
 
 std::optional<ProcedureDefinition> loadDefinition(SqliteSession& db, const QString& name)
 {
-    auto found = runStatement(db, QStringLiteral("SELECT id, name, body, external_name FROM kvstore_procedure "
-                                                 "WHERE name = ?"),
+    auto found = runStatement(db,
+                              QStringLiteral("SELECT id, name, body, external_name FROM kvstore_procedure "
+                                             "WHERE name = ?"),
                               [&](sqlite3_stmt* s) { BindParameters(s, {name}); });
     if (!found || found->rows.empty())
         return std::nullopt;
     const QVariantList& row = found->rows.front();
     ProcedureDefinition def{row[0].toLongLong(), row[1].toString(), row[2].toString(), row[3].toString(), {}};
-    auto params = runStatement(db, QStringLiteral("SELECT name, type, default_value, is_output FROM kvstore_parameter "
-                                                  "WHERE procedure_id = ? ORDER BY ordinal"),
+    auto params = runStatement(db,
+                               QStringLiteral("SELECT name, type, default_value, is_output FROM kvstore_parameter "
+                                              "WHERE procedure_id = ? ORDER BY ordinal"),
                                [&](sqlite3_stmt* s) { BindParameters(s, {def.id}); });
     for (const QVariantList& p : params->rows)
         def.parameters.push_back({p[0].toString(), p[1].toString(), p[2].toString(), p[3].toInt() != 0});
@@ -244,8 +246,7 @@ ProcedureDefinition parseCreate(const SqlTokens& t, qsizetype procKeyword)
 // call: the body's changes stay whole or are undone.
 class AtomicScope {
 public:
-    explicit AtomicScope(SqliteSession& db)
-        : m_db(db), m_ownsTransaction(sqlite3_get_autocommit(db.handle()) != 0)
+    explicit AtomicScope(SqliteSession& db) : m_db(db), m_ownsTransaction(sqlite3_get_autocommit(db.handle()) != 0)
     {
         m_db.executeScript(m_ownsTransaction ? QStringLiteral("BEGIN IMMEDIATE")
                                              : QStringLiteral("SAVEPOINT kvstore_call"));
@@ -280,8 +281,8 @@ void storeDefinition(SqliteSession& db, const ProcedureDefinition& def, const QS
     AtomicScope scope(db);
     if (auto existing = loadDefinition(db, def.name)) {
         if (!replace)
-            throw DbError(QStringLiteral("There is already an object named '%1' in the database.").arg(def.name),
-                          2714, text);
+            throw DbError(QStringLiteral("There is already an object named '%1' in the database.").arg(def.name), 2714,
+                          text);
         db.execute(QStringLiteral("DELETE FROM kvstore_parameter WHERE procedure_id = ?"), {existing->id});
         db.execute(QStringLiteral("DELETE FROM kvstore_procedure WHERE id = ?"), {existing->id});
     }
@@ -319,7 +320,8 @@ void dropProcedures(SqliteSession& db, const SqlTokens& t, qsizetype procKeyword
             if (ifExists)
                 continue;
             throw DbError(QStringLiteral("Cannot drop the procedure '%1', because it does not exist or you do not "
-                                         "have permission.").arg(name),
+                                         "have permission.")
+                              .arg(name),
                           3701, text);
         }
         db.execute(QStringLiteral("DELETE FROM kvstore_parameter WHERE procedure_id = ?"), {def->id});
@@ -373,17 +375,17 @@ std::vector<ProcedureParameter> bindArguments(SqliteSession& db, const Procedure
         if (arg.name.isEmpty()) {
             slot = position++;
             if (slot >= n)
-                throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def.name),
-                              8144);
+                throw DbError(
+                    QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(def.name), 8144);
             arg.name = def.parameters[slot].name;
         } else {
             for (size_t i = 0; i < n; ++i)
                 if (sameName(def.parameters[i].name, arg.name))
                     slot = i;
             if (slot == n)
-                throw DbError(QStringLiteral("%1 is not a parameter for procedure %2.")
-                                  .arg(u'@' + bareName(arg.name), def.name),
-                              8145);
+                throw DbError(
+                    QStringLiteral("%1 is not a parameter for procedure %2.").arg(u'@' + bareName(arg.name), def.name),
+                    8145);
         }
         bound[slot].value = arg.value;
         given[slot] = true;
@@ -441,8 +443,8 @@ ExecCall parseExec(const SqlTokens& t)
         call.returnVariable = t.text(k).toString();
         k = t.next(t.next(k));
     }
-    if (k < 0 || (t[k].kind != SqlToken::Word && t[k].kind != SqlToken::BracketName
-                  && t[k].kind != SqlToken::QuotedName))
+    if (k < 0 ||
+        (t[k].kind != SqlToken::Word && t[k].kind != SqlToken::BracketName && t[k].kind != SqlToken::QuotedName))
         throw DbError(QStringLiteral("The embedded store runs only EXEC of a stored procedure by name."), 102,
                       t.source());
     qsizetype nameEnd = k;
@@ -501,10 +503,7 @@ void bindVariables(sqlite3_stmt* stmt, const Variables& vars)
 // until the next statement runs; the last of them streams to the caller.
 class BodyRun {
 public:
-    BodyRun(SqliteSession& db, int nesting)
-        : m_db(db), m_nesting(nesting)
-    {
-    }
+    BodyRun(SqliteSession& db, int nesting) : m_db(db), m_nesting(nesting) {}
 
     void setVariable(const QString& name, const QVariant& value) { m_vars.insert(name.toLower(), value); }
     QVariant variable(const QString& name) const { return m_vars.value(name.toLower()); }
@@ -530,8 +529,8 @@ private:
         const SqlTokens t(body);
         const qsizetype first = t.next(-1);
         const qsizetype last = t.previous(t.size());
-        if (t.is(first, QLatin1String("begin")) && t.is(last, QLatin1String("end"))
-            && !t.is(t.next(first), QLatin1String("tran")) && !t.is(t.next(first), QLatin1String("transaction")))
+        if (t.is(first, QLatin1String("begin")) && t.is(last, QLatin1String("end")) &&
+            !t.is(t.next(first), QLatin1String("tran")) && !t.is(t.next(first), QLatin1String("transaction")))
             return t.span(t.next(first), t.previous(last));
         return body;
     }
@@ -542,8 +541,8 @@ private:
     {
         if (t.is(i, QLatin1String("case")))
             return true;
-        return t.is(i, QLatin1String("begin")) && !t.is(t.next(i), QLatin1String("tran"))
-            && !t.is(t.next(i), QLatin1String("transaction"));
+        return t.is(i, QLatin1String("begin")) && !t.is(t.next(i), QLatin1String("tran")) &&
+               !t.is(t.next(i), QLatin1String("transaction"));
     }
 
     static bool isAnyOf(const SqlTokens& t, qsizetype i, std::initializer_list<const char*> words)
@@ -560,8 +559,9 @@ private:
     // statements by their first words as well as by semicolons.
     static bool startsStatement(const SqlTokens& t, qsizetype i, qsizetype verb, bool seenSet, bool seenSource)
     {
-        if (isAnyOf(t, i, {"declare", "insert", "delete", "print", "return", "create", "drop", "truncate", "if",
-                           "while", "begin", "commit", "rollback", "raiserror", "update"}))
+        if (isAnyOf(t, i,
+                    {"declare", "insert", "delete", "print", "return", "create", "drop", "truncate", "if", "while",
+                     "begin", "commit", "rollback", "raiserror", "update"}))
             return !(t.is(i, QLatin1String("update")) && t.is(t.previous(i), QLatin1String("for")));
         if (t.is(i, QLatin1String("set")))
             return !(t.is(verb, QLatin1String("update")) && !seenSet);
@@ -637,8 +637,8 @@ private:
                 ++depth;
             else if (t.is(k, QLatin1String(")")))
                 --depth;
-            else if (depth == 0 && (isAnyOf(t, k, {"select", "set", "exec", "execute", "with"})
-                                    || startsStatement(t, k, ifToken, true, true)))
+            else if (depth == 0 && (isAnyOf(t, k, {"select", "set", "exec", "execute", "with"}) ||
+                                    startsStatement(t, k, ifToken, true, true)))
                 return k == t.next(ifToken) ? -1 : k;
         }
         return -1;
@@ -707,8 +707,8 @@ private:
                 syntaxError(t, next);
             elseText = textOf(t.next(next), statementEnd(t, t.next(next)));
         }
-        const bool holds = evaluateHere(QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END"))
-                               .toInt() == 1;
+        const bool holds =
+            evaluateHere(QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN 1 ELSE 0 END")).toInt() == 1;
         return runText(holds ? chosen : elseText);
     }
 
@@ -832,10 +832,9 @@ private:
                 ++depth;
             else if (t.is(i, QLatin1String(")")))
                 --depth;
-            else if (depth == 0
-                     && (t.is(i, QLatin1String("from")) || t.is(i, QLatin1String("where"))
-                         || t.is(i, QLatin1String("group")) || t.is(i, QLatin1String("having"))
-                         || t.is(i, QLatin1String("order")))) {
+            else if (depth == 0 && (t.is(i, QLatin1String("from")) || t.is(i, QLatin1String("where")) ||
+                                    t.is(i, QLatin1String("group")) || t.is(i, QLatin1String("having")) ||
+                                    t.is(i, QLatin1String("order")))) {
                 listEnd = t.previous(i);
                 break;
             }
@@ -853,8 +852,8 @@ private:
             expressions << t.span(t.next(eq), to).trimmed();
         }
         const QString rest = listEnd < last ? t.span(t.next(listEnd), last) : QString();
-        const QString sql = t.span(select, t.previous(listStart)) + u' ' + expressions.join(QLatin1String(", "))
-            + (rest.isEmpty() ? QString() : u' ' + rest);
+        const QString sql = t.span(select, t.previous(listStart)) + u' ' + expressions.join(QLatin1String(", ")) +
+                            (rest.isEmpty() ? QString() : u' ' + rest);
         const auto rows = kelvo::db::runStatement(m_db, sql, binder());
         if (!rows || rows->rows.empty())
             return;
@@ -906,7 +905,8 @@ Outcome invoke(SqliteSession& db, const QString& rawName, std::vector<ProcedureP
 {
     if (nesting > kMaxNesting)
         throw DbError(QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded "
-                                     "(limit %1).").arg(kMaxNesting),
+                                     "(limit %1).")
+                          .arg(kMaxNesting),
                       217);
     const SqlTokens nameTokens(rawName.trimmed());
     const qsizetype nameStart = nameTokens.next(-1);
@@ -930,7 +930,8 @@ Outcome invoke(SqliteSession& db, const QString& rawName, std::vector<ProcedureP
         const NativeProcedure native = FindNativeProcedure(def->externalName);
         if (!native)
             throw DbError(QStringLiteral("The procedure '%1' is bound to the native procedure '%2', which this "
-                                         "program does not have.").arg(def->name, def->externalName),
+                                         "program does not have.")
+                              .arg(def->name, def->externalName),
                           2812);
         outcome = runNative(db, native, std::move(bound));
     } else {
@@ -1016,28 +1017,28 @@ std::unique_ptr<Cursor> toCursor(Outcome&& outcome)
 void CreateStoreTables(SqliteSession& backend)
 {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(backend.handle(),
-                       "SELECT count(*) FROM main.sqlite_master WHERE name IN ('kvstore_procedure', 'kvstore_parameter')",
-                       -1, &stmt, nullptr);
+    sqlite3_prepare_v2(
+        backend.handle(),
+        "SELECT count(*) FROM main.sqlite_master WHERE name IN ('kvstore_procedure', 'kvstore_parameter')", -1, &stmt,
+        nullptr);
     const bool present = stmt && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 2;
     sqlite3_finalize(stmt);
     if (present)
         return;
-    backend.executeScript(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS kvstore_procedure ("
-        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " name TEXT NOT NULL COLLATE NOCASE UNIQUE,"
-        " body TEXT,"
-        " external_name TEXT,"
-        " definition TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS kvstore_parameter ("
-        " procedure_id INTEGER NOT NULL,"
-        " ordinal INTEGER NOT NULL,"
-        " name TEXT NOT NULL COLLATE NOCASE,"
-        " type TEXT NOT NULL,"
-        " default_value TEXT,"
-        " is_output INTEGER NOT NULL DEFAULT 0,"
-        " PRIMARY KEY (procedure_id, ordinal));"));
+    backend.executeScript(QStringLiteral("CREATE TABLE IF NOT EXISTS kvstore_procedure ("
+                                         " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                         " name TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+                                         " body TEXT,"
+                                         " external_name TEXT,"
+                                         " definition TEXT NOT NULL);"
+                                         "CREATE TABLE IF NOT EXISTS kvstore_parameter ("
+                                         " procedure_id INTEGER NOT NULL,"
+                                         " ordinal INTEGER NOT NULL,"
+                                         " name TEXT NOT NULL COLLATE NOCASE,"
+                                         " type TEXT NOT NULL,"
+                                         " default_value TEXT,"
+                                         " is_output INTEGER NOT NULL DEFAULT 0,"
+                                         " PRIMARY KEY (procedure_id, ordinal));"));
 }
 
 bool HandleProcedureDefinition(SqliteSession& backend, const QString& sql)
@@ -1067,15 +1068,16 @@ std::unique_ptr<Cursor> RunProcedureStatement(SqliteSession& backend, const QStr
     const QString word = firstWord(sql);
     const SqlTokens opening(sql.left(64));
     const qsizetype head = opening.next(-1);
-    const bool block = opening.is(head, QLatin1String("if"))
-        || (opening.is(head, QLatin1String("begin")) && !opening.is(opening.next(head), QLatin1String("tran"))
-            && !opening.is(opening.next(head), QLatin1String("transaction")));
+    const bool block =
+        opening.is(head, QLatin1String("if")) ||
+        (opening.is(head, QLatin1String("begin")) && !opening.is(opening.next(head), QLatin1String("tran")) &&
+         !opening.is(opening.next(head), QLatin1String("transaction")));
     if (word == u"declare" || block) {
         // A text that declares variables, or begins with IF or a BEGIN
         // block, runs as a procedure body would.
         if (!params.isEmpty())
-            throw DbError(QStringLiteral("The embedded store takes no ? values in a text that declares variables."),
-                          0, sql);
+            throw DbError(QStringLiteral("The embedded store takes no ? values in a text that declares variables."), 0,
+                          sql);
         AtomicScope scope(backend);
         Outcome outcome = BodyRun(backend, 1).run(sql, {});
         scope.commit();
@@ -1093,7 +1095,8 @@ std::unique_ptr<Cursor> RunProcedureStatement(SqliteSession& backend, const QStr
         needed += n;
     if (needed != params.size())
         throw DbError(QStringLiteral("The statement expects %1 parameter value(s) but %2 were given.")
-                          .arg(needed).arg(params.size()),
+                          .arg(needed)
+                          .arg(params.size()),
                       0, sql);
     std::vector<ProcedureParameter> arguments;
     int next = 0;

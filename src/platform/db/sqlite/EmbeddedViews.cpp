@@ -50,8 +50,8 @@ std::vector<TableColumn> tableColumns(sqlite3* db, const QString& table)
 {
     std::vector<TableColumn> columns;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info(?1) ORDER BY pk", -1, &stmt, nullptr)
-        == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info(?1) ORDER BY pk", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
         const QByteArray name = table.toUtf8();
         sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -66,9 +66,8 @@ QString viewDefinition(sqlite3* db, const QString& view)
 {
     QString text;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1", -1, &stmt,
-                           nullptr)
-        == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
         const QByteArray name = view.toUtf8();
         sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) == SQLITE_ROW)
@@ -107,8 +106,8 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
             k = n;
         }
     }
-    if (from < 0 || items.empty() || t.is(items.front().first, QLatin1String("distinct"))
-        || t.is(items.front().first, QLatin1String("top")))
+    if (from < 0 || items.empty() || t.is(items.front().first, QLatin1String("distinct")) ||
+        t.is(items.front().first, QLatin1String("top")))
         refuse(view, statement);
     SimpleView v;
     qsizetype last = -1;
@@ -117,7 +116,8 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
     k = t.next(last);
     if (t.is(k, QLatin1String("as")))
         k = t.next(k);
-    if (k >= 0 && (t[k].kind == SqlToken::Word || t[k].kind == SqlToken::QuotedName) && !t.is(k, QLatin1String("where"))) {
+    if (k >= 0 && (t[k].kind == SqlToken::Word || t[k].kind == SqlToken::QuotedName) &&
+        !t.is(k, QLatin1String("where"))) {
         v.qualifier = NameValue(t, k);
         k = t.next(k);
     }
@@ -125,8 +125,8 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
         for (qsizetype w = t.next(k); w >= 0; w = t.next(w)) {
             if (t.is(w, QLatin1String("(")))
                 w = t.closing(w);
-            if (w < 0 || t.is(w, QLatin1String("group")) || t.is(w, QLatin1String("order"))
-                || t.is(w, QLatin1String("union")) || t.is(w, QLatin1String("limit")))
+            if (w < 0 || t.is(w, QLatin1String("group")) || t.is(w, QLatin1String("order")) ||
+                t.is(w, QLatin1String("union")) || t.is(w, QLatin1String("limit")))
                 refuse(view, statement);
         }
         v.where = t.span(t.next(k), t.previous(t.size()));
@@ -148,15 +148,16 @@ SimpleView readView(sqlite3* db, const QString& view, const QString& definition,
         // The expression's last token, and the name the view gives it.
         qsizetype exprEnd = end;
         QString name;
-        if (end != first && t[end].kind != SqlToken::Punct && t[end].kind != SqlToken::String
-            && t[end].kind != SqlToken::Number && !t.is(beforeEnd, QLatin1String("."))
-            && (t[beforeEnd].kind != SqlToken::Punct || t.is(beforeEnd, QLatin1String(")")))) {
+        if (end != first && t[end].kind != SqlToken::Punct && t[end].kind != SqlToken::String &&
+            t[end].kind != SqlToken::Number && !t.is(beforeEnd, QLatin1String(".")) &&
+            (t[beforeEnd].kind != SqlToken::Punct || t.is(beforeEnd, QLatin1String(")")))) {
             name = NameValue(t, end);
             exprEnd = t.is(beforeEnd, QLatin1String("as")) ? t.previous(beforeEnd) : beforeEnd;
         }
-        const bool column = exprEnd == first
-            ? t[first].kind != SqlToken::Punct && t[first].kind != SqlToken::Number && t[first].kind != SqlToken::String
-            : t.is(t.previous(exprEnd), QLatin1String(".")) && t.previous(t.previous(exprEnd)) == first;
+        const bool column = exprEnd == first ? t[first].kind != SqlToken::Punct && t[first].kind != SqlToken::Number &&
+                                                   t[first].kind != SqlToken::String
+                                             : t.is(t.previous(exprEnd), QLatin1String(".")) &&
+                                                   t.previous(t.previous(exprEnd)) == first;
         if (!column && t.span(first, exprEnd).contains(u'('))
             for (const char* aggregate : {"count", "sum", "avg", "min", "max", "group_concat", "total"})
                 for (qsizetype a = first; a <= exprEnd; a = t.next(a))
@@ -185,14 +186,17 @@ QString rowCondition(const SimpleView& v, const QString& q)
     for (const QString& key : v.keyColumns)
         for (const ViewColumn& c : v.columns)
             if (c.tableColumn.compare(key, Qt::CaseInsensitive) == 0) {
-                byKey << QStringLiteral("%1.%2 IS OLD.%3").arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name));
+                byKey << QStringLiteral("%1.%2 IS OLD.%3")
+                             .arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name));
                 break;
             }
     if (!v.keyColumns.isEmpty() && byKey.size() == v.keyColumns.size())
         return (match + byKey).join(QStringLiteral(" AND "));
     for (const ViewColumn& c : v.columns)
-        match << (c.tableColumn.isEmpty() ? QStringLiteral("(%1) IS OLD.%2").arg(c.expression, sql::DoubleQuoted(c.name))
-                                          : QStringLiteral("%1.%2 IS OLD.%3").arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name)));
+        match << (c.tableColumn.isEmpty()
+                      ? QStringLiteral("(%1) IS OLD.%2").arg(c.expression, sql::DoubleQuoted(c.name))
+                      : QStringLiteral("%1.%2 IS OLD.%3")
+                            .arg(q, sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name)));
     return match.isEmpty() ? QStringLiteral("1") : match.join(QStringLiteral(" AND "));
 }
 
@@ -209,17 +213,18 @@ QString triggersFor(const QString& view, const SimpleView& v)
         }
         set << QStringLiteral("%1 = NEW.%2").arg(sql::DoubleQuoted(c.tableColumn), sql::DoubleQuoted(c.name));
     }
-    const QString rows =
-        QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)").arg(q, sql::DoubleQuoted(v.table), rowCondition(v, q));
+    const QString rows = QStringLiteral("rowid IN (SELECT %1.rowid FROM %2 AS %1 WHERE %3)")
+                             .arg(q, sql::DoubleQuoted(v.table), rowCondition(v, q));
     const QString prefix = QStringLiteral("kv_view_") + view;
     QString sql = QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 INSTEAD OF DELETE ON main.%2 BEGIN DELETE FROM "
                                  "%3 WHERE %4; END;")
-                      .arg(sql::DoubleQuoted(prefix + QStringLiteral("_delete")), sql::DoubleQuoted(view), sql::DoubleQuoted(v.table), rows);
+                      .arg(sql::DoubleQuoted(prefix + QStringLiteral("_delete")), sql::DoubleQuoted(view),
+                           sql::DoubleQuoted(v.table), rows);
     if (!set.isEmpty())
         sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 INSTEAD OF UPDATE ON main.%2 BEGIN %3 UPDATE %4 "
                               "SET %5 WHERE %6; END;")
-                   .arg(sql::DoubleQuoted(prefix + QStringLiteral("_update")), sql::DoubleQuoted(view), refusals.join(u' '),
-                        sql::DoubleQuoted(v.table), set.join(QStringLiteral(", ")), rows);
+                   .arg(sql::DoubleQuoted(prefix + QStringLiteral("_update")), sql::DoubleQuoted(view),
+                        refusals.join(u' '), sql::DoubleQuoted(v.table), set.join(QStringLiteral(", ")), rows);
     return sql;
 }
 

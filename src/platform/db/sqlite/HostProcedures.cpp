@@ -76,7 +76,10 @@ private:
     bool m_open = true;
 };
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 QString quotedName(const QString& name)
 {
@@ -148,25 +151,24 @@ void updateTables(NativeCall& call)
 {
     Savepoint savepoint(call.db);
     qint64 added = call.db
-                       .execute(QStringLiteral(
-                                    "INSERT INTO tblKelvoTable (Name) "
-                                    "SELECT o.name FROM sysobjects o WHERE o.xtype IN ('U', 'V') "
-                                    "AND o.name NOT LIKE 'sqlite%' "
-                                    "AND NOT EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name)"),
+                       .execute(QStringLiteral("INSERT INTO tblKelvoTable (Name) "
+                                               "SELECT o.name FROM sysobjects o WHERE o.xtype IN ('U', 'V') "
+                                               "AND o.name NOT LIKE 'sqlite%' "
+                                               "AND NOT EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name)"),
                                 {})
                        .rowsAffected;
-    added += call.db
-                 .execute(QStringLiteral(
-                              "INSERT INTO tblKelvoColumn (TableName, Name, Type, OrderNumber, IsPrimaryKey) "
-                              "SELECT o.name, c.name, "
-                              "(SELECT min(ty.name) FROM systypes ty WHERE ty.xtype = c.xtype), c.colorder, 0 "
-                              "FROM sysobjects o INNER JOIN syscolumns c ON c.id = o.id "
-                              "WHERE o.xtype IN ('U', 'V') "
-                              "AND EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name) "
-                              "AND NOT EXISTS (SELECT 1 FROM tblKelvoColumn k "
-                              "WHERE k.TableName = o.name AND k.Name = c.name)"),
-                          {})
-                 .rowsAffected;
+    added +=
+        call.db
+            .execute(QStringLiteral("INSERT INTO tblKelvoColumn (TableName, Name, Type, OrderNumber, IsPrimaryKey) "
+                                    "SELECT o.name, c.name, "
+                                    "(SELECT min(ty.name) FROM systypes ty WHERE ty.xtype = c.xtype), c.colorder, 0 "
+                                    "FROM sysobjects o INNER JOIN syscolumns c ON c.id = o.id "
+                                    "WHERE o.xtype IN ('U', 'V') "
+                                    "AND EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name) "
+                                    "AND NOT EXISTS (SELECT 1 FROM tblKelvoColumn k "
+                                    "WHERE k.TableName = o.name AND k.Name = c.name)"),
+                     {})
+            .rowsAffected;
     savepoint.release();
     call.returnValue = added;
 }
@@ -176,9 +178,9 @@ void updateTables(NativeCall& call)
 void formSecurePosAddNew(NativeCall& call)
 {
     QVariantList values;
-    for (const char* name : {"FormID", "FormTypeID", "SecurePositionID", "SecureUserID", "IsActive",
-                             "ActivatorUserID", "ActivateDate", "PVActivateDate", "DeactivatorUserID",
-                             "DeactivateDate", "PVDeactivateDate"})
+    for (const char* name :
+         {"FormID", "FormTypeID", "SecurePositionID", "SecureUserID", "IsActive", "ActivatorUserID", "ActivateDate",
+          "PVActivateDate", "DeactivatorUserID", "DeactivateDate", "PVDeactivateDate"})
         values << call.input(QString::fromLatin1(name));
     const ExecResult r = call.db.execute(
         QStringLiteral("INSERT INTO tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, SecureUserID, "
@@ -226,9 +228,8 @@ void formCanEdit(NativeCall& call)
 QStringList knownColumns(SqliteSession& db, const QString& table)
 {
     QStringList names = catalogueColumns(db, table);
-    for (const QVariantList& row :
-         rowsOf(db, QStringLiteral("SELECT Name FROM tblKelvoColumn WHERE TableName = ? ORDER BY OrderNumber"),
-                {table}))
+    for (const QVariantList& row : rowsOf(
+             db, QStringLiteral("SELECT Name FROM tblKelvoColumn WHERE TableName = ? ORDER BY OrderNumber"), {table}))
         if (!names.contains(row.value(0).toString(), Qt::CaseInsensitive))
             names << row.value(0).toString();
     return names;
@@ -250,7 +251,8 @@ void getTableAlternativeName(NativeCall& call)
                                     {table}));
     const QStringList columns = knownColumns(call.db, table);
     if (nameAlt.isEmpty()) {
-        for (const QString& candidate : {QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Description")})
+        for (const QString& candidate :
+             {QStringLiteral("Name"), QStringLiteral("Title"), QStringLiteral("Description")})
             for (const QString& column : columns)
                 if (nameAlt.isEmpty() && column.compare(candidate, Qt::CaseInsensitive) == 0)
                     nameAlt = column;
@@ -282,11 +284,12 @@ void getMajorMinorViews(NativeCall& call)
                 QStringLiteral("SELECT MajorView, MinorView FROM tblKelvoColumn WHERE TableName = ? "
                                "AND IsPrimaryKey = 1 AND length(MajorView) > 0 ORDER BY OrderNumber"),
                 {table}));
-    take(rowsOf(call.db,
-                QStringLiteral("SELECT c.MajorView, c.MinorView FROM tblKelvoRelatedTables r "
-                               "INNER JOIN tblKelvoColumn c ON c.TableName = r.DependentTable AND c.Name = r.ForeignKey "
-                               "WHERE r.ReferenceTable = ? AND length(c.MajorView) > 0 ORDER BY r.ID"),
-                {table}));
+    take(
+        rowsOf(call.db,
+               QStringLiteral("SELECT c.MajorView, c.MinorView FROM tblKelvoRelatedTables r "
+                              "INNER JOIN tblKelvoColumn c ON c.TableName = r.DependentTable AND c.Name = r.ForeignKey "
+                              "WHERE r.ReferenceTable = ? AND length(c.MajorView) > 0 ORDER BY r.ID"),
+               {table}));
     if (major.isEmpty() && table.startsWith(QLatin1String("tbl"), Qt::CaseInsensitive)) {
         const QString stem = table.mid(3);
         const QString conventionalMajor = QStringLiteral("vw") + stem + QStringLiteral("Major");
@@ -331,10 +334,9 @@ void createReportParameter(NativeCall& call)
     const QVariantList& c = found.front();
     const QString name = textOf(c.value(0));
 
-    const QVariant existing =
-        scalar(call.db,
-               QStringLiteral("SELECT ParameterID FROM tblKelvoReportParameter WHERE ReportID = ? AND Name = ?"),
-               {report, name});
+    const QVariant existing = scalar(
+        call.db, QStringLiteral("SELECT ParameterID FROM tblKelvoReportParameter WHERE ReportID = ? AND Name = ?"),
+        {report, name});
     if (!existing.isNull()) {
         savepoint.release();
         call.returnValue = existing.toInt();
@@ -342,7 +344,8 @@ void createReportParameter(NativeCall& call)
     }
 
     const QString description = textOf(c.value(1)).trimmed().isEmpty() ? name : textOf(c.value(1)).trimmed();
-    const QString type = textOf(c.value(2)).trimmed().isEmpty() ? QStringLiteral("varchar") : textOf(c.value(2)).trimmed();
+    const QString type =
+        textOf(c.value(2)).trimmed().isEmpty() ? QStringLiteral("varchar") : textOf(c.value(2)).trimmed();
     const QString major = textOf(c.value(3)).trimmed();
     const QString minor = textOf(c.value(4)).trimmed();
     int control = c.value(6).isNull() ? 0 : c.value(6).toInt();
@@ -358,9 +361,10 @@ void createReportParameter(NativeCall& call)
     }
     const int rowSpan = control == 1007 ? 5 : 1;
     const int parameterId =
-        scalar(call.db,
-               QStringLiteral("SELECT coalesce(max(ParameterID), 0) + 1 FROM tblKelvoReportParameter WHERE ReportID = ?"),
-               {report})
+        scalar(
+            call.db,
+            QStringLiteral("SELECT coalesce(max(ParameterID), 0) + 1 FROM tblKelvoReportParameter WHERE ReportID = ?"),
+            {report})
             .toInt();
     const int sequence =
         scalar(call.db,
@@ -391,11 +395,16 @@ QVariantList reportValues(const NativeCall& call)
 {
     const QString query = textOf(call.input(QStringLiteral("SQLQuery")));
     const QString farsi = textOf(call.input(QStringLiteral("PVSQLQuery")));
-    return {call.input(QStringLiteral("Title")),     call.input(QStringLiteral("Description")),
-            call.input(QStringLiteral("SystemID")),  call.input(QStringLiteral("CreatorID")),
-            call.input(QStringLiteral("CreateDate")), call.input(QStringLiteral("PVCreateDate")),
-            call.input(QStringLiteral("GroupID")),   firstChunk(query),
-            restChunk(query),                        farsi.isEmpty() ? QVariant() : QVariant(farsi)};
+    return {call.input(QStringLiteral("Title")),
+            call.input(QStringLiteral("Description")),
+            call.input(QStringLiteral("SystemID")),
+            call.input(QStringLiteral("CreatorID")),
+            call.input(QStringLiteral("CreateDate")),
+            call.input(QStringLiteral("PVCreateDate")),
+            call.input(QStringLiteral("GroupID")),
+            firstChunk(query),
+            restChunk(query),
+            farsi.isEmpty() ? QVariant() : QVariant(farsi)};
 }
 
 // spKelvoAddNewReport: creates a report row (the query split into SQLQuery

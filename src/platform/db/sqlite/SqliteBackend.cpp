@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/EmbeddedCatalogue.h"
 #include "platform/db/sqlite/EmbeddedDialect.h"
-#include "platform/db/sqlite/EmbeddedViews.h"
 #include "platform/db/sqlite/EmbeddedProcedures.h"
+#include "platform/db/sqlite/EmbeddedViews.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,7 +24,10 @@ namespace {
 constexpr int kBusyTimeoutMs = 10000;
 constexpr qsizetype kCacheLimit = 512;
 
-QString masterName() { return QStringLiteral("Master"); }
+QString masterName()
+{
+    return QStringLiteral("Master");
+}
 
 // The statement (as prepared, after rewriting) starts with INSERT or REPLACE.
 bool isInsert(sqlite3_stmt* stmt)
@@ -51,8 +54,8 @@ qint64 changedRows(sqlite3* db, qint64 totalBefore)
 class SqliteCursor final : public Cursor {
 public:
     SqliteCursor(SqliteBackend& backend, PreparedStatement* statement)
-        : m_keep(backend.weak_from_this().lock()), m_backend(backend), m_statement(statement),
-          m_stmt(statement->stmt), m_columns(statement->columns)
+        : m_keep(backend.weak_from_this().lock()), m_backend(backend), m_statement(statement), m_stmt(statement->stmt),
+          m_columns(statement->columns)
     {
     }
     ~SqliteCursor() override { finish(); }
@@ -177,12 +180,11 @@ QStringList columnNames(sqlite3_stmt* stmt)
 std::unique_ptr<Backend> openMaster(const QString& folder)
 {
     auto backend = std::make_unique<SqliteBackend>(QStringLiteral(":memory:"));
-    backend->executeScript(QStringLiteral(
-        "CREATE TABLE SysDatabases (name TEXT COLLATE NOCASE, dbid INTEGER, filename TEXT)"));
+    backend->executeScript(
+        QStringLiteral("CREATE TABLE SysDatabases (name TEXT COLLATE NOCASE, dbid INTEGER, filename TEXT)"));
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name);
     int id = 1;
-    backend->execute(QStringLiteral("INSERT INTO SysDatabases VALUES (?, ?, ?)"),
-                     {masterName(), id++, QString()});
+    backend->execute(QStringLiteral("INSERT INTO SysDatabases VALUES (?, ?, ?)"), {masterName(), id++, QString()});
     for (const QFileInfo& f : files)
         backend->execute(QStringLiteral("INSERT INTO SysDatabases VALUES (?, ?, ?)"),
                          {f.completeBaseName(), id++, f.absoluteFilePath()});
@@ -209,13 +211,16 @@ std::unique_ptr<Backend> OpenSqliteBackend(const ConnectionString& cs)
         throw DbError(QStringLiteral("[DBNETLIB][ConnectionOpen] The connection string names no Data Source."));
     if (!QFileInfo(folder).isDir())
         throw DbError(QStringLiteral("[DBNETLIB][ConnectionOpen] Server does not exist or access denied: "
-                                     "the folder \"%1\" does not exist.").arg(folder), 17);
+                                     "the folder \"%1\" does not exist.")
+                          .arg(folder),
+                      17);
     if (catalogue.isEmpty() || catalogue.compare(masterName(), Qt::CaseInsensitive) == 0)
         return openMaster(folder);
     const QString path = CataloguePath(folder, catalogue);
     if (!QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-                          .arg(catalogue), 4060);
+        throw DbError(
+            QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(catalogue),
+            4060);
     return std::make_unique<SqliteBackend>(path);
 }
 
@@ -225,8 +230,8 @@ void CreateCatalogue(const QString& folder, const QString& catalogue)
         throw DbError(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
     const QString path = CataloguePath(folder, catalogue);
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Database '%1' already exists. Choose a different database name.")
-                          .arg(catalogue), 1801);
+        throw DbError(QStringLiteral("Database '%1' already exists. Choose a different database name.").arg(catalogue),
+                      1801);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_close(db);
@@ -314,8 +319,8 @@ PreparedStatement* SqliteBackend::acquire(const QString& sql)
     const QByteArray text = RewriteForSqlite(sql, m_columnTypes.get()).toUtf8();
     const char* tail = nullptr;
     const auto prepare = [&] {
-        return sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                  &statement->stmt, &tail);
+        return sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &statement->stmt,
+                                  &tail);
     };
     if (prepare() != SQLITE_OK && !(MakeViewWritable(m_db, sql) && prepare() == SQLITE_OK))
         fail(sql);
@@ -439,7 +444,8 @@ SqliteBackend::BatchResult SqliteBackend::runBatch(const QString& sql, const QVa
                 const int number = atoi(name + 1);
                 if (number < 1 || number > params.size())
                     throw DbError(QStringLiteral("The statements expect more parameter values than the %1 given.")
-                                      .arg(params.size()), 0, sql);
+                                      .arg(params.size()),
+                                  0, sql);
                 BindValue(stmt, i, params[number - 1]);
             }
             // The rows asked for are those of the last statement that gives

@@ -15,7 +15,9 @@ void BindParameters(sqlite3_stmt* stmt, const QVariantList& params)
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (params.size() != expected)
         throw DbError(QStringLiteral("The statement expects %1 parameter value(s) but %2 were given.")
-                          .arg(expected).arg(params.size()), 0, QString::fromUtf8(sqlite3_sql(stmt)));
+                          .arg(expected)
+                          .arg(params.size()),
+                      0, QString::fromUtf8(sqlite3_sql(stmt)));
     for (int i = 0; i < expected; ++i)
         BindValue(stmt, i + 1, params[i]);
 }

@@ -16,12 +16,12 @@ namespace kelvo::db {
 // A prepared statement lent by the backend: the cached one for its text, or
 // one made for a single use while the cached one is busy or the cache is full.
 struct PreparedStatement {
-    QString sql;          // the system's text, as given
+    QString sql; // the system's text, as given
     sqlite3_stmt* stmt = nullptr;
-    QStringList columns;  // result column names
+    QStringList columns; // result column names
     bool cached = false;
     bool inUse = false;
-    bool batch = false;   // the text holds further statements after the prepared one
+    bool batch = false; // the text holds further statements after the prepared one
 };
 
 // What the embedded catalogue's procedures, views and functions need of the

@@ -22,7 +22,7 @@ std::optional<ReadDate> ParseSqlServerDate(QString text)
     text.replace(longFraction, QStringLiteral("\\1"));
     static const char* const dateTimes[] = {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm",
                                             "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy/MM/dd HH:mm:ss",
-                                            "M/d/yyyy HH:mm:ss", "M/d/yyyy HH:mm", "yyyyMMdd HH:mm:ss"};
+                                            "M/d/yyyy HH:mm:ss",       "M/d/yyyy HH:mm",      "yyyyMMdd HH:mm:ss"};
     for (const char* format : dateTimes) {
         const QDateTime t = QDateTime::fromString(text, QLatin1String(format));
         if (t.isValid())
@@ -99,7 +99,8 @@ Converted ToInteger(sqlite3_value* v, const QString& base)
     case SQLITE_FLOAT: {
         const double d = std::trunc(sqlite3_value_double(v)); // toward zero
         if (!(d >= -9.2e18 && d <= 9.2e18))
-            return Failure{QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(base)};
+            return Failure{
+                QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(base)};
         value = qint64(d);
         break;
     }
@@ -172,45 +173,82 @@ std::optional<QString> DateInStyle(const QDateTime& t, int style)
     // Styles 100 and 109 pad the day and the hour with a blank, as SQL Server does.
     const auto padded = [&](const QString& timePart) -> QString {
         const int hour12 = t.time().hour() % 12 == 0 ? 12 : t.time().hour() % 12;
-        return english.toString(t, QStringLiteral("MMM")) + u' ' + QString::number(t.date().day()).rightJustified(2, u' ') +
-               u' ' + t.toString(QStringLiteral("yyyy")) + u' ' + QString::number(hour12).rightJustified(2, u' ') +
-               english.toString(t, timePart);
+        return english.toString(t, QStringLiteral("MMM")) + u' ' +
+               QString::number(t.date().day()).rightJustified(2, u' ') + u' ' + t.toString(QStringLiteral("yyyy")) +
+               u' ' + QString::number(hour12).rightJustified(2, u' ') + english.toString(t, timePart);
     };
     QString pattern;
     switch (full) {
-    case 100: return padded(QStringLiteral(":mmAP"));
-    case 101: pattern = QStringLiteral("MM/dd/") + y; break;
-    case 102: pattern = y + QStringLiteral(".MM.dd"); break;
-    case 103: pattern = QStringLiteral("dd/MM/") + y; break;
-    case 104: pattern = QStringLiteral("dd.MM.") + y; break;
-    case 105: pattern = QStringLiteral("dd-MM-") + y; break;
-    case 106: pattern = QStringLiteral("dd MMM ") + y; break;
-    case 107: pattern = QStringLiteral("MMM dd, ") + y; break;
-    case 108: pattern = QStringLiteral("HH:mm:ss"); break;
-    case 109: return padded(QStringLiteral(":mm:ss:zzzAP"));
-    case 110: pattern = QStringLiteral("MM-dd-") + y; break;
-    case 111: pattern = y + QStringLiteral("/MM/dd"); break;
-    case 112: pattern = y + QStringLiteral("MMdd"); break;
-    case 113: pattern = QStringLiteral("dd MMM yyyy HH:mm:ss:zzz"); break;
-    case 114: pattern = QStringLiteral("HH:mm:ss:zzz"); break;
-    case 120: pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss"); break;
-    case 121: pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"); break;
-    case 126: pattern = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"); break;
-    default: return std::nullopt;
+    case 100:
+        return padded(QStringLiteral(":mmAP"));
+    case 101:
+        pattern = QStringLiteral("MM/dd/") + y;
+        break;
+    case 102:
+        pattern = y + QStringLiteral(".MM.dd");
+        break;
+    case 103:
+        pattern = QStringLiteral("dd/MM/") + y;
+        break;
+    case 104:
+        pattern = QStringLiteral("dd.MM.") + y;
+        break;
+    case 105:
+        pattern = QStringLiteral("dd-MM-") + y;
+        break;
+    case 106:
+        pattern = QStringLiteral("dd MMM ") + y;
+        break;
+    case 107:
+        pattern = QStringLiteral("MMM dd, ") + y;
+        break;
+    case 108:
+        pattern = QStringLiteral("HH:mm:ss");
+        break;
+    case 109:
+        return padded(QStringLiteral(":mm:ss:zzzAP"));
+    case 110:
+        pattern = QStringLiteral("MM-dd-") + y;
+        break;
+    case 111:
+        pattern = y + QStringLiteral("/MM/dd");
+        break;
+    case 112:
+        pattern = y + QStringLiteral("MMdd");
+        break;
+    case 113:
+        pattern = QStringLiteral("dd MMM yyyy HH:mm:ss:zzz");
+        break;
+    case 114:
+        pattern = QStringLiteral("HH:mm:ss:zzz");
+        break;
+    case 120:
+        pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        break;
+    case 121:
+        pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
+        break;
+    case 126:
+        pattern = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+        break;
+    default:
+        return std::nullopt;
     }
     return english.toString(t, pattern);
 }
 
 QString DateTimeText(const QDateTime& t)
 {
-    return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> style)
 {
     if (sqlite3_value_type(v) == SQLITE_NULL)
         return std::monostate{};
-    static const QRegularExpression shape(QStringLiteral("^([a-z0-9_]+)\\s*(?:\\(\\s*(-?\\d+|max)\\s*(?:,\\s*(\\d+)\\s*)?\\))?$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^([a-z0-9_]+)\\s*(?:\\(\\s*(-?\\d+|max)\\s*(?:,\\s*(\\d+)\\s*)?\\))?$"));
     const QRegularExpressionMatch m = shape.match(typeText.trimmed().toLower());
     const QString base = m.hasMatch() ? m.captured(1) : typeText.trimmed().toLower();
     const QString first = m.captured(2);
@@ -224,7 +262,8 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
         if (base == u"date")
             return d->when.date().toString(QStringLiteral("yyyy-MM-dd"));
         if (base == u"time")
-            return d->when.time().toString(d->when.time().msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+            return d->when.time().toString(d->when.time().msec() ? QStringLiteral("HH:mm:ss.zzz")
+                                                                 : QStringLiteral("HH:mm:ss"));
         return DateTimeText(d->when);
     }
     if (base == u"int" || base == u"bigint" || base == u"smallint" || base == u"tinyint")
@@ -238,8 +277,8 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
         return Failure{QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.")
                            .arg(ArgumentText(v))};
     }
-    if (base == u"decimal" || base == u"numeric" || base == u"money" || base == u"smallmoney" || base == u"float"
-        || base == u"real") {
+    if (base == u"decimal" || base == u"numeric" || base == u"money" || base == u"smallmoney" || base == u"float" ||
+        base == u"real") {
         const std::optional<double> n = NumberOf(v);
         if (!n)
             return Failure{QStringLiteral("Error converting data type varchar to %1.").arg(base)};
@@ -251,8 +290,8 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
             return qint64(rounded);
         return rounded;
     }
-    if (base == u"varchar" || base == u"nvarchar" || base == u"char" || base == u"nchar" || base == u"text"
-        || base == u"ntext" || base == u"sysname") {
+    if (base == u"varchar" || base == u"nvarchar" || base == u"char" || base == u"nchar" || base == u"text" ||
+        base == u"ntext" || base == u"sysname") {
         QString text = ValueText(v);
         if (style && *style != 0) {
             const std::optional<ReadDate> d = ParseSqlServerDate(text);
@@ -260,7 +299,9 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
                 const std::optional<QString> styled = DateInStyle(d->when, *style);
                 if (!styled)
                     return Failure{QStringLiteral("%1 is not a valid style number when converting from datetime to a "
-                                                  "character string.").arg(*style), true};
+                                                  "character string.")
+                                       .arg(*style),
+                                   true};
                 text = *styled;
             }
         }
@@ -274,14 +315,18 @@ Converted Convert(const QString& typeText, sqlite3_value* v, std::optional<int> 
             text.truncate(length);
         if ((base == u"char" || base == u"nchar") && length > text.size()) {
             if (length > 8000)
-                return Failure{QStringLiteral("The size (%1) given to the type '%2' exceeds the maximum allowed (8000).")
-                                   .arg(length).arg(base), true};
+                return Failure{
+                    QStringLiteral("The size (%1) given to the type '%2' exceeds the maximum allowed (8000).")
+                        .arg(length)
+                        .arg(base),
+                    true};
             text += QString(length - text.size(), u' ');
         }
         return text;
     }
-    return Failure{QStringLiteral("The embedded store does not take the type '%1' in cast or convert.").arg(typeText.trimmed()),
-                   true};
+    return Failure{
+        QStringLiteral("The embedded store does not take the type '%1' in cast or convert.").arg(typeText.trimmed()),
+        true};
 }
 
 template <bool Try>
@@ -317,7 +362,8 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_error(ctx, bytes.constData(), -1);
     };
     if (argc > 2 && ArgumentText(argv[2]).compare(QLatin1String("en-US"), Qt::CaseInsensitive) != 0)
-        return refuse(QStringLiteral("The embedded store does not take the culture '%1' in format.").arg(ArgumentText(argv[2])));
+        return refuse(
+            QStringLiteral("The embedded store does not take the culture '%1' in format.").arg(ArgumentText(argv[2])));
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
     // Numbers: N with a count of decimals, or #,##0 with an optional .00….
     static const QRegularExpression standard(QStringLiteral("^[Nn](\\d{0,2})$"));
@@ -328,7 +374,8 @@ void FormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         const std::optional<double> value = NumberOf(argv[0]);
         if (!value)
             return sqlite3_result_null(ctx);
-        const int decimals = n.hasMatch() ? (n.captured(1).isEmpty() ? 2 : n.captured(1).toInt()) : int(c.captured(3).size());
+        const int decimals =
+            n.hasMatch() ? (n.captured(1).isEmpty() ? 2 : n.captured(1).toInt()) : int(c.captured(3).size());
         const bool grouped = n.hasMatch() || !c.captured(1).isEmpty();
         QString text = english.toString(RoundAwayFromZero(*value, decimals), 'f', decimals);
         if (!grouped)

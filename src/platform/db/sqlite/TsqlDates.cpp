@@ -23,14 +23,22 @@ struct PartName {
 };
 
 constexpr PartName kParts[] = {
-    {"year", Part::Year},       {"yy", Part::Year},          {"yyyy", Part::Year},      {"quarter", Part::Quarter},
-    {"qq", Part::Quarter},      {"q", Part::Quarter},        {"month", Part::Month},    {"mm", Part::Month},
-    {"m", Part::Month},         {"dayofyear", Part::DayOfYear}, {"dy", Part::DayOfYear}, {"y", Part::DayOfYear},
-    {"day", Part::Day},         {"dd", Part::Day},           {"d", Part::Day},          {"week", Part::Week},
-    {"wk", Part::Week},         {"ww", Part::Week},          {"weekday", Part::Weekday}, {"dw", Part::Weekday},
-    {"w", Part::Weekday},       {"hour", Part::Hour},        {"hh", Part::Hour},        {"minute", Part::Minute},
-    {"mi", Part::Minute},       {"n", Part::Minute},         {"second", Part::Second},  {"ss", Part::Second},
-    {"s", Part::Second},        {"millisecond", Part::Millisecond}, {"ms", Part::Millisecond},
+    {"year", Part::Year},       {"yy", Part::Year},
+    {"yyyy", Part::Year},       {"quarter", Part::Quarter},
+    {"qq", Part::Quarter},      {"q", Part::Quarter},
+    {"month", Part::Month},     {"mm", Part::Month},
+    {"m", Part::Month},         {"dayofyear", Part::DayOfYear},
+    {"dy", Part::DayOfYear},    {"y", Part::DayOfYear},
+    {"day", Part::Day},         {"dd", Part::Day},
+    {"d", Part::Day},           {"week", Part::Week},
+    {"wk", Part::Week},         {"ww", Part::Week},
+    {"weekday", Part::Weekday}, {"dw", Part::Weekday},
+    {"w", Part::Weekday},       {"hour", Part::Hour},
+    {"hh", Part::Hour},         {"minute", Part::Minute},
+    {"mi", Part::Minute},       {"n", Part::Minute},
+    {"second", Part::Second},   {"ss", Part::Second},
+    {"s", Part::Second},        {"millisecond", Part::Millisecond},
+    {"ms", Part::Millisecond},
 };
 
 std::optional<Part> PartOf(sqlite3_context* ctx, sqlite3_value* v)
@@ -60,7 +68,8 @@ QString DateText(const QDate& d)
 // As the store keeps date and time values: milliseconds only when there are some.
 QString DateTimeText(const QDateTime& t)
 {
-    return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                      : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // Sunday 1 … Saturday 7 (DATEFIRST 7).

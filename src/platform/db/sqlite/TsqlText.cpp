@@ -3,8 +3,8 @@
 #include "platform/db/sqlite/SqliteFunctions.h"
 #include "platform/db/sqlite/TsqlLike.h"
 
-#include <QString>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringList>
 
 #include <sqlite3.h>
@@ -153,7 +153,8 @@ void StrFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (text.size() > length) {
         // Fewer decimals when the whole number still fits.
         const QString whole = QString::number(std::round(value), 'f', 0);
-        text = whole.size() > length ? QString(length, u'*') : QString::number(value, 'f', std::max(0, length - int(whole.size()) - 1));
+        text = whole.size() > length ? QString(length, u'*')
+                                     : QString::number(value, 'f', std::max(0, length - int(whole.size()) - 1));
     }
     ResultText(ctx, text.rightJustified(length, u' '));
 }

@@ -12,7 +12,8 @@ int main()
         return 1;
     }
     long long user = 0;
-    const bool ok = kelvo_put_integer(gen, "UserID", 7) == 0 && kelvo_get_integer(gen, "UserID", &user) == 0 && user == 7;
+    const bool ok =
+        kelvo_put_integer(gen, "UserID", 7) == 0 && kelvo_get_integer(gen, "UserID", &user) == 0 && user == 7;
     kelvo_release(gen);
     if (!ok)
         std::fprintf(stderr, "C++ host: UserID did not read back\n");
