@@ -9,8 +9,6 @@
 #include "controls/ui/KelvoSelector.h"
 #include "front/ui/WindowRunner.h"
 #include "parameters/Messages.h"
-#include "parameters/ReportButtons.h"
-#include "parameters/ReportLinks.h"
 #include "parameters/ui/FormButtons.h"
 #include "parameters/ui/FormRelReport.h"
 #include "platform/automation/ComponentRegistry.h"
@@ -20,6 +18,8 @@
 #include "presentation/ui/FormReportBuilder.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
+#include "repository/ReportButtons.h"
+#include "repository/ReportLinks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -218,15 +218,15 @@ TEST(ButtonsOverOdbc, EachNewButtonKeepsItsOwnIdentifierAndValues)
                  "Caption nvarchar(50), SPName nvarchar(128))");
     odbc.execute("CREATE TABLE tblKelvoReportButtonsDetail (ButtonID int, Seq int, ParName nvarchar(50), "
                  "Type nvarchar(50))");
-    parameters::ButtonDefinition first{0, QStringLiteral("تسويه"), "spSettle", {"شماره"}};
-    parameters::ButtonDefinition second{0, QStringLiteral("ابطال"), "spCancel", {"مبلغ", "شماره"}};
-    const qint32 firstId = parameters::SaveButton(odbc, 7, first, {});
-    const qint32 secondId = parameters::SaveButton(odbc, 7, second, {});
+    repository::ButtonDefinition first{0, QStringLiteral("تسويه"), "spSettle", {"شماره"}};
+    repository::ButtonDefinition second{0, QStringLiteral("ابطال"), "spCancel", {"مبلغ", "شماره"}};
+    const qint32 firstId = repository::SaveButton(odbc, 7, first, {});
+    const qint32 secondId = repository::SaveButton(odbc, 7, second, {});
     EXPECT_GT(firstId, 0);
     EXPECT_GT(secondId, 0);
     EXPECT_NE(firstId, secondId);
-    EXPECT_EQ(parameters::LoadButton(odbc, firstId)->values, first.values);
-    EXPECT_EQ(parameters::LoadButton(odbc, secondId)->values, second.values);
+    EXPECT_EQ(repository::LoadButton(odbc, firstId)->values, first.values);
+    EXPECT_EQ(repository::LoadButton(odbc, secondId)->values, second.values);
 }
 
 TEST_F(Buttons, TheListShowsTheReportsButtonsAndDeletesWithTheirValues)
@@ -434,7 +434,7 @@ TEST_F(RowActions, AButtonSettlesTheCurrentInvoiceAndTheReportIsRunAgain)
 TEST_F(RowActions, AButtonShowsTheProcedureOutputsAndReportsItsFailure)
 {
     const qint32 button =
-        parameters::SaveButton(db(), kInvoices, {0, "نماها", "spKelvoGetMajorMinorViews", {"tblCustomer", "", ""}},
+        repository::SaveButton(db(), kInvoices, {0, "نماها", "spKelvoGetMajorMinorViews", {"tblCustomer", "", ""}},
                                repository::ProcedureParameters(db(), "spKelvoGetMajorMinorViews"));
     test::RunToEnd(control, kInvoices);
     grid().setCurrentIndex(grid().model()->index(0, 1));

@@ -80,7 +80,7 @@ FormButtons::FormButtons(front::Session& session, front::Prompter& prompter, fro
     });
     m_commands.connect(front::MakeCommand(*this, "cmdDelete", kDeleteCaption), [this] {
         if (const std::optional<qint32> id = currentButton()) {
-            DeleteButton(m_session.DtEn, *id);
+            repository::DeleteButton(m_session.DtEn, *id);
             FillFlex(m_reportID);
         }
     });
@@ -112,7 +112,7 @@ void FormButtons::FillFlex(qint32 reportID)
 {
     initFlex();
     int n = 0;
-    for (const ButtonEntry& button : ReportButtons(m_session.DtEn, reportID))
+    for (const repository::ButtonEntry& button : repository::ReportButtons(m_session.DtEn, reportID))
         AppendRow(*m_grid, {QString::number(++n), button.caption, button.procedure, QString::number(button.id)});
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentCell(0, 1);
@@ -229,11 +229,11 @@ void FormNewButton::FillCombo()
 
 void FormNewButton::FillForm(qint32 buttonID)
 {
-    const std::optional<ButtonDefinition> button = LoadButton(m_session.DtEn, buttonID);
+    const std::optional<repository::ButtonDefinition> button = repository::LoadButton(m_session.DtEn, buttonID);
     if (!button)
         return;
     m_caption->setText(button->caption);
-    if (const std::optional<int> procedure = StoredProcedureID(m_session.DtEn, button->procedure))
+    if (const std::optional<int> procedure = repository::StoredProcedureID(m_session.DtEn, button->procedure))
         m_procedure->setID(*procedure);
     initFlex();
     for (const QString& value : button->values)
@@ -303,12 +303,12 @@ void FormNewButton::save()
         m_prompter.ShowMessage(kErrorTitle, kEveryParameterMessage);
         return;
     }
-    ButtonDefinition button;
+    repository::ButtonDefinition button;
     button.id = m_buttonID;
     button.caption = m_caption->text();
     button.procedure = m_procedure->Code();
     button.values = values();
-    m_buttonID = SaveButton(m_session.DtEn, m_reportID, button, m_parameters);
+    m_buttonID = repository::SaveButton(m_session.DtEn, m_reportID, button, m_parameters);
     m_saved = true;
     accept();
 }

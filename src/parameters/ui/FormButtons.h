@@ -2,7 +2,7 @@
 
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
-#include "parameters/ReportButtons.h"
+#include "repository/ReportButtons.h"
 
 #include <QDialog>
 

@@ -67,7 +67,7 @@ FormRelReport::FormRelReport(front::Session& session, front::Prompter& prompter,
         m_source->addItem(headings[i], kColumnBase + i + 1);
     findChild<QAction*>(QStringLiteral("cmdContinue"))->setEnabled(false);
     m_commands.run([this] {
-        for (const NumberedParameter& p : ParametersByNumber(m_session.DtEn, m_callerID))
+        for (const repository::NumberedParameter& p : repository::ParametersByNumber(m_session.DtEn, m_callerID))
             m_source->addItem(u'@' + p.name, p.parameterID);
         m_source->setCurrentIndex(-1);
         // Only the reports the position may see are offered.
@@ -76,7 +76,7 @@ FormRelReport::FormRelReport(front::Session& session, front::Prompter& prompter,
         m_report->setMajorFilter(visible);
         m_report->setMinorFilter(visible);
         m_report->RefreshFiltered();
-        if (const std::optional<qint32> called = LinkedReport(m_session.DtEn, m_callerID))
+        if (const std::optional<qint32> called = repository::LinkedReport(m_session.DtEn, m_callerID))
             m_report->setID(*called);
     });
 }
@@ -87,10 +87,10 @@ void FormRelReport::reportChanged()
     if (m_report->IsEmpty())
         return;
     repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).requireSee(m_report->ID());
-    m_calledParameters = ParametersByNumber(m_session.DtEn, m_report->ID());
-    m_mapping = LoadLinkMapping(m_session.DtEn, m_callerID, m_report->ID(), m_calledParameters);
+    m_calledParameters = repository::ParametersByNumber(m_session.DtEn, m_report->ID());
+    m_mapping = repository::LoadLinkMapping(m_session.DtEn, m_callerID, m_report->ID(), m_calledParameters);
     m_parameter->clear();
-    for (const NumberedParameter& p : m_calledParameters)
+    for (const repository::NumberedParameter& p : m_calledParameters)
         m_parameter->addItem(u'@' + p.name, p.parameterID);
 }
 
@@ -101,7 +101,7 @@ void FormRelReport::showSource()
         m_source->setCurrentIndex(-1);
         return;
     }
-    const LinkMapping& entry = m_mapping[index];
+    const repository::LinkMapping& entry = m_mapping[index];
     int found = -1;
     for (int i = 0; i < m_source->count() && found < 0; ++i) {
         const int carried = m_source->itemData(i).toInt();
@@ -119,7 +119,7 @@ void FormRelReport::sourceChosen()
     const int index = m_parameter->currentIndex();
     if (index < 0 || index >= m_mapping.size())
         return;
-    LinkMapping& entry = m_mapping[index];
+    repository::LinkMapping& entry = m_mapping[index];
     entry.clearSource();
     const int chosen = m_source->currentIndex();
     if (chosen < 0)
@@ -150,8 +150,8 @@ void FormRelReport::save()
         m_prompter.ShowMessage(kErrorTitle, kNoCalledParametersMessage);
         return;
     }
-    SaveLinks(m_session.DtEn, m_callerID, m_report->IsEmpty() ? std::nullopt : std::optional<qint32>(m_report->ID()),
-              m_mapping);
+    repository::SaveLinks(m_session.DtEn, m_callerID,
+                          m_report->IsEmpty() ? std::nullopt : std::optional<qint32>(m_report->ID()), m_mapping);
     accept();
 }
 
@@ -159,7 +159,7 @@ void FormRelReport::deleteLinks()
 {
     if (!m_prompter.Confirm(kDeleteLinkTitle, kDeleteLinkQuestion))
         return;
-    DeleteLinks(m_session.DtEn, m_callerID);
+    repository::DeleteLinks(m_session.DtEn, m_callerID);
     reportChanged();
 }
 

@@ -2,7 +2,7 @@
 
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
-#include "parameters/ReportLinks.h"
+#include "repository/ReportLinks.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -25,7 +25,7 @@ public:
     FormRelReport(front::Session& session, front::Prompter& prompter, front::Windows& windows, qint32 callerID,
                   const QStringList& headings, QWidget* parent = nullptr);
 
-    const QList<LinkMapping>& mapping() const { return m_mapping; }
+    const QList<repository::LinkMapping>& mapping() const { return m_mapping; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,8 +43,8 @@ private:
     qint32 m_callerID;
     controls::KelvoSelector* m_report;
     QComboBox *m_parameter, *m_source;
-    QList<NumberedParameter> m_calledParameters; // as cmbParameter lists them
-    QList<LinkMapping> m_mapping;                // one entry per called parameter
+    QList<repository::NumberedParameter> m_calledParameters; // as cmbParameter lists them
+    QList<repository::LinkMapping> m_mapping;                // one entry per called parameter
 };
 
 } // namespace kelvo::parameters

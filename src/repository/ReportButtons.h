@@ -16,7 +16,7 @@ class Connection;
 // A report's action buttons as the button dialogs read and write them: each
 // calls a stored procedure with one value per parameter, a result column's
 // heading or a constant.
-namespace kelvo::parameters {
+namespace kelvo::repository {
 
 struct ButtonEntry {
     qint32 id = 0;
@@ -39,8 +39,8 @@ std::optional<int> StoredProcedureID(db::Connection& db, const QString& name);
 // procedure's parameter at its position, in one transaction; returns the
 // button's identifier (read back from the insert of a new one).
 qint32 SaveButton(db::Connection& db, qint32 reportID, const ButtonDefinition& button,
-                  const QList<repository::ProcedureParameterInfo>& parameters);
+                  const QList<ProcedureParameterInfo>& parameters);
 // Deletes the button, its values first, in one transaction.
 void DeleteButton(db::Connection& db, qint32 buttonID);
 
-} // namespace kelvo::parameters
+} // namespace kelvo::repository

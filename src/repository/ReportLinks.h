@@ -12,7 +12,7 @@ class Connection;
 
 // The reports a report calls (drill-down) and where each parameter of the
 // called report takes its value, as the link dialog reads and writes them.
-namespace kelvo::parameters {
+namespace kelvo::repository {
 
 struct NumberedParameter {
     qint32 parameterID = 0;
@@ -48,4 +48,4 @@ void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> called
 // Deletes every link of the caller, the secondary ones too.
 void DeleteLinks(db::Connection& db, qint32 callerID);
 
-} // namespace kelvo::parameters
+} // namespace kelvo::repository
