@@ -5,8 +5,7 @@
 #include <QString>
 
 // The Persian texts of the query designer: the SQL editor, the grouping and
-// sorting dialogs, the visual query builder, the condition builder and the
-// value picker.
+// sorting dialogs, the visual query builder and the condition builder.
 namespace kelvo::design {
 
 using front::kCancelCaption;
@@ -152,8 +151,5 @@ inline const QString kAmongOperator = QStringLiteral("از ميان مقادير
 inline const QString kHasValueOperator = QStringLiteral("مقداردار");
 inline const QString kHasNoValueOperator = QStringLiteral("بيمقدار");
 inline const QString kLikeOperator = QStringLiteral("مشابه");
-
-// Value picker.
-// A name from the dictionary that is not a plain identifier is not pasted into a statement.
 
 } // namespace kelvo::design

@@ -2,12 +2,8 @@
 
 #include "design/Messages.h"
 #include "platform/db/Connection.h"
-#include "query/Vocabulary.h"
 #include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
-#include "text/TextPrimitives.h"
-
-#include <QRegularExpression>
 
 namespace kelvo::design {
 
@@ -20,7 +16,7 @@ QVariant TextOrNull(const QString& text)
 
 } // namespace
 
-// ---------------------------------------------------------------- the stored query
+// ---------------------------------------------------------------- the query check
 
 QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
 {

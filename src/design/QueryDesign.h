@@ -4,7 +4,6 @@
 #include "query/QueryModel.h"
 #include "repository/Dictionary.h"
 #include "repository/Procedures.h"
-#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 
 #include <QList>
@@ -17,9 +16,9 @@ namespace kelvo::db {
 class Connection;
 }
 
-// What the query designer's windows read and write in the repository, as
-// plain records: the stored query of a report, its procedure call, its
-// parameters, the dictionary tree and relations, and a column's values.
+// What the query designer's windows work out besides the repository's
+// records: the check of a query, a procedure's call help, the report's
+// parameters as conditions name them, and the join conditions of relations.
 namespace kelvo::design {
 
 // Runs the text as the database reads it, to learn whether it is valid:

@@ -9,13 +9,11 @@ namespace kelvo::front {
 
 bool MayChangeReport(Session& session, Prompter& prompter, qint32 reportID)
 {
-    const repository::ReportAccess::Rights rights =
-        repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).rightsOn(reportID);
-    if (rights.change)
-        return true;
-    prompter.ShowMessage(kErrorTitle, rights.see ? repository::NotChangeableMessage(reportID)
-                                                 : repository::NotVisibleMessage(reportID));
-    return false;
+    const std::optional<QString> refusal =
+        repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).changeRefusal(reportID);
+    if (refusal)
+        prompter.ShowMessage(kErrorTitle, *refusal);
+    return !refusal;
 }
 
 } // namespace kelvo::front

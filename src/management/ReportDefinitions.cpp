@@ -5,7 +5,6 @@
 #include "front/ReportRights.h"
 #include "platform/db/DbError.h"
 #include "repository/AccessByPosition.h"
-#include "repository/ReportAccess.h"
 #include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"

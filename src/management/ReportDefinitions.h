@@ -3,7 +3,7 @@
 #include "front/HostContext.h"
 #include "management/ManagerMode.h"
 #include "management/Messages.h"
-#include "repository/ManagerRecords.h"
+#include "repository/ReportHeader.h"
 
 #include <QDate>
 #include <QString>

@@ -265,7 +265,7 @@ query::QueryTableList StoredQueryTables(db::Connection& db, qint32 reportID)
 {
     query::QueryStores design;
     design.clauses.EQuery = repository::LoadStoredQuery(db, reportID).english;
-    query::SplitEnglishQuery(design, db);
+    query::SplitEnglishQuery(design.clauses);
     query::RebuildQueryModel(design, db);
     return design.tables;
 }

@@ -215,10 +215,8 @@ private:
 
 const QStringList& EnvironmentTexts()
 {
-    static const QStringList texts{
-        QStringLiteral("مشخصه كارمند"),      QStringLiteral("مشخصه موقعيت كاربر"), QStringLiteral("مشخصه كاربر"),
-        QStringLiteral("تاريخ اجراي گزارش"), QStringLiteral("زمان اجراي گزارش"),
-    };
+    static const QStringList texts{query::kEmployeeIdValue, query::kPositionIdValue, query::kUserIdValue,
+                                   query::kRunDateValue, query::kRunTimeValue};
     return texts;
 }
 

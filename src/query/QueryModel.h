@@ -82,7 +82,8 @@ QString ColumnReference(const QueryTableList& model, ColumnId id); // "table.col
 const QueryColumn* FindColumn(const QueryTableList& model, ColumnId id);
 QueryColumn* FindColumn(QueryTableList& model, ColumnId id);
 
-// The process-wide stores of the query being designed, held by the session.
+// The query being designed: its clauses, select items, tables and expressions,
+// held by the editor that designs it.
 struct QueryStores {
     QueryClauses clauses;
     SelectItemList selectItems;

@@ -5,7 +5,7 @@
 #include "query/StoreFullError.h"
 #include "query/Vocabulary.h"
 #include "repository/Captions.h"
-#include "repository/ReadingStatements.h"
+#include "repository/StoredQuery.h"
 #include "text/TextPrimitives.h"
 
 namespace kelvo::query {
@@ -30,9 +30,9 @@ void ParseSelectItems(SelectItemList& list, db::Connection& db, const QString& r
     if (id != -1) {
         if (!ToInt32(id, reportNumber))
             reportNumber = 0;
-        db::Recordset rs = db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportNumber});
-        if (!rs.eof())
-            t = TrimBlanks(rs.text(QStringLiteral("SQLQuery")));
+        const repository::StoredQuery stored = repository::LoadStoredQuery(db, reportNumber);
+        if (stored.found)
+            t = TrimBlanks(stored.english);
     }
     const QList<ScannedSelectItem> scanned = ScanSelectList(t);
     QStringList expressions;

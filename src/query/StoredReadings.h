@@ -8,9 +8,6 @@
 namespace kelvo::db {
 class Connection;
 }
-namespace kelvo::sql {
-class Dialect;
-}
 
 // The Persian readings of stored reports: read from a report's English
 // query, and written for the reports stored without one (imported from a

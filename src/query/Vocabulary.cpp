@@ -3,8 +3,6 @@
 #include "platform/VariantKinds.h"
 #include "text/TextPrimitives.h"
 
-#include <limits>
-
 namespace kelvo::query {
 
 namespace {

@@ -45,7 +45,7 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
 {
     ReportHeader h;
     {
-        db::Recordset rs = db.openRecordset(reports::ReportRow(reportID));
+        db::Recordset rs = db.openRecordset(reports::ReportRow(), {reportID});
         if (rs.eof())
             return std::nullopt;
         h.id = rs.value(QStringLiteral("ID")).toInt();
@@ -61,8 +61,6 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
         h.createDate = StoredDate(rs.value(QStringLiteral("CreateDate")));
         h.systemID = OptionalId(rs.value(QStringLiteral("SystemID")));
         h.formTypeID = OptionalId(rs.value(QStringLiteral("FormTypeID")));
-        h.storedProcedure = rs.text(QStringLiteral("SQLSP"));
-        h.farsiStoredProcedure = rs.text(QStringLiteral("FarsiSQLSP"));
         const QVariant makeTree = rs.value(QStringLiteral("MakeTree"));
         h.treeFlag = !makeTree.isNull() && makeTree.toInt() == 1;
     }

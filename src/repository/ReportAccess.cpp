@@ -150,13 +150,14 @@ void ReportAccess::requireSee(qint32 reportID)
         throw AccessDenied(NotVisibleMessage(reportID));
 }
 
-void ReportAccess::requireChange(qint32 reportID)
+std::optional<QString> ReportAccess::changeRefusal(qint32 reportID)
 {
     const Rights rights = rightsOn(reportID);
     if (!rights.see)
-        throw AccessDenied(NotVisibleMessage(reportID));
+        return NotVisibleMessage(reportID);
     if (!rights.change)
-        throw AccessDenied(NotChangeableMessage(reportID));
+        return NotChangeableMessage(reportID);
+    return std::nullopt;
 }
 
 QString ReportAccess::searchCondition()

@@ -46,9 +46,11 @@ public:
     Rights rightsOn(qint32 reportID);
     bool maySee(qint32 reportID) { return rightsOn(reportID).see; }
     bool mayChange(qint32 reportID) { return rightsOn(reportID).change; }
-    // Throw AccessDenied with the message of the refusal.
+    // Throws AccessDenied with the message of the refusal.
     void requireSee(qint32 reportID);
-    void requireChange(qint32 reportID);
+    // The message that refuses a change of the report; none when the
+    // position may change it.
+    std::optional<QString> changeRefusal(qint32 reportID);
 
     // The search's condition (" and (…)") that keeps the reports the
     // position may see, over tblKelvoReport.

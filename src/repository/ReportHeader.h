@@ -25,10 +25,7 @@ struct ReportHeader {
     QString creatorName;              // shown only
     QDate createDate;                 // the date control's Value
     QString farsiCreateDate;          // the date control's Text (yyyy/mm/dd); written only
-    // Read for the design windows; a save does not write them.
-    QString storedProcedure;      // SQLSP
-    QString farsiStoredProcedure; // FarsiSQLSP
-    bool treeFlag = false;        // MakeTree is 1
+    bool treeFlag = false;            // MakeTree is 1
 };
 
 } // namespace kelvo::repository

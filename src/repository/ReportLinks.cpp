@@ -10,7 +10,8 @@ namespace kelvo::repository {
 QList<NumberedParameter> ParametersByNumber(db::Connection& db, qint32 reportID)
 {
     QList<NumberedParameter> parameters;
-    for (db::Recordset rs = db.openRecordset(parameters::ParametersByNumber(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs =
+             db.openRecordset(repository::parameters::ParametersByNumber(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         parameters.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Name"))});
     return parameters;
@@ -18,7 +19,8 @@ QList<NumberedParameter> ParametersByNumber(db::Connection& db, qint32 reportID)
 
 std::optional<qint32> LinkedReport(db::Connection& db, qint32 callerID)
 {
-    db::Recordset rs = db.openRecordset(parameters::LinksOfCaller(), {callerID}, db::CursorType::ForwardOnly);
+    db::Recordset rs =
+        db.openRecordset(repository::parameters::LinksOfCaller(), {callerID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     return rs.value(QStringLiteral("CalledReportID")).toInt();
@@ -28,8 +30,8 @@ QList<LinkMapping> LoadLinkMapping(db::Connection& db, qint32 callerID, qint32 c
                                    const QList<NumberedParameter>& calledParameters)
 {
     QList<LinkMapping> mapping(calledParameters.size());
-    for (db::Recordset rs =
-             db.openRecordset(parameters::LinksBetween(), {callerID, calledID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(repository::parameters::LinksBetween(), {callerID, calledID},
+                                             db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext()) {
         const qint32 fed = rs.value(QStringLiteral("CalledParameterID")).toInt();
         for (qsizetype i = 0; i < calledParameters.size(); ++i) {
@@ -50,12 +52,12 @@ QList<LinkMapping> LoadLinkMapping(db::Connection& db, qint32 callerID, qint32 c
 void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> calledID, const QList<LinkMapping>& mapping)
 {
     db::Transaction transaction(db);
-    db.execute(parameters::DeletePrimaryLinks(db.dialect()), {callerID});
+    db.execute(repository::parameters::DeletePrimaryLinks(db.dialect()), {callerID});
     if (calledID) {
         for (const LinkMapping& entry : mapping) {
             if (!entry.hasSource() || entry.calledParameterID == -1)
                 continue;
-            db.execute(parameters::InsertLink(),
+            db.execute(repository::parameters::InsertLink(),
                        {callerID, *calledID, entry.calledParameterID,
                         entry.callerReportColumn.isEmpty() ? QVariant() : QVariant(entry.callerReportColumn),
                         entry.callerParameterID == -1 ? QVariant() : QVariant(entry.callerParameterID)});
@@ -66,7 +68,7 @@ void SaveLinks(db::Connection& db, qint32 callerID, std::optional<qint32> called
 
 void DeleteLinks(db::Connection& db, qint32 callerID)
 {
-    db.execute(parameters::DeleteAllLinks(), {callerID});
+    db.execute(repository::parameters::DeleteAllLinks(), {callerID});
 }
 
 } // namespace kelvo::repository

@@ -1,8 +1,7 @@
 #include "repository/ReportStatements.h"
 
-#include "repository/Captions.h"
-
 #include "repository/AccessByPosition.h"
+#include "repository/Captions.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
@@ -144,11 +143,6 @@ QStringList DeleteReport(qint32 reportID)
         QStringLiteral("Update tblKelvoFormType Set ReportID = NULL Where ReportID=") + id,
         QStringLiteral("Delete tblKelvoReport Where ID=") + id,
     };
-}
-
-QString ReportRow(qint32 reportID)
-{
-    return QStringLiteral("select * from tblKelvoReport where ID =") + sql::Number(reportID);
 }
 
 QString CreatorName(const sql::Dialect& dialect, qint32 userID)

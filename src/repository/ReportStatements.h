@@ -8,7 +8,8 @@ namespace kelvo::sql {
 class Dialect;
 }
 
-// The statements that save, copy and delete report definitions. Every text
+// The statements on the report definition: the manager's saves, copies,
+// deletes and reads, and the reads of a report before it runs. Every text
 // value is written by the dialect (escaped, N'…' on SQL Server).
 namespace kelvo::repository::reports {
 
@@ -32,7 +33,6 @@ QString CallersOf(qint32 reportID);
 QStringList DeleteReport(qint32 reportID);
 
 // The report manager's reads.
-QString ReportRow(qint32 reportID);
 // A creator's name, in the field kCreatorNameField.
 QString CreatorName(const sql::Dialect& dialect, qint32 userID);
 inline const QString kCreatorNameField = QStringLiteral("Alias");
@@ -48,16 +48,15 @@ QStringList RefillMaintenanceTables();
 
 // The statements by which a report is read before it runs; each binds the
 // report's identifier.
-
 QString ReportRow();
-// Its parameters in form order, and its row expressions in column order,
-// each with its caption's texts (CaptionJoins).
+// Its parameters in form order, each with its caption's texts (CaptionJoins).
 QString ReportParameters();
 QString ReportLayout();
 // The reports it calls, with the called report's title, by called report.
 QString ReportLinks();
 // Its action buttons with their values in call order.
 QString ReportButtons();
+// Its row expressions in column order, each with its caption's texts.
 QString ReportExpressions();
 // The layout of its distributed (transposed) presentation.
 QString ReportTransposeLayout();

@@ -28,8 +28,6 @@ public:
     enum class Kind { SqlServer, Oracle };
 
     explicit constexpr Dialect(Kind kind) : m_kind(kind) {}
-    // Oracle exactly when the connection's provider is "MSDAORA.1".
-
     static constexpr Dialect SqlServer() { return Dialect(Kind::SqlServer); }
     static constexpr Dialect Oracle() { return Dialect(Kind::Oracle); }
 

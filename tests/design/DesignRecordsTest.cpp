@@ -3,6 +3,7 @@
 
 #include "design/QueryDesign.h"
 #include "repository/DesignStatements.h"
+#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 
 using namespace kelvo;

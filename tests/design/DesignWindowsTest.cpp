@@ -17,6 +17,7 @@
 #include "presentation/ui/ReportGrid.h"
 #include "query/FarsiReading.h"
 #include "query/QueryModel.h"
+#include "repository/StoredQuery.h"
 
 #include <QApplication>
 #include <QCheckBox>

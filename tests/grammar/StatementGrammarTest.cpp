@@ -74,7 +74,6 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
         addAll("CopyLayout", CopyLayout(5, 8));
         add("CallersOf", CallersOf(5));
         addAll("DeleteReport", DeleteReport(5));
-        add("management::ReportRow", ReportRow(5));
         add("CreatorName", CreatorName(dialect, 3));
         add("UserFullName", UserFullName(dialect, 3));
         add("BasePathView", BasePathView());

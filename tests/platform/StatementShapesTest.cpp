@@ -654,9 +654,10 @@ std::vector<ShapeCase> ReportManagerCases()
 {
     const kelvo::sql::Dialect server = kelvo::sql::Dialect::SqlServer();
     return {
-        Rows("FillReportData", statements::ReportRow(3),
+        Rows("FillReportData", statements::ReportRow(),
              {"ID", "Notes", "Title", "Alias", "IsGeneral", "MakeTree", "CreatorID", "SystemID", "FormTypeID"},
-             {"3|for managers|Manager's Summary|خلاصه|1|1|3|NULL|NULL"}),
+             {"3|for managers|Manager's Summary|خلاصه|1|1|3|NULL|NULL"})
+            .bound({3}),
         Rows("CreatorNameIsEmptyWhenNull", statements::CreatorName(server, 2), {statements::kCreatorNameField}, {""}),
         Rows("CurrentUserName", statements::UserFullName(server, 1), {"FullName"}, {"مدير سيستم"}),
         Rows("BasePathView", statements::BasePathView(), {"BasePath"}, {"C:\\Kelvo\\"}),
@@ -1181,11 +1182,11 @@ std::string Lines(QStringList rows)
 }
 
 // Rows in the statement's order when it orders them; otherwise in any order.
-void ExpectRows(Connection& db, const Query& query)
+void ExpectRows(Connection& db, const Query& query, const QVariantList& values = {})
 {
     SCOPED_TRACE(query.sql.toStdString());
     try {
-        Recordset rs = db.openRecordset(query.sql);
+        Recordset rs = db.openRecordset(query.sql, values);
         QStringList actual = ReadRows(rs, query.fields);
         QStringList expected = query.rows;
         if (!IsOrdered(query.sql)) {
@@ -1257,7 +1258,7 @@ TEST_P(StatementShapes, StoreAnswersAsSqlServer)
     const std::string sql = c.query.sql.toStdString();
     switch (c.outcome) {
     case Outcome::Rows:
-        ExpectRows(db, c.query);
+        ExpectRows(db, c.query, c.values);
         break;
     case Outcome::Includes:
         try {

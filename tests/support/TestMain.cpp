@@ -1,17 +1,9 @@
-// Test main: GoogleTest inside a Qt application. Test programs that link the
-// widgets library get a QApplication (windows run offscreen unless a display
-// platform is asked for); the others a QCoreApplication.
+// Test main: GoogleTest inside a QApplication (windows run offscreen unless
+// a display platform is asked for).
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#ifdef KELVO_TESTS_WITH_WIDGETS
 #include <QApplication>
-using TestApplication = QApplication;
-#else
-#include <QCoreApplication>
-using TestApplication = QCoreApplication;
-#endif
+#include <QTemporaryDir>
 
 int main(int argc, char** argv)
 {
@@ -21,7 +13,7 @@ int main(int argc, char** argv)
     // folder of this run, never to the user's own.
     QTemporaryDir settings;
     qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-    TestApplication app(argc, argv);
+    QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

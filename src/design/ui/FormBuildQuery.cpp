@@ -2,7 +2,6 @@
 
 #include "controls/ui/KelvoSelector.h"
 #include "design/Messages.h"
-#include "design/QueryDesign.h"
 #include "design/ui/ColumnDialogs.h"
 #include "design/ui/DialogParts.h"
 #include "front/HostContext.h"
@@ -14,6 +13,7 @@
 #include "front/ui/Windows.h"
 #include "query/StoreFullError.h"
 #include "query/Vocabulary.h"
+#include "repository/Dictionary.h"
 
 #include <QAction>
 #include <QApplication>

@@ -23,7 +23,7 @@ namespace kelvo::design {
 class FormGrouping final : public QDialog {
     Q_OBJECT
 public:
-    // Works on the session's query stores; Oracle offers five functions.
+    // Works on the design handed in; Oracle offers five functions.
     FormGrouping(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
                  QWidget* parent = nullptr);
 

@@ -19,6 +19,7 @@
 #include "front/ui/Windows.h"
 #include "query/SelectItems.h"
 #include "query/Vocabulary.h"
+#include "repository/StoredQuery.h"
 #include "text/TextPrimitives.h"
 
 #include <QAction>

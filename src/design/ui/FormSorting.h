@@ -21,7 +21,7 @@ namespace kelvo::design {
 class FormSorting final : public QDialog {
     Q_OBJECT
 public:
-    // Works on the session's query stores.
+    // Works on the design handed in.
     FormSorting(front::Session& session, front::Prompter& prompter, query::QueryStores& design,
                 QWidget* parent = nullptr);
 

@@ -53,8 +53,8 @@ public:
     virtual void ShowNDefineParameter(Session& session, qint32 reportID, QWidget* caller) = 0;
     // The layout of the report's parameter form, modally; true when it saved.
     virtual bool EditReportForm(Session& session, qint32 reportID, QWidget* caller) = 0;
-    // The creation of the report's parameters from the columns of the query
-    // being designed, modally; true when at least one was created.
+    // The creation of the report's parameters from the columns of its stored
+    // query, modally; true when at least one was created.
     virtual bool CreateParametersAutomatically(Session& session, qint32 reportID, QWidget* caller) = 0;
     // The reports the report calls and how their parameters are fed,
     // modally; headings are those of the result shown.

@@ -14,7 +14,6 @@
 #include "management/Messages.h"
 #include "management/ReportDefinitions.h"
 #include "platform/os/KeyboardSwitcher.h"
-#include "query/QueryModel.h"
 #include "query/StoredReadings.h"
 #include "repository/ManagerRecords.h"
 #include "repository/ReportAccess.h"

@@ -6,8 +6,6 @@
 #include "platform/db/sqlite/EmbeddedProcedures.h"
 #include "platform/db/sqlite/EmbeddedViews.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
