@@ -2,7 +2,6 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
-#include "platform/db/sqlite/SqliteSession.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
 #include "platform/db/sqlite/TsqlLike.h"
@@ -947,9 +946,8 @@ QString RewriteForSqlite(const QString& sql, ColumnTypes* types)
     return SqliteRewriter(sql, types).run();
 }
 
-void InstallDialectFunctions(SqliteSession& backend)
+void InstallDialectFunctions(sqlite3* db)
 {
-    sqlite3* db = backend.handle();
     CreateFunction(db, "kv_left", 2, sideFunction<true>);
     CreateFunction(db, "kv_right", 2, sideFunction<false>);
     CreateFunction(db, "len", 1, lenFunction);

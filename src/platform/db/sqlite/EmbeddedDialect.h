@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace kelvo::db {
+struct sqlite3;
 
-class SqliteSession;
+namespace kelvo::db {
 
 // What the rewriter asks of the catalogue: whether a table's column is
 // declared with a date type (date, datetime, datetime2, smalldatetime),
@@ -23,6 +23,6 @@ public:
 QString RewriteForSqlite(const QString& sql, ColumnTypes* types = nullptr);
 
 // Registers the SQL Server functions the system's statements use.
-void InstallDialectFunctions(SqliteSession& backend);
+void InstallDialectFunctions(sqlite3* db);
 
 } // namespace kelvo::db
