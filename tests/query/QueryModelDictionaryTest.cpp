@@ -5,6 +5,7 @@
 #include "query/StoreFullError.h"
 #include "repository/Captions.h"
 #include "repository/DictionaryStatements.h"
+#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 #include "support/DemoText.h"
 #include "support/QStringPrinter.h"
@@ -251,6 +252,18 @@ TEST_F(DemoDictionary, ParseSelectItemsFromTextOrStoredReport)
     EXPECT_GT(list.count(), 0);
     ParseSelectItems(list, db, "999999", "Select a.x as 'x'");
     EXPECT_EQ(list.count(), 1); // no such report: the given text
+
+    // A long query is stored in two parts; the select list is read whole
+    // even when the cut falls inside it.
+    QStringList many;
+    for (int i = 0; i < 400; ++i)
+        many << QString("tblInvoice.InvoiceNo as 'c%1'").arg(i);
+    const QString longQuery = "Select " + many.join(", ") + " From tblInvoice";
+    ASSERT_GT(longQuery.size(), repository::kQueryPartLength);
+    const qint32 id = report.value("ID").toInt();
+    repository::SaveStoredQuery(db, id, {longQuery, QString(), {}, {}, false});
+    ParseSelectItems(list, db, QString::number(id), "ignored");
+    EXPECT_EQ(list.count(), 400);
 }
 
 TEST_F(DemoDictionary, The1001stSelectItemIsRefused)
