@@ -42,14 +42,14 @@ TEST(ParameterBoxes, NumbersAreReadAsTheirLeadingDecimal)
 
 TEST(ParameterBoxes, ChecksComeInTheirOrderWithTheControlToFocus)
 {
-    ParameterDefinition p;
+    repository::ParameterDefinition p;
     p.name = "x";
-    FormGrid grid;
+    repository::FormGrid grid;
     grid.columns = 2;
     EXPECT_FALSE(CheckParameter(p, grid));
     const auto refusal = [&](auto change) {
-        ParameterDefinition q = p;
-        FormGrid g = grid;
+        repository::ParameterDefinition q = p;
+        repository::FormGrid g = grid;
         change(q, g);
         const std::optional<Refusal> r = CheckParameter(q, g);
         return r ? std::pair(r->message, QString::fromLatin1(r->control)) : std::pair(QString(), QString());
@@ -73,7 +73,7 @@ TEST(ParameterBoxes, ChecksComeInTheirOrderWithTheControlToFocus)
     EXPECT_EQ(refusal([](auto& q, auto&) { q.colSpan = 2; }), std::pair(QString(), QString()));
 
     // A multi-choice list is raised to five rows, other kinds are not.
-    p.controlTypeID = kMultiListControl;
+    p.controlTypeID = repository::kMultiListControl;
     p.rowSpan = 2;
     RaiseRowSpan(p);
     EXPECT_EQ(p.rowSpan, 5);
@@ -118,33 +118,33 @@ TEST(ParameterBoxes, DesignColumnsCarryTableTimesAThousandPlusColumn)
 
 TEST_F(ParameterRecords, TheFormGridFallsBackToItsDefaults)
 {
-    const FormGrid missing = LoadFormGrid(db(), 987654);
+    const repository::FormGrid missing = repository::LoadFormGrid(db(), 987654);
     EXPECT_EQ(missing.columns, 1);
     EXPECT_EQ(missing.columnWidth, 4000);
     EXPECT_EQ(missing.rowHeight, 400);
-    const FormGrid nulls = LoadFormGrid(db(), addReport());
+    const repository::FormGrid nulls = repository::LoadFormGrid(db(), addReport());
     EXPECT_EQ(nulls.columns, 1);
     EXPECT_EQ(nulls.rowHeight, 400);
-    const FormGrid stored = LoadFormGrid(db(), addReport(3, 520));
+    const repository::FormGrid stored = repository::LoadFormGrid(db(), addReport(3, 520));
     EXPECT_EQ(stored.columns, 3);
     EXPECT_EQ(stored.rowHeight, 520);
-    EXPECT_EQ(StoredFormColumns(db(), 987654), std::nullopt);
+    EXPECT_EQ(repository::StoredFormColumns(db(), 987654), std::nullopt);
 }
 
 TEST_F(ParameterRecords, TitlesWithQuotesAndWildcardsAreTakenLiterally)
 {
     const qint32 report = addReport(2);
-    ParameterDefinition p;
+    repository::ParameterDefinition p;
     p.name = "50% of 'all'";
     p.description = "  ";
-    const qint32 first = CreateParameter(db(), report, p);
+    const qint32 first = repository::CreateParameter(db(), report, p);
     EXPECT_EQ(first, 1);
     p.name = "500";
-    EXPECT_EQ(CreateParameter(db(), report, p), 2);
-    EXPECT_TRUE(TitleTaken(db(), report, "50% of 'all'", 2));
-    EXPECT_FALSE(TitleTaken(db(), report, "50% of 'all'", first));
-    EXPECT_FALSE(TitleTaken(db(), report, "5_0", first));
-    const std::optional<ParameterDefinition> stored = LoadParameter(db(), report, first);
+    EXPECT_EQ(repository::CreateParameter(db(), report, p), 2);
+    EXPECT_TRUE(repository::TitleTaken(db(), report, "50% of 'all'", 2));
+    EXPECT_FALSE(repository::TitleTaken(db(), report, "50% of 'all'", first));
+    EXPECT_FALSE(repository::TitleTaken(db(), report, "5_0", first));
+    const std::optional<repository::ParameterDefinition> stored = repository::LoadParameter(db(), report, first);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->name, "50% of 'all'");
     EXPECT_TRUE(test::Scalar(db(),
@@ -152,8 +152,8 @@ TEST_F(ParameterRecords, TitlesWithQuotesAndWildcardsAreTakenLiterally)
                              {report})
                     .isNull());
 
-    DeleteParameters(db(), report, {1, 2});
-    EXPECT_TRUE(ParameterList(db(), report).isEmpty());
+    repository::DeleteParameters(db(), report, {1, 2});
+    EXPECT_TRUE(repository::ParameterList(db(), report).isEmpty());
 }
 
 // A report's parameter numbers are a key: the catalogue refuses a second row
@@ -162,16 +162,16 @@ TEST_F(ParameterRecords, TitlesWithQuotesAndWildcardsAreTakenLiterally)
 TEST_F(ParameterRecords, ParameterNumbersAreAKeyOfTheReport)
 {
     const qint32 report = addReport();
-    ParameterDefinition p;
+    repository::ParameterDefinition p;
     p.name = "a";
-    EXPECT_EQ(CreateParameter(db(), report, p), 1);
+    EXPECT_EQ(repository::CreateParameter(db(), report, p), 1);
     p.name = "b";
-    EXPECT_EQ(CreateParameter(db(), report, p), 2);
+    EXPECT_EQ(repository::CreateParameter(db(), report, p), 2);
     try {
         db().execute("insert into tblKelvoReportParameter (ReportID, ParameterID, Name) values (?, 2, 'c')", {report});
         ADD_FAILURE() << "a taken number was stored";
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.isConstraintViolation()) << e.fullText().toStdString();
     }
-    EXPECT_EQ(CreateParameter(db(), report, p), 3);
+    EXPECT_EQ(repository::CreateParameter(db(), report, p), 3);
 }

@@ -343,7 +343,7 @@ TEST_F(ParameterWindows, TheLayoutAndTheAutomaticCreationRefreshTheDialog)
     EXPECT_TRUE(prompter.entries().isEmpty());
 
     windows.onCreateParameters = [this] {
-        CreateParameterForColumn(db(), report, "tblInvoice", "CustomerID");
+        repository::CreateParameterForColumn(db(), report, "tblInvoice", "CustomerID");
         return true;
     };
     Click(dialog, "cmdParamBuilder");

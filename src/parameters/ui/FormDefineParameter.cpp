@@ -158,11 +158,11 @@ FormDefineParameter::FormDefineParameter(front::Session& session, front::Prompte
 
     m_commands.run([this] {
         m_caption->Refresh();
-        m_type->addItems(SqlTypeNames(m_session.DtEn));
-        for (const ControlTypeEntry& kind : ControlTypes(m_session.DtEn))
+        m_type->addItems(repository::SqlTypeNames(m_session.DtEn));
+        for (const repository::ControlTypeEntry& kind : repository::ControlTypes(m_session.DtEn))
             m_controlType->addItem(kind.name, kind.id);
     });
-    selectControlType(kTextBoxControl);
+    selectControlType(repository::kTextBoxControl);
     applyMode(Mode::Browse);
 }
 
@@ -209,7 +209,7 @@ void FormDefineParameter::fillList()
 {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    for (const ParameterEntry& entry : ParameterList(m_session.DtEn, m_reportID)) {
+    for (const repository::ParameterEntry& entry : repository::ParameterList(m_session.DtEn, m_reportID)) {
         auto* item = new QListWidgetItem(entry.text(), m_list);
         item->setData(Qt::UserRole, entry.parameterID);
     }
@@ -217,14 +217,14 @@ void FormDefineParameter::fillList()
 
 void FormDefineParameter::clearBoxes()
 {
-    toControls(ParameterDefinition{});
+    toControls(repository::ParameterDefinition{});
     m_shownCaption.reset();
     m_caption->Refresh();
-    m_sequence->setText(QString::number(NextSequence(m_session.DtEn, m_reportID)));
-    m_grid = LoadFormGrid(m_session.DtEn, m_reportID);
+    m_sequence->setText(QString::number(repository::NextSequence(m_session.DtEn, m_reportID)));
+    m_grid = repository::LoadFormGrid(m_session.DtEn, m_reportID);
 }
 
-void FormDefineParameter::toControls(const ParameterDefinition& p)
+void FormDefineParameter::toControls(const repository::ParameterDefinition& p)
 {
     m_name->setText(p.name);
     m_description->setText(p.description);
@@ -242,9 +242,9 @@ void FormDefineParameter::toControls(const ParameterDefinition& p)
     m_visible->setChecked(p.visible);
 }
 
-ParameterDefinition FormDefineParameter::fromControls() const
+repository::ParameterDefinition FormDefineParameter::fromControls() const
 {
-    ParameterDefinition p;
+    repository::ParameterDefinition p;
     p.parameterID = BoxNumber(m_id->text());
     p.name = m_name->text().trimmed();
     p.type = m_type->currentText().trimmed();
@@ -282,14 +282,15 @@ void FormDefineParameter::selectParameter(qint32 parameterID)
 void FormDefineParameter::showParameter(qint32 parameterID)
 {
     m_id->setText(QString::number(parameterID));
-    const std::optional<ParameterDefinition> p = LoadParameter(m_session.DtEn, m_reportID, parameterID);
+    const std::optional<repository::ParameterDefinition> p =
+        repository::LoadParameter(m_session.DtEn, m_reportID, parameterID);
     if (!p) {
         clearBoxes();
         applyMode(Mode::Browse);
         return;
     }
     toControls(*p);
-    m_grid = LoadFormGrid(m_session.DtEn, m_reportID);
+    m_grid = repository::LoadFormGrid(m_session.DtEn, m_reportID);
     // The caption is shown when it is one of the captions offered; without
     // one the selector holds no choice.
     m_shownCaption = p->captionID;
@@ -324,7 +325,7 @@ void FormDefineParameter::refuse(const QString& message, const char* control)
 
 void FormDefineParameter::save()
 {
-    ParameterDefinition p = fromControls();
+    repository::ParameterDefinition p = fromControls();
     RaiseRowSpan(p);
     m_rowSpan->setText(QString::number(p.rowSpan));
     if (const std::optional<Refusal> refusal = CheckParameter(p, m_grid)) {
@@ -332,24 +333,24 @@ void FormDefineParameter::save()
         return;
     }
     if (m_mode == Mode::New) {
-        if (!m_caption->IsEmpty() && CaptionTaken(m_session.DtEn, m_reportID, m_caption->ID())) {
+        if (!m_caption->IsEmpty() && repository::CaptionTaken(m_session.DtEn, m_reportID, m_caption->ID())) {
             refuse(kDuplicateTitleMessage, "gmpCaption");
             return;
         }
-        const qint32 id = CreateParameter(m_session.DtEn, m_reportID, p);
+        const qint32 id = repository::CreateParameter(m_session.DtEn, m_reportID, p);
         fillList();
         selectParameter(id);
         showParameter(id);
         return;
     }
-    if (TitleTaken(m_session.DtEn, m_reportID, p.name, p.parameterID)) {
+    if (repository::TitleTaken(m_session.DtEn, m_reportID, p.name, p.parameterID)) {
         m_prompter.ShowMessage(kErrorTitle, kDuplicateTitleMessage);
         m_caption->Refresh();
         return;
     }
-    UpdateParameter(m_session.DtEn, m_reportID, p);
+    repository::UpdateParameter(m_session.DtEn, m_reportID, p);
     if (QListWidgetItem* item = m_list->currentItem())
-        item->setText(ParameterEntry{p.parameterID, p.description, p.name}.text());
+        item->setText(repository::ParameterEntry{p.parameterID, p.description, p.name}.text());
     showParameter(p.parameterID);
 }
 
@@ -360,7 +361,7 @@ void FormDefineParameter::deleteSelected()
     QList<qint32> ids;
     for (const QListWidgetItem* item : m_list->selectedItems())
         ids << item->data(Qt::UserRole).toInt();
-    DeleteParameters(m_session.DtEn, m_reportID, ids);
+    repository::DeleteParameters(m_session.DtEn, m_reportID, ids);
     fillList();
     if (const std::optional<qint32> id = currentParameter()) {
         showParameter(*id);
@@ -376,7 +377,7 @@ void FormDefineParameter::deleteAll()
     if (!m_prompter.Confirm(kWarningTitle, kDeleteAllQuestion) ||
         !m_prompter.Confirm(kWarningTitle, kDeleteAllAgainQuestion))
         return;
-    DeleteAllParameters(m_session.DtEn, m_reportID);
+    repository::DeleteAllParameters(m_session.DtEn, m_reportID);
     fillList();
     m_id->clear();
     clearBoxes();
@@ -386,7 +387,7 @@ void FormDefineParameter::deleteAll()
 void FormDefineParameter::editReportForm()
 {
     if (m_windows.EditReportForm(m_session, m_reportID, this))
-        m_grid = LoadFormGrid(m_session.DtEn, m_reportID);
+        m_grid = repository::LoadFormGrid(m_session.DtEn, m_reportID);
 }
 
 void FormDefineParameter::createAutomatically()

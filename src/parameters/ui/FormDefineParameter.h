@@ -44,8 +44,8 @@ private:
     void fillList();
     void clearBoxes();
     void showParameter(qint32 parameterID);
-    void toControls(const ParameterDefinition& parameter);
-    ParameterDefinition fromControls() const;
+    void toControls(const repository::ParameterDefinition& parameter);
+    repository::ParameterDefinition fromControls() const;
     std::optional<qint32> currentParameter() const;
     void selectParameter(qint32 parameterID);
     void newParameter();
@@ -64,7 +64,7 @@ private:
     front::CommandRunner m_commands;
     qint32 m_reportID = 0;
     Mode m_mode = Mode::Browse;
-    FormGrid m_grid;
+    repository::FormGrid m_grid;
     // The caption of the parameter shown, kept when it is saved with no
     // caption chosen.
     std::optional<int> m_shownCaption;

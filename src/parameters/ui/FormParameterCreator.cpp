@@ -95,7 +95,7 @@ void FormParameterCreator::createParameters()
             const int number = m_list->item(i)->data(Qt::UserRole).toInt();
             const query::QueryTable& table = m_tables.tables[DesignColumnTable(number) - 1];
             const query::QueryColumn& column = table.Columns[DesignColumnColumn(number) - 1];
-            CreateParameterForColumn(m_session.DtEn, m_reportID, table.Name, column.Name);
+            repository::CreateParameterForColumn(m_session.DtEn, m_reportID, table.Name, column.Name);
             // Set at once: when a later column fails, the parameters created
             // so far stay and the caller must still show them.
             m_created = true;

@@ -56,10 +56,11 @@ void FormReportForm::load(qint32 reportID)
     m_reportID = reportID;
     m_saved = false;
     m_commands.run([this] {
-        m_cols->setText(QString::number(StoredFormColumns(m_session.DtEn, m_reportID).value_or(kColumnsWithoutReport)));
+        m_cols->setText(
+            QString::number(repository::StoredFormColumns(m_session.DtEn, m_reportID).value_or(kColumnsWithoutReport)));
     });
-    m_colWidth->setText(QString::number(kColumnWidth));
-    m_rowHeight->setText(QString::number(kDefaultRowHeight));
+    m_colWidth->setText(QString::number(repository::kColumnWidth));
+    m_rowHeight->setText(QString::number(repository::kDefaultRowHeight));
 }
 
 bool FormReportForm::EditReportForm(qint32 reportID)
@@ -76,11 +77,11 @@ void FormReportForm::save()
     m_cols->setText(QString::number(columns));
     m_colWidth->setText(QString::number(AbsoluteBoxNumber(m_colWidth->text())));
     m_rowHeight->setText(QString::number(rowHeight));
-    if (ParameterWiderThan(m_session.DtEn, m_reportID, columns)) {
+    if (repository::ParameterWiderThan(m_session.DtEn, m_reportID, columns)) {
         m_prompter.ShowMessage(kErrorTitle, kFormTooNarrowMessage);
         return;
     }
-    SaveFormGrid(m_session.DtEn, m_reportID, columns, rowHeight);
+    repository::SaveFormGrid(m_session.DtEn, m_reportID, columns, rowHeight);
     m_saved = true;
     accept();
 }
