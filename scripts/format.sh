@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h' | grep -v '/node_modules/')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.c' '*.cpp' '*.h' | grep -v '/node_modules/')
 if [ "${1:-}" = "--check" ]; then
   if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/kelvo-format.$$; then
     grep -o '^[^:]*\.\(c\|cpp\|h\):' /tmp/kelvo-format.$$ | sort -u | sed 's/:$//; s/^/format: not laid out: /' >&2

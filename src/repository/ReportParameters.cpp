@@ -55,8 +55,8 @@ bool HasRows(db::Connection& db, const QString& statement, const QVariantList& v
 QStringList SqlTypeNames(db::Connection& db)
 {
     QStringList names;
-    for (db::Recordset rs = db.openRecordset(parameters::SqlTypeNames(), {}, db::CursorType::ForwardOnly);
-         !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(parameters::SqlTypeNames(), {}, db::CursorType::ForwardOnly); !rs.eof();
+         rs.moveNext())
         names << rs.text(QStringLiteral("name"));
     return names;
 }
@@ -64,8 +64,8 @@ QStringList SqlTypeNames(db::Connection& db)
 QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 {
     QList<ControlTypeEntry> kinds;
-    for (db::Recordset rs = db.openRecordset(parameters::ControlTypes(), {}, db::CursorType::ForwardOnly);
-         !rs.eof(); rs.moveNext())
+    for (db::Recordset rs = db.openRecordset(parameters::ControlTypes(), {}, db::CursorType::ForwardOnly); !rs.eof();
+         rs.moveNext())
         kinds.append({rs.value(QStringLiteral("ID")).toInt(), rs.text(QStringLiteral("Name"))});
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](const ControlTypeEntry& a, const ControlTypeEntry& b) { return a.name < b.name; });
@@ -75,8 +75,7 @@ QList<ControlTypeEntry> ControlTypes(db::Connection& db)
 QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 {
     QList<ParameterEntry> entries;
-    for (db::Recordset rs =
-             db.openRecordset(parameters::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
+    for (db::Recordset rs = db.openRecordset(parameters::ParameterList(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
         entries.append({rs.value(QStringLiteral("ParameterID")).toInt(), rs.text(QStringLiteral("Description")),
                         rs.text(QStringLiteral("Name"))});
@@ -85,8 +84,7 @@ QList<ParameterEntry> ParameterList(db::Connection& db, qint32 reportID)
 
 std::optional<ParameterDefinition> LoadParameter(db::Connection& db, qint32 reportID, qint32 parameterID)
 {
-    db::Recordset rs =
-        db.openRecordset(parameters::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(parameters::Parameter(), {parameterID, reportID}, db::CursorType::ForwardOnly);
     if (rs.eof())
         return std::nullopt;
     ParameterDefinition p;
@@ -115,8 +113,7 @@ int NextSequence(db::Connection& db, qint32 reportID)
 
 FormGrid LoadFormGrid(db::Connection& db, qint32 reportID)
 {
-    db::Recordset rs =
-        db.openRecordset(parameters::FormGrid(db.dialect()), {reportID}, db::CursorType::ForwardOnly);
+    db::Recordset rs = db.openRecordset(parameters::FormGrid(db.dialect()), {reportID}, db::CursorType::ForwardOnly);
     FormGrid grid;
     if (!rs.eof()) {
         grid.columns = rs.value(QStringLiteral("Cols")).toInt();
@@ -146,12 +143,11 @@ qint32 CreateParameter(db::Connection& db, qint32 reportID, const ParameterDefin
     for (int attempt = 1;; ++attempt) {
         try {
             db::Transaction transaction(db);
-            db::Recordset rs = db.openRecordset(parameters::NewParameterID(db.dialect()), {reportID},
-                                                db::CursorType::ForwardOnly);
+            db::Recordset rs =
+                db.openRecordset(parameters::NewParameterID(db.dialect()), {reportID}, db::CursorType::ForwardOnly);
             const qint32 id = rs.eof() ? 1 : IntOr(rs.value(QStringLiteral("newParameterID")), 1);
             rs.close();
-            db.execute(parameters::InsertParameter(),
-                       QVariantList{reportID, id} + DefinitionValues(parameter));
+            db.execute(parameters::InsertParameter(), QVariantList{reportID, id} + DefinitionValues(parameter));
             transaction.commit();
             return id;
         } catch (const db::DbError& e) {
@@ -201,8 +197,8 @@ void SaveFormGrid(db::Connection& db, qint32 reportID, int columns, int rowHeigh
 void CreateParameterForColumn(db::Connection& db, qint32 reportID, const QString& table, const QString& column)
 {
     db.callProcedure(parameters::CreateParameterProcedure(), {{QStringLiteral("@ReportID"), reportID},
-                                                                          {QStringLiteral("@TableName"), table},
-                                                                          {QStringLiteral("@ColumnName"), column}});
+                                                              {QStringLiteral("@TableName"), table},
+                                                              {QStringLiteral("@ColumnName"), column}});
 }
 
 } // namespace kelvo::repository
