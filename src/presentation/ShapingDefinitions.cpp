@@ -98,10 +98,13 @@ QList<RowColourRule::Value> LoadColourValues(db::Connection& db, qint32 reportID
 RowColourRule LoadRowColors(db::Connection& db, qint32 reportID)
 {
     RowColourRule rule;
-    rule.type = ReadColoringType(db, reportID);
     rule.values = LoadColourValues(db, reportID);
     db::Recordset report = db.openRecordset(repository::reports::ReportRow(), {reportID}, db::CursorType::ForwardOnly);
-    if (!report.eof() && !report.isNull(QStringLiteral("ColoryReportColumn")))
+    if (report.eof())
+        return rule;
+    if (!report.isNull(QStringLiteral("ColoringType")))
+        rule.type = report.value(QStringLiteral("ColoringType")).toInt();
+    if (!report.isNull(QStringLiteral("ColoryReportColumn")))
         rule.gridColumn = report.value(QStringLiteral("ColoryReportColumn")).toInt();
     return rule;
 }

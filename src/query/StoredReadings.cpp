@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "query/FarsiReading.h"
 #include "repository/ReadingStatements.h"
+#include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
 
@@ -21,8 +22,7 @@ QString WholeQuery(const db::Recordset& rs)
 
 QString StoredReportReading(db::Connection& db, qint32 reportID)
 {
-    db::Recordset rs = db.openRecordset(repository::readings::StoredEnglishQueryStatement(), {reportID});
-    const QString english = rs.eof() ? QString() : WholeQuery(rs);
+    const QString english = repository::LoadStoredQuery(db, reportID).english;
     if (text::TrimBlanks(english).isEmpty())
         return {};
     return FarsiReader(db, reportID).query(english);

@@ -77,6 +77,7 @@ QString CaptionJoins(const QString& alias)
 
 QString JoinedCaptionText(const db::Recordset& rs)
 {
+    // As GetCaptionText: the Persian text when there is one.
     const QString persian = rs.text(QStringLiteral("PersianCaption"));
     return persian.isEmpty() ? rs.text(QStringLiteral("EnglishCaption")) : persian;
 }

@@ -30,9 +30,4 @@ QString WriteReadingStatement(const sql::Dialect& dialect)
            Empty(dialect, QStringLiteral("FarsiSQLQuery"));
 }
 
-QString StoredEnglishQueryStatement()
-{
-    return QStringLiteral("Select SQLQuery, Reserved From tblKelvoReport Where ID = ?");
-}
-
 } // namespace kelvo::repository::readings

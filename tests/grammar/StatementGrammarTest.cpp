@@ -237,7 +237,6 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
     add("ParameterNamesStatement", repository::dictionary::ParameterNamesStatement());
     add("MissingReadingsStatement", repository::readings::MissingReadingsStatement(dialect));
     add("WriteReadingStatement", repository::readings::WriteReadingStatement(dialect));
-    add("StoredEnglishQueryStatement", repository::readings::StoredEnglishQueryStatement());
     add("ProcedureExists", repository::statements::ProcedureExists(dialect));
     add("ProcedureParameters", repository::statements::ProcedureParameters(dialect));
     return all;

@@ -250,11 +250,10 @@ ClauseBoxes FormReportQuery::boxTexts(const Boxes& b) const
 
 void FormReportQuery::clearEditor()
 {
-    QueryStores& stores = m_design;
-    stores.clauses.clear();
-    ClearSelectItems(stores.selectItems);
-    stores.tables.tables.clear();
-    stores.expressions.items.clear();
+    m_design.clauses.clear();
+    ClearSelectItems(m_design.selectItems);
+    m_design.tables.tables.clear();
+    m_design.expressions.items.clear();
     m_loadedQuery.clear();
     m_readEnglish = {QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
                      QStringLiteral("")};
@@ -340,15 +339,14 @@ void FormReportQuery::loadDefinition()
     const repository::StoredQuery stored = repository::LoadStoredQuery(m_session.DtEn, m_reportID);
     if (!stored.found)
         return;
-    QueryStores& stores = m_design;
-    stores.clauses.SQLSP = stored.sqlsp;
-    stores.clauses.FarsiSQLSP = stored.farsiSqlsp;
-    stores.clauses.EQuery = stored.english;
+    m_design.clauses.SQLSP = stored.sqlsp;
+    m_design.clauses.FarsiSQLSP = stored.farsiSqlsp;
+    m_design.clauses.EQuery = stored.english;
     m_loadedQuery = stored.english;
-    stores.clauses.FQuery = stored.farsi;
-    SplitEnglishQuery(stores, m_session.DtEn);
-    SplitFarsiQuery(stores.clauses);
-    RebuildQueryModel(stores, m_session.DtEn);
+    m_design.clauses.FQuery = stored.farsi;
+    SplitEnglishQuery(m_design, m_session.DtEn);
+    SplitFarsiQuery(m_design.clauses);
+    RebuildQueryModel(m_design, m_session.DtEn);
     fillBoxes(true, true, true, true, true);
     m_optFarsi->setChecked(true);
     showLanguage();
@@ -383,15 +381,13 @@ void FormReportQuery::readBoxesIntoClauses()
 void FormReportQuery::prepareCycle()
 {
     readBoxesIntoClauses();
-    QueryStores& stores = m_design;
-    SplitEnglishQuery(stores, m_session.DtEn);
-    SplitFarsiQuery(stores.clauses);
-    RebuildQueryModel(stores, m_session.DtEn);
+    SplitEnglishQuery(m_design, m_session.DtEn);
+    SplitFarsiQuery(m_design.clauses);
+    RebuildQueryModel(m_design, m_session.DtEn);
 }
 
 void FormReportQuery::runClause(Clause clause)
 {
-    QueryStores& stores = m_design;
     const bool wasDistinct = IsDistinctSelect(Text(m_english.select));
     refreshReadings();
     prepareCycle();
@@ -402,14 +398,14 @@ void FormReportQuery::runClause(Clause clause)
         m_windows.show(builder, true);
         if (clause == Clause::Select && !builder.OK())
             return;
-        RegenerateClauses(stores);
+        RegenerateClauses(m_design);
         if (clause == Clause::Select)
-            RestoreDistinct(stores.clauses, wasDistinct);
+            RestoreDistinct(m_design.clauses, wasDistinct);
         fillBoxes(true, true, true, true, true);
         return;
     }
     case Clause::Where: {
-        FormAddCons conditions(m_session, m_prompter, m_windows, stores, m_reportID);
+        FormAddCons conditions(m_session, m_prompter, m_windows, m_design, m_reportID);
         m_windows.show(conditions, true);
         fillBoxes(false, false, true, false, false);
         return;
@@ -417,8 +413,8 @@ void FormReportQuery::runClause(Clause clause)
     case Clause::GroupBy: {
         FormGrouping grouping(m_session, m_prompter, m_design);
         m_windows.show(grouping, true);
-        RegenerateClauses(stores);
-        RestoreDistinct(stores.clauses, wasDistinct);
+        RegenerateClauses(m_design);
+        RestoreDistinct(m_design.clauses, wasDistinct);
         // The aggregates chosen change the select list too.
         fillBoxes(true, false, false, true, false);
         return;
@@ -426,7 +422,7 @@ void FormReportQuery::runClause(Clause clause)
     case Clause::OrderBy: {
         FormSorting sorting(m_session, m_prompter, m_design);
         m_windows.show(sorting, true);
-        RegenerateClauses(stores);
+        RegenerateClauses(m_design);
         fillBoxes(false, false, false, false, true);
         return;
     }
@@ -498,35 +494,34 @@ QString FormReportQuery::storedFarsiQuery() const
 
 void FormReportQuery::save()
 {
-    QueryStores& stores = m_design;
     refreshReadings();
     // The model as the boxes now stand, for the unconstrained-table question.
     if (!m_copyingReport)
         prepareCycle();
-    if (!AllTablesConstrained(stores.tables, Text(m_english.where)) &&
+    if (!AllTablesConstrained(m_design.tables, Text(m_english.where)) &&
         m_prompter.Confirm(kSlowReportTitle, kSlowReportQuestion)) {
         runClause(Clause::Where);
         return;
     }
-    stores.clauses.EQuery = StoredEnglishQuery(boxTexts(m_english));
-    stores.clauses.FQuery = storedFarsiQuery();
+    m_design.clauses.EQuery = StoredEnglishQuery(boxTexts(m_english));
+    m_design.clauses.FQuery = storedFarsiQuery();
     if (m_loadedQuery.isEmpty())
-        m_loadedQuery = stores.clauses.EQuery;
-    QString query = stores.clauses.EQuery;
+        m_loadedQuery = m_design.clauses.EQuery;
+    QString query = m_design.clauses.EQuery;
     if (query.contains(u'@') && !m_loadedQuery.contains(u'@') && m_copyingReport &&
         m_prompter.Confirm(kValuedParametersTitle, kValuedParametersQuestion))
         query = m_loadedQuery;
     repository::QueryToSave toSave;
     toSave.english = query;
-    toSave.farsi = stores.clauses.FQuery;
+    toSave.farsi = m_design.clauses.FQuery;
     // The mode the user chose decides what the report runs.
     toSave.isProcedure = m_optProcedure->isChecked();
     const QString procedure = m_procedure->IsEmpty() ? QString() : m_procedure->Code();
     toSave.sqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callEnglish))));
     toSave.farsiSqlsp = text::TrimBlanks(QString(procedure + u' ' + text::TrimBlanks(Text(m_callFarsi))));
     repository::SaveStoredQuery(m_session.DtEn, m_reportID, toSave);
-    stores.clauses.SQLSP = toSave.isProcedure ? toSave.sqlsp : QString();
-    stores.clauses.FarsiSQLSP = toSave.isProcedure ? toSave.farsiSqlsp : QString();
+    m_design.clauses.SQLSP = toSave.isProcedure ? toSave.sqlsp : QString();
+    m_design.clauses.FarsiSQLSP = toSave.isProcedure ? toSave.farsiSqlsp : QString();
     m_saved = true;
     accept();
 }

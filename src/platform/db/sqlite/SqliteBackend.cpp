@@ -81,8 +81,8 @@ void CreateCatalogue(const QString& folder, const QString& catalogue)
     sqlite3_close(db);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("Cannot create database \"%1\" at %2.").arg(catalogue, path));
+    // Opening the new file creates the store's own tables.
     SqliteBackend backend(path);
-    CreateStoreTables(backend);
 }
 
 SqliteBackend::SqliteBackend(const QString& path) : SqliteSession(path)
