@@ -205,17 +205,17 @@ void FormReportMan::setUpSelectors()
         selector->setRightToLeft(true);
         selector->setConnection(m_session.DtEn);
     }
-    ui->gmpSystem->setMajorView(QStringLiteral("vwKelvoSystemMajor"));
-    ui->gmpSystem->setMinorView(QStringLiteral("vwKelvoSystemMinor"));
+    ui->gmpSystem->setMajorView(QString::fromLatin1(repository::kSystemViews.major));
+    ui->gmpSystem->setMinorView(QString::fromLatin1(repository::kSystemViews.minor));
     if (const std::optional<QString> basePath = repository::ReadBasePath(m_session.DtEn))
         m_session.context.BasePath = *basePath;
     ui->gmpGroup->setTitle(kReportGroupsTitle);
-    ui->gmpGroup->setMajorView(QStringLiteral("tblKelvoReportGroupMajor"));
-    ui->gmpGroup->setMinorView(QStringLiteral("tblKelvoReportGroupMinor"));
+    ui->gmpGroup->setMajorView(QString::fromLatin1(repository::kReportGroupViews.major));
+    ui->gmpGroup->setMinorView(QString::fromLatin1(repository::kReportGroupViews.minor));
     ui->gmpGroup->Refresh();
     ui->mptFormType->setTitle(kFormTypesTitle);
-    ui->mptFormType->setMajorView(QStringLiteral("vwKelvoFormTypeMajor"));
-    ui->mptFormType->setMinorView(QStringLiteral("vwKelvoFormTypeMinor"));
+    ui->mptFormType->setMajorView(QString::fromLatin1(repository::kFormTypeViews.major));
+    ui->mptFormType->setMinorView(QString::fromLatin1(repository::kFormTypeViews.minor));
     ui->mptFormType->Refresh();
     ui->gmpSystem->Refresh();
 }
