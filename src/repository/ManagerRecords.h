@@ -14,16 +14,6 @@ class Connection;
 // refresh, the form generator's form type and the maintenance tables.
 namespace kelvo::repository {
 
-// The views the manager's selectors list: subsystems, report groups and
-// form types, each a major and a minor view.
-struct SelectorViews {
-    const char* major;
-    const char* minor;
-};
-inline constexpr SelectorViews kSystemViews{"vwKelvoSystemMajor", "vwKelvoSystemMinor"};
-inline constexpr SelectorViews kReportGroupViews{"tblKelvoReportGroupMajor", "tblKelvoReportGroupMinor"};
-inline constexpr SelectorViews kFormTypeViews{"vwKelvoFormTypeMajor", "vwKelvoFormTypeMinor"};
-
 // The definition with this identifier, with its creator's name; none when
 // there is no such row.
 std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID);

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "repository/SelectorViews.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -254,8 +255,8 @@ void KelvoSelector::showList()
 void UseCaptionViews(KelvoSelector& selector, db::Connection& connection)
 {
     selector.setConnection(connection);
-    selector.setMajorView(QStringLiteral("vwKelvoLangCaptionsMajor"));
-    selector.setMinorView(QStringLiteral("vwKelvoLangCaptionsMinor"));
+    selector.setMajorView(QString::fromLatin1(repository::kCaptionViews.major));
+    selector.setMinorView(QString::fromLatin1(repository::kCaptionViews.minor));
     selector.setRightToLeft(true);
 }
 

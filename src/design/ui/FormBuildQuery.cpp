@@ -14,6 +14,7 @@
 #include "query/StoreFullError.h"
 #include "query/Vocabulary.h"
 #include "repository/Dictionary.h"
+#include "repository/SelectorViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,8 +90,8 @@ FormBuildQuery::FormBuildQuery(front::Session& session, front::Prompter& prompte
     m_databaseNames->setObjectName(QStringLiteral("chkDBName"));
     m_tableFinder->setObjectName(QStringLiteral("gmpTable"));
     m_tableFinder->setConnection(session.DtEn);
-    m_tableFinder->setMajorView(QStringLiteral("vwKelvoTableMajor"));
-    m_tableFinder->setMinorView(QStringLiteral("vwKelvoTableMinor"));
+    m_tableFinder->setMajorView(QString::fromLatin1(repository::kTableViews.major));
+    m_tableFinder->setMinorView(QString::fromLatin1(repository::kTableViews.minor));
     m_tableFinder->setRightToLeft(true);
     m_grid->setObjectName(QStringLiteral("flxSelColumns"));
     m_grid->setModel(m_rows);

@@ -3,6 +3,7 @@
 #include "front/ui/ReportHelp.h"
 #include "front/ui/WaitCursor.h"
 
+#include "repository/SelectorViews.h"
 #include "ui_FormReportMan.h"
 
 #include "front/HostContext.h"

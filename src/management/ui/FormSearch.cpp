@@ -1,5 +1,6 @@
 #include "management/ui/FormSearch.h"
 
+#include "repository/SelectorViews.h"
 #include "ui_FormSearch.h"
 
 #include "front/HostContext.h"
@@ -82,24 +83,24 @@ void FormSearch::setUpSelectors()
 {
     struct Setup {
         controls::KelvoSelector* selector;
-        const char* major;
-        const char* minor;
+        repository::SelectorViews views;
         QString title;
     };
     const Setup setups[] = {
-        {ui->gmpSystem, "vwKelvoSystemMajor", "vwKelvoSystemMinor", QString()},
-        {ui->mptFormType, "vwKelvoFormTypeMajor", "vwKelvoFormTypeMinor", kFormTypesTitle},
-        {ui->gmpCreatorName, "vwusersMajor", "vwUserMinor", QString()},
+        {ui->gmpSystem, repository::kSystemViews, QString()},
+        {ui->mptFormType, repository::kFormTypeViews, kFormTypesTitle},
+        // The host's users, not a view of the kelvo catalogue.
+        {ui->gmpCreatorName, {"vwusersMajor", "vwUserMinor"}, QString()},
     };
     for (const Setup& s : setups) {
         s.selector->setConnection(m_session.DtEn);
-        s.selector->setMajorView(QString::fromLatin1(s.major));
-        s.selector->setMinorView(QString::fromLatin1(s.minor));
+        s.selector->setMajorView(QString::fromLatin1(s.views.major));
+        s.selector->setMinorView(QString::fromLatin1(s.views.minor));
         if (!s.title.isEmpty())
             s.selector->setTitle(s.title);
         s.selector->setRightToLeft(true);
         m_commands.run([&s] { s.selector->Refresh(); },
-                       QStringLiteral("فهرست ") + QString::fromLatin1(s.major) + QStringLiteral(" خوانده نشد."));
+                       QStringLiteral("فهرست ") + QString::fromLatin1(s.views.major) + QStringLiteral(" خوانده نشد."));
     }
     ui->gmpSystem->setActive(true);
 }
