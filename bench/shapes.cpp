@@ -237,7 +237,7 @@ int main(int argc, char** argv)
     });
 
     Measure("merge", "target < 1000 ms", [&] {
-        MergeStep merge(3, {MergeType::Base, MergeType::Distinct, MergeType::Sum});
+        MergeStep merge({"Key", "Value", "Amount"}, {MergeType::Base, MergeType::Distinct, MergeType::Sum});
         qsizetype merged = 0, joined = 0;
         const auto count = [&](const Batch& out) {
             merged += out->rowCount();

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     rule.gridColumn = 4;
     rule.type = 3;
     for (int q = 1; q <= 50; ++q)
-        rule.values.append({double(q), 0x0000FF, 0xC0FFFF});
+        rule.values.append({Number::Whole(q), 0x0000FF, 0xC0FFFF});
     qsizetype coloured = 0;
     Measure("colours", facts, [&] {
         for (qsizetype r = 0; r < facts.rowCount(); ++r)

@@ -1,5 +1,7 @@
 #include "presentation/CellText.h"
 
+#include "presentation/ResultTable.h"
+
 #include "front/UserSettings.h"
 #include "text/PersianDate.h"
 #include "text/PersianText.h"
@@ -16,21 +18,26 @@ namespace {
 // Keeps a leading minus before the digits in right-to-left text: after a
 // left-to-right mark the number's run reads left to right.
 constexpr char16_t kLeftToRightMark = u'\u200E';
+// What a merge joins dates with.
+const QString kJoined = QStringLiteral("، ");
 
-// Groups the integer part of a plain number text ("-1234.5") and puts its
-// digits and separators in the style's.
-QString Styled(std::string_view plain, const NumberStyle& style)
+// Groups the integer part of a plain number text ("-1234.5") when asked and
+// puts its digits and separators in the style's; "-0" and "-0.00" lose
+// their minus.
+QString Styled(std::string_view plain, bool grouped, const NumberStyle& style)
 {
     QString out;
     out.reserve(qsizetype(plain.size() * 4 / 3 + 2));
     if (!plain.empty() && plain.front() == '-') {
-        out += QChar(kLeftToRightMark);
-        out += u'-';
         plain.remove_prefix(1);
+        if (plain.find_first_not_of("0.") != std::string_view::npos) {
+            out += QChar(kLeftToRightMark);
+            out += u'-';
+        }
     }
     const size_t dot = std::min(plain.find('.'), plain.size());
     for (size_t i = 0; i < plain.size(); ++i) {
-        if (i < dot && i > 0 && (dot - i) % 3 == 0)
+        if (grouped && i < dot && i > 0 && (dot - i) % 3 == 0)
             out += u',';
         out += QLatin1Char(plain[i]);
     }
@@ -40,21 +47,34 @@ QString Styled(std::string_view plain, const NumberStyle& style)
     return text::PersianDigits(out);
 }
 
-// An ISO date or date and time ("2024-05-01", "2024-05-01 13:45:00") in the
-// Persian calendar; empty when the text is no such date.
-QString JalaliOfIso(const QString& iso, const NumberStyle& style)
+// A date of the stores' form in the Persian calendar, with its time when
+// it has one; empty when the text is no such date.
+QString JalaliOfIso(QStringView iso, const NumberStyle& style)
 {
-    const QString text = iso.trimmed();
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+    const std::optional<QDateTime> when = text::ParseIsoDateTime(iso);
+    if (!when)
         return {};
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid())
-        return {};
-    QString out = text::JalaliText(date);
-    const QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), Qt::ISODate) : QTime();
-    if (time.isValid() && time != QTime(0, 0))
+    QString out = text::JalaliText(when->date());
+    const QTime time = when->time();
+    if (time != QTime(0, 0))
         out += u' ' + time.toString(time.second() ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
     return style.persianDigits ? text::PersianDigits(out) : out;
+}
+
+// A date column's cell: its date, or the dates a merge joined, each in the
+// Persian calendar; the text as it is when any part is no date.
+QString ReadableDates(const QString& text, const NumberStyle& style)
+{
+    const QString one = JalaliOfIso(text, style);
+    if (!one.isEmpty() || !text.contains(kJoined))
+        return one.isEmpty() ? text : one;
+    QStringList parts = text.split(kJoined);
+    for (QString& part : parts) {
+        part = JalaliOfIso(part, style);
+        if (part.isEmpty())
+            return text;
+    }
+    return parts.join(kJoined);
 }
 
 } // namespace
@@ -64,38 +84,47 @@ NumberStyle NumberStyle::OfUser()
     return {front::PersianDigitsChosen()};
 }
 
-QString ReadableInteger(qint64 value, const NumberStyle& style)
+int NumberFormat::placesOf(const Decimal& value) const
 {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return Styled(std::string_view(text, size_t(end - text)), style);
+    if (decimals >= 0)
+        return decimals;
+    int places = value.scale();
+    if (atLeast >= 0)
+        for (Decimal::Coefficient c = value.coefficient(); places > atLeast && c % 10 == 0; c /= 10)
+            --places;
+    return places;
 }
 
-QString ReadableNumber(double value, const NumberStyle& style)
+QString ReadableNumber(const Number& value, const NumberFormat& format, const NumberStyle& style)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
+    if (!value.isFloat()) {
+        const std::optional<Decimal> shown = value.exact().rescaled(format.placesOf(value.exact()));
+        return Styled((shown ? *shown : value.exact()).toString(), format.grouped, style);
+    }
+    const double real = value.toDouble();
+    if (!std::isfinite(real))
+        return value.toText();
     char text[400];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    const auto [end, error] =
+        format.decimals >= 0
+            ? std::to_chars(text, text + sizeof text, real, std::chars_format::fixed, std::min(format.decimals, 38))
+            : std::to_chars(text, text + sizeof text, real, std::chars_format::fixed);
     if (error != std::errc())
-        return QString::number(value, 'g', QLocale::FloatingPointShortest);
-    return Styled(std::string_view(text, size_t(end - text)), style);
+        return QString::number(real, 'g', QLocale::FloatingPointShortest);
+    return Styled(std::string_view(text, size_t(end - text)), format.grouped, style);
 }
 
 QString ReadableCell(const db::RowBatch& batch, qsizetype row, int column, db::ColumnType type,
-                     const NumberStyle& style)
+                     const NumberFormat& format, const NumberStyle& style)
 {
     switch (batch.kind(row, column)) {
     case db::CellKind::Integer:
-        return ReadableInteger(batch.integer(row, column), style);
+    case db::CellKind::Decimal:
     case db::CellKind::Real:
-        return ReadableNumber(batch.real(row, column), style);
+        return ReadableNumber(*CellNumber(batch, row, column), format, style);
     case db::CellKind::Text:
-        if (type == db::ColumnType::Date) {
-            const QString text = batch.text(row, column);
-            const QString jalali = JalaliOfIso(text, style);
-            return jalali.isEmpty() ? text : jalali;
-        }
+        if (type.kind == db::ColumnType::Date)
+            return ReadableDates(batch.text(row, column), style);
         return batch.text(row, column);
     default:
         return batch.text(row, column);

@@ -2,6 +2,7 @@
 
 #include "platform/db/Backend.h"
 #include "platform/db/RowBatch.h"
+#include "text/Number.h"
 
 #include <QString>
 
@@ -17,16 +18,27 @@ struct NumberStyle {
     static NumberStyle OfUser();
 };
 
-// A number with its digits grouped by thousands and as few decimals as
-// hold it exactly, never with an exponent; a negative one keeps its minus
-// before the digits in right-to-left text.
-QString ReadableNumber(double value, const NumberStyle& style);
-QString ReadableInteger(qint64 value, const NumberStyle& style);
+// How a column's numbers read.
+struct NumberFormat {
+    bool grouped = true; // digits grouped by thousands
+    int decimals = -1;   // places shown, rounded half away from zero; -1: the value's own
+    int atLeast = -1;    // with the value's own: zeros past this many places left off
+    friend bool operator==(const NumberFormat&, const NumberFormat&) = default;
+    // The places an exact value shows.
+    int placesOf(const Decimal& value) const;
+};
 
-// A cell as a reader sees it: numbers readable; in a date column, an ISO
-// date in the Persian calendar (with its time when it has one); other
-// cells as they are.
+// A number never with an exponent, with the format's grouping and places: a
+// decimal with its scale's digits ("0.50"), a float with as few decimals as
+// hold it exactly; -0 reads 0, and infinity and NaN as Number::toText has
+// them in every view and file. A negative one keeps its minus before the
+// digits in right-to-left text.
+QString ReadableNumber(const Number& value, const NumberFormat& format, const NumberStyle& style);
+
+// A cell as a reader sees it: numbers readable; in a date column, a date
+// (or dates joined by a merge) in the Persian calendar with its time when
+// it has one; other cells as they are.
 QString ReadableCell(const db::RowBatch& batch, qsizetype row, int column, db::ColumnType type,
-                     const NumberStyle& style);
+                     const NumberFormat& format, const NumberStyle& style);
 
 } // namespace kelvo::presentation

@@ -59,7 +59,11 @@ ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
     if (x < 0 || x >= table.columnCount() || d.yColumns.isEmpty())
         return data;
     data.xTitle = table.columns()[x];
-    const auto number = [&](qsizetype row, int column) { return table.cellNumber(row, column).value_or(0); };
+    // A chart draws its values: a double is exact enough for a bar's height.
+    const auto number = [&](qsizetype row, int column) {
+        const std::optional<Number> n = table.cellNumber(row, column);
+        return n ? n->toDouble() : 0.0;
+    };
     const bool pie = d.typeID == kPieChart;
     if (pie) {
         const int y = d.yColumns.first() - 1;

@@ -5,7 +5,6 @@
 #include <QIODevice>
 
 #include <charconv>
-#include <cmath>
 
 namespace kelvo::presentation {
 
@@ -82,15 +81,6 @@ void CsvWriter::begin(const Presentation& presentation)
     endRow();
 }
 
-void CsvWriter::number(double value)
-{
-    char text[32];
-    const auto end = value == double(qint64(value)) && std::abs(value) < 9.0e15
-                         ? std::to_chars(text, text + sizeof text, qint64(value)).ptr
-                         : std::to_chars(text, text + sizeof text, value).ptr;
-    m_buffer.append(text, end - text);
-}
-
 void CsvWriter::writeBatch(const db::RowBatch& batch)
 {
     char text[32];
@@ -109,11 +99,10 @@ void CsvWriter::writeBatch(const db::RowBatch& batch)
                 m_buffer.append(text, end - text);
                 break;
             }
-            case db::CellKind::Real: {
-                const auto end = std::to_chars(text, text + sizeof text, batch.real(r, c)).ptr;
-                m_buffer.append(text, end - text);
+            case db::CellKind::Real:
+            case db::CellKind::Decimal:
+                m_buffer.append(batch.text(r, c).toLatin1());
                 break;
-            }
             case db::CellKind::Text:
                 field(batch.bytes(r, c));
                 break;
@@ -126,7 +115,7 @@ void CsvWriter::writeBatch(const db::RowBatch& batch)
     }
 }
 
-void CsvWriter::writeTotals(const QList<std::optional<double>>& totals)
+void CsvWriter::writeTotals(const Totals& totals)
 {
     if (totals.isEmpty())
         return;
@@ -137,7 +126,7 @@ void CsvWriter::writeTotals(const QList<std::optional<double>>& totals)
         if (c == m_labelColumn)
             field(kTotalsHeading.toUtf8());
         else if (c < totals.size() && totals[c])
-            number(*totals[c]);
+            m_buffer.append(totals[c]->toText().toLatin1());
     }
     endRow();
 }

@@ -16,7 +16,9 @@ namespace kelvo::presentation {
 // fields quoted when they hold a comma, a quote or a line break; a text
 // that starts with = + - @, a tab or a carriage return is written after an
 // apostrophe, so that a spreadsheet never reads it as a formula. Numbers are
-// written as they are stored, NULL as an empty field. The columns the
+// written as they are stored (a decimal's exact digits at its scale, a
+// float's shortest exact form, as Number::toText writes them), NULL as an
+// empty field. The columns the
 // presentation hides from text files are left out; the totals row comes
 // last, labelled in its first column that is not summed.
 class CsvWriter final : public RowSink {
@@ -26,14 +28,13 @@ public:
 
     void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
-    void writeTotals(const QList<std::optional<double>>& totals) override;
+    void writeTotals(const Totals& totals) override;
     // Writes what is buffered; throws std::runtime_error when the device fails.
     void finish() override { flush(); }
     void flush();
 
 private:
     void field(QByteArrayView utf8);
-    void number(double value);
     void endRow();
 
     QIODevice& m_out;

@@ -18,6 +18,9 @@ inline const QString kUnknownParameterMessage =
 inline const QString kManyValuesMessage =
     QStringLiteral("پارامتر «%1» چند مقدار دارد و تنها درون IN (…) به كار ميرود.");
 inline const QString kNotANumberMessage = QStringLiteral("مقدار پارامتر «%1» بايد عدد باشد.");
+inline const QString kOutOfTypeMessage = QStringLiteral("مقدار پارامتر «%1» در نوع %2 نمي گنجد.");
+inline const QString kNumberOverflowMessage =
+    QStringLiteral("مقدار ستون «%1» از ۳۸ رقم بيشتر مي شود و دقيق نگه داشته نمي شود.");
 inline const QString kEmptyParameterMessage = QStringLiteral("مقدار «%1» را وارد كنيد.");
 inline const QString kRunFailedMessage = QStringLiteral("اجراي گزارش با خطا روبرو شد.");
 inline const QString kRunCancelledMessage = QStringLiteral("اجراي گزارش لغو شد.");
@@ -156,6 +159,8 @@ inline const QString kOtherResultSetsNote = QStringLiteral("روال %1 مجمو
 // A workbook whose cells could not hold some texts whole.
 inline const QString kCutTextsNote =
     QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");
+inline const QString kLongNumbersNote =
+    QStringLiteral("%1 عدد بيش از ۱۵ رقم داشت و در فايل اكسل به صورت متن نوشته شد تا هيچ رقمي از دست نرود.");
 
 // A hierarchical report's rows that could not hang where their MotherID says.
 inline const QString kTreeMarkedTip =

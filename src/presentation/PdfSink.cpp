@@ -149,7 +149,13 @@ void PageWriter::startPage(const std::vector<int>& band)
 
 QString PageWriter::cellText(const db::RowBatch& batch, qsizetype row, int column) const
 {
-    return ReadableCell(batch, row, column, m_presentation.columns.value(column).type, m_style);
+    const PresentedColumn& presented = m_presentation.columns[column];
+    QString text = ReadableCell(batch, row, column, presented.type, presented.number, m_style);
+    // A cell is one line high: a text's line breaks are drawn as blanks.
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
 }
 
 double PageWriter::indentOf(int level) const
@@ -189,9 +195,10 @@ void PageWriter::flushPage(bool withTotals)
     if (withTotals) {
         const int label = m_presentation.totalsLabelColumn();
         for (int c = 0; c < m_presentation.columns.size(); ++c)
-            totals << (c == label                           ? kTotalsHeading
-                       : c < m_totals.size() && m_totals[c] ? ReadableNumber(*m_totals[c], m_style)
-                                                            : QString());
+            totals << (c == label ? kTotalsHeading
+                       : c < m_totals.size() && m_totals[c]
+                           ? ReadableNumber(*m_totals[c], m_presentation.columns[c].number, m_style)
+                           : QString());
     }
     QStringList cells;
     for (const std::vector<int>& band : m_bands) {
@@ -228,7 +235,7 @@ void PageWriter::writeBatch(const db::RowBatch& batch)
     }
 }
 
-void PageWriter::writeTotals(const QList<std::optional<double>>& totals)
+void PageWriter::writeTotals(const Totals& totals)
 {
     m_totals = totals;
 }

@@ -36,7 +36,7 @@ public:
 
     void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
-    void writeTotals(const QList<std::optional<double>>& totals) override;
+    void writeTotals(const Totals& totals) override;
     void finish() override;
 
     int pages() const { return m_page; }
@@ -70,7 +70,7 @@ private:
     int m_page = 0;
     bool m_laidOut = false;
     db::RowBatch m_held; // the rows of the page being filled
-    QList<std::optional<double>> m_totals;
+    Totals m_totals;
 };
 
 // The file of a PdfWriter, made before its pages are drawn on it.

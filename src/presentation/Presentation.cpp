@@ -40,8 +40,23 @@ int Presentation::levelOf(const db::RowBatch& batch, qsizetype row) const
 
 void Presentation::setTypes(const QList<db::ColumnType>& types)
 {
-    for (int c = 0; c < columns.size() && c < types.size(); ++c)
-        columns[c].type = types[c];
+    for (int c = 0; c < columns.size() && c < types.size(); ++c) {
+        PresentedColumn& column = columns[c];
+        column.type = types[c];
+        if (!column.numberChosen)
+            column.number = DefaultNumberFormat(column.type, column.summed);
+    }
+}
+
+NumberFormat DefaultNumberFormat(db::ColumnType type, bool summed)
+{
+    NumberFormat format;
+    format.grouped = summed || type.kind != db::ColumnType::Integer;
+    // Money shows at least two places, and its other two where they are
+    // not zero.
+    if (type.money)
+        format.atLeast = 2;
+    return format;
 }
 
 Presentation Presentation::written() const
@@ -111,19 +126,16 @@ TotalsAccumulator::TotalsAccumulator(const Presentation& presentation) : m_colum
     for (int c = 0; c < m_columns; ++c)
         if (presentation.columns[c].summed)
             m_summed.push_back(c);
-    m_sums.assign(m_summed.size(), 0);
+    m_sums.assign(m_summed.size(), NumberSum());
+    m_headings = presentation.headings();
 }
 
 void TotalsAccumulator::add(const db::RowBatch& batch, qsizetype row)
 {
     for (size_t i = 0; i < m_summed.size(); ++i) {
         const int c = m_summed[i];
-        if (c >= batch.columnCount())
-            continue;
-        if (batch.kind(row, c) == db::CellKind::Integer)
-            m_sums[i] += double(batch.integer(row, c));
-        else if (batch.kind(row, c) == db::CellKind::Real)
-            m_sums[i] += batch.real(row, c);
+        if (c < batch.columnCount())
+            m_sums[i].add(batch, row, c);
     }
 }
 
@@ -135,17 +147,17 @@ void TotalsAccumulator::add(const db::RowBatch& batch)
         add(batch, r);
 }
 
-QList<std::optional<double>> TotalsAccumulator::totals() const
+Totals TotalsAccumulator::totals() const
 {
     if (m_summed.empty())
         return {};
-    QList<std::optional<double>> totals(m_columns);
+    Totals totals(m_columns);
     for (size_t i = 0; i < m_summed.size(); ++i)
-        totals[m_summed[i]] = m_sums[i];
+        totals[m_summed[i]] = Checked(m_sums[i].value(), m_headings[m_summed[i]]);
     return totals;
 }
 
-QList<std::optional<double>> ColumnTotals(const ResultTable& table, const Presentation& presentation)
+Totals ColumnTotals(const ResultTable& table, const Presentation& presentation)
 {
     TotalsAccumulator totals(presentation);
     for (const auto& batch : table.batches())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/CellText.h"
 #include "presentation/ReportDefinition.h"
 #include "presentation/ResultTable.h"
 #include "presentation/RowTree.h"
@@ -26,7 +27,12 @@ struct PresentedColumn {
     bool hiddenInText = false;                     // left out of text files
     bool hidden = false;                           // drawn nowhere: a tree's own columns, which shape the rows
     db::ColumnType type = db::ColumnType::Unknown; // a date column's dates read in the Persian calendar
+    NumberFormat number;                           // how its numbers read
+    bool numberChosen = false;                     // the layout stores the number format
 };
+
+// A totals row: one cell per column, a sum or none.
+using Totals = QList<std::optional<Number>>;
 
 // The label of the totals row.
 inline const QString kTotalsHeading = QStringLiteral("جمع");
@@ -46,7 +52,8 @@ struct Presentation {
     int levelColumn = -1;
 
     QStringList headings() const;
-    // Gives the columns the types of the rows' columns.
+    // Gives the columns the types of the rows' columns, and those without a
+    // stored number format the default of their type (DefaultNumberFormat).
     void setTypes(const QList<db::ColumnType>& types);
     // The presentation of the rows a file gets: a tree's with the level
     // column after its own, written to text files only.
@@ -66,6 +73,12 @@ struct Presentation {
     static Presentation Plain(const QStringList& headings, const QString& title = {});
 };
 
+// How a column's numbers read without a stored choice: amounts (decimals,
+// floats, and columns the totals row sums) grouped by thousands, whole
+// numbers (codes, numbers, years) not; a decimal with its scale's places,
+// money with two, and its last two where they are not zero.
+NumberFormat DefaultNumberFormat(db::ColumnType type, bool summed);
+
 // The presentation of a report's rows: the shaped rows under the layout, or
 // the distributed rows (with keyColumns leading key columns) under the
 // distribution's layout.
@@ -80,23 +93,26 @@ inline const QString kLevelHeading = QStringLiteral("سطح");
 // nowhere and written to no file.
 void PresentAsTree(Presentation& presentation, const TreeKeys& keys, std::shared_ptr<const TreeOrder> order);
 
-// The totals row of a presentation, summed as rows pass: the sum of each
-// summed column's numbers (cells that are no number count as nothing).
+// The totals row of a presentation, summed as rows pass: the exact sum of
+// each summed column's numbers, numbers held as text among them (cells
+// that are no number count as nothing). A sum past 38 digits throws
+// NumberOverflow.
 class TotalsAccumulator {
 public:
     explicit TotalsAccumulator(const Presentation& presentation);
     void add(const db::RowBatch& batch);
     void add(const db::RowBatch& batch, qsizetype row);
     // Empty when no column is summed.
-    QList<std::optional<double>> totals() const;
+    Totals totals() const;
 
 private:
     std::vector<int> m_summed;
-    std::vector<double> m_sums;
+    std::vector<NumberSum> m_sums;
+    QStringList m_headings;
     int m_columns = 0;
 };
 
 // The totals of all rows of a table.
-QList<std::optional<double>> ColumnTotals(const ResultTable& table, const Presentation& presentation);
+Totals ColumnTotals(const ResultTable& table, const Presentation& presentation);
 
 } // namespace kelvo::presentation

@@ -101,7 +101,7 @@ public:
     }
     void begin(const Presentation& presentation) override { m_writer->begin(presentation); }
     void writeBatch(const db::RowBatch& batch) override { m_writer->writeBatch(batch); }
-    void writeTotals(const QList<std::optional<double>>& totals) override { m_writer->writeTotals(totals); }
+    void writeTotals(const Totals& totals) override { m_writer->writeTotals(totals); }
     void finish() override
     {
         m_writer->finish();
@@ -151,7 +151,7 @@ QStringList WriteFile(const SinkFactory& factory, const QString& path, const std
 }
 
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
-                    const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals)
+                    const std::vector<qsizetype>* order, const Totals& totals)
 {
     // A tree's rows go in its order, each with its level.
     const TreeOrder* tree = presentation.tree.get();

@@ -35,7 +35,7 @@ QStringList WriteFile(const SinkFactory& sink, const QString& path, const std::f
 // when order is null, a tree's in tree order), then the totals row. A
 // tree's rows carry their level after their own columns.
 void WriteShownRows(RowSink& sink, const Presentation& presentation, const ResultTable& table,
-                    const std::vector<qsizetype>* order, const QList<std::optional<double>>& totals);
+                    const std::vector<qsizetype>* order, const Totals& totals);
 
 // The values of a run from NAME=VALUE texts: NAME is a parameter's name or
 // number, a multi-valued parameter takes its values separated by ",".

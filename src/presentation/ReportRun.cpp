@@ -48,10 +48,9 @@ ReportShaper::ReportShaper(const ReportDefinition& d, const QStringList& columns
 {
     m_types.resize(columns.size(), db::ColumnType::Unknown);
     m_types.resize(m_columns.size(), db::ColumnType::Real);
-    const int width = int(m_columns.size());
     m_changesRows = !d.expressions.isEmpty() || (d.isMerged && !d.mergeTypes().isEmpty());
     m_steps = std::make_unique<Steps>(Steps{RowExpressionStep(int(columns.size()), d.expressions),
-                                            MergeStep(width, d.isMerged ? d.mergeTypes() : QList<MergeType>()),
+                                            MergeStep(m_columns, d.isMerged ? d.mergeTypes() : QList<MergeType>()),
                                             std::nullopt});
     if (d.makeTranspose) {
         m_steps->distribution.emplace(m_columns, m_types, d.distribution());

@@ -48,16 +48,45 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
 
 ResultModel::SortKey ResultModel::keyOf(const db::RowBatch& batch, qsizetype row) const
 {
+    SortKey key;
     switch (batch.kind(row, m_sortColumn)) {
     case db::CellKind::Null:
-        return {};
+        break;
     case db::CellKind::Integer:
-        return {1, double(batch.integer(row, m_sortColumn)), {}};
-    case db::CellKind::Real:
-        return {1, batch.real(row, m_sortColumn), {}};
-    default:
-        return {2, 0, batch.bytes(row, m_sortColumn)};
+        key.rank = 1;
+        key.exact = batch.integer(row, m_sortColumn);
+        break;
+    case db::CellKind::Decimal: {
+        const Decimal d = batch.decimal(row, m_sortColumn);
+        key.rank = 1;
+        key.exact = d.coefficient();
+        key.scale = qint8(d.scale());
+        break;
     }
+    case db::CellKind::Real:
+        key.rank = 1;
+        key.isFloat = true;
+        key.real = batch.real(row, m_sortColumn);
+        break;
+    default:
+        key.rank = 2;
+        key.text = batch.bytes(row, m_sortColumn);
+    }
+    return key;
+}
+
+int ResultModel::CompareNumbers(const SortKey& x, const SortKey& y)
+{
+    if (x.isFloat || y.isFloat) {
+        const auto real = [](const SortKey& k) {
+            return k.isFloat ? k.real : Decimal::Of(k.exact, k.scale)->toDouble();
+        };
+        const double a = real(x), b = real(y);
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    if (x.scale == y.scale)
+        return x.exact < y.exact ? -1 : x.exact > y.exact ? 1 : 0;
+    return Decimal::Of(x.exact, x.scale)->compare(*Decimal::Of(y.exact, y.scale));
 }
 
 bool ResultModel::before(qsizetype a, qsizetype b) const
@@ -66,7 +95,7 @@ bool ResultModel::before(qsizetype a, qsizetype b) const
     const SortKey& y = m_keys[size_t(b)];
     int c = x.rank < y.rank ? -1 : x.rank > y.rank ? 1 : 0;
     if (c == 0 && x.rank == 1)
-        c = x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
+        c = CompareNumbers(x, y);
     else if (c == 0 && x.rank == 2)
         c = x.text.compare(y.text);
     if (m_sortOrder == Qt::DescendingOrder)
@@ -139,7 +168,7 @@ void ResultModel::finish()
         endResetModel();
     }
     m_finished = true;
-    const QList<std::optional<double>> totals = shownTotals();
+    const Totals totals = shownTotals();
     if (totals.isEmpty() || hasTotals())
         return;
     const int row = shownRows();
@@ -148,7 +177,7 @@ void ResultModel::finish()
     endInsertRows();
 }
 
-QList<std::optional<double>> ResultModel::shownTotals() const
+Totals ResultModel::shownTotals() const
 {
     if (m_tree) {
         // Every matching row counts once, shown or under a collapsed one;
@@ -208,6 +237,12 @@ Qt::Alignment ResultModel::AlignmentOf(int code)
     }
 }
 
+NumberFormat ResultModel::numberFormat(int column) const
+{
+    return column >= 0 && column < m_presentation.columns.size() ? m_presentation.columns[column].number
+                                                                 : NumberFormat();
+}
+
 Qt::Alignment ResultModel::columnAlignment(int column) const
 {
     return AlignmentOf(column >= 0 && column < m_presentation.columns.size() ? m_presentation.columns[column].alignment
@@ -225,14 +260,14 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     if (row < 0) { // the totals row
         if ((role != Qt::DisplayRole && role != RawTextRole) || column >= m_totals.size() || !m_totals[column])
             return {};
-        const double total = *m_totals[column];
+        const Number& total = *m_totals[column];
         if (role == RawTextRole)
-            return QLocale::c().toString(total, 'f', total == qint64(total) ? 0 : 2);
-        return ReadableNumber(total, m_style);
+            return total.toText();
+        return ReadableNumber(total, numberFormat(column), m_style);
     }
     if (role == Qt::DisplayRole) {
         const auto [batch, at] = m_table.locate(row);
-        return ReadableCell(*batch, at, column, m_table.types().value(column), m_style);
+        return ReadableCell(*batch, at, column, m_table.types().value(column), numberFormat(column), m_style);
     }
     if (role == RawTextRole)
         return m_table.text(row, column);
@@ -293,17 +328,22 @@ bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const
     for (int c = 0; c < batch.columnCount(); ++c) {
         if (c < m_presentation.columns.size() && m_presentation.columns[c].hidden)
             continue;
-        if (has(batch.text(row, c)))
-            return true;
-        // A number or a date also as it is shown ("1,250", "1403/02/12"),
-        // when the filter has what only the shown form has.
-        if (!m_filterSeeksShownForm)
-            continue;
         const db::CellKind kind = batch.kind(row, c);
         const db::ColumnType type = m_table.types().value(c);
-        if ((kind == db::CellKind::Integer || kind == db::CellKind::Real ||
-             (kind == db::CellKind::Text && type == db::ColumnType::Date)) &&
-            has(ReadableCell(batch, row, c, type, m_style)))
+        // A date column's dates are found as they are shown, in the Persian
+        // calendar, never by the stored Gregorian text.
+        if (kind == db::CellKind::Text && type.kind == db::ColumnType::Date) {
+            if (has(ReadableCell(batch, row, c, type, {}, m_style)))
+                return true;
+            continue;
+        }
+        if (has(batch.text(row, c)))
+            return true;
+        // A number also as it is shown ("1,250"), when the filter has what
+        // only the shown form has.
+        if (m_filterSeeksShownForm &&
+            (kind == db::CellKind::Integer || kind == db::CellKind::Real || kind == db::CellKind::Decimal) &&
+            has(ReadableCell(batch, row, c, type, numberFormat(c), m_style)))
             return true;
     }
     return false;

@@ -54,7 +54,7 @@ public:
     // The result row shown at a model row; -1 for the totals row.
     qsizetype sourceRow(int row) const;
     bool hasTotals() const { return !m_totals.isEmpty(); }
-    const QList<std::optional<double>>& totals() const { return m_totals; }
+    const Totals& totals() const { return m_totals; }
     // The result rows shown, in order; none while every row is shown in its
     // own order.
     const std::vector<qsizetype>* shownOrder() const { return m_ordered ? &m_order : nullptr; }
@@ -86,19 +86,26 @@ public:
     static Qt::Alignment AlignmentOf(int code);
     // A result column's alignment by the presentation (centred without one).
     Qt::Alignment columnAlignment(int column) const;
+    // How a result column's numbers read.
+    NumberFormat numberFormat(int column) const;
 
 private:
     // A cell of the sort column, as it compares: NULL first, then numbers
-    // by value, then texts by their code points (the UTF-8 bytes).
+    // by their exact value, then texts by their code points (the UTF-8
+    // bytes).
     struct SortKey {
         quint8 rank = 0; // 0 NULL, 1 number, 2 text
-        double number = 0;
+        bool isFloat = false;
+        qint8 scale = 0;                // an exact number's
+        double real = 0;                // a float's
+        Decimal::Coefficient exact = 0; // an exact number's coefficient
         QByteArrayView text;
     };
+    static int CompareNumbers(const SortKey& x, const SortKey& y);
     SortKey keyOf(const db::RowBatch& batch, qsizetype row) const;
     bool before(qsizetype a, qsizetype b) const;
     int shownRows() const;
-    QList<std::optional<double>> shownTotals() const;
+    Totals shownTotals() const;
     bool matchesFilter(const db::RowBatch& batch, qsizetype row) const;
     bool sorting() const { return m_sortColumn >= 0 && m_sortColumn < m_table.columnCount(); }
     void rebuildOrder();
@@ -111,7 +118,7 @@ private:
     ResultTable m_table;
     Presentation m_presentation;
     NumberStyle m_style = NumberStyle::OfUser();
-    QList<std::optional<double>> m_totals;
+    Totals m_totals;
     bool m_ordered = false; // sorted or filtered: m_order holds the rows shown
     std::vector<qsizetype> m_order;
     std::vector<qsizetype> m_pending; // rows that came while sorted, not yet placed

@@ -1,5 +1,7 @@
 #include "presentation/ResultTable.h"
 
+#include "presentation/Messages.h"
+
 #include "text/PersianText.h"
 #include "text/TextPrimitives.h"
 
@@ -48,25 +50,6 @@ QString ResultTable::text(qsizetype row, int column) const
     return batch->text(at, column);
 }
 
-bool ResultTable::isNumber(qsizetype row, int column) const
-{
-    const db::CellKind k = kind(row, column);
-    return k == db::CellKind::Integer || k == db::CellKind::Real;
-}
-
-double ResultTable::number(qsizetype row, int column) const
-{
-    const auto [batch, at] = locate(row);
-    switch (batch->kind(at, column)) {
-    case db::CellKind::Integer:
-        return double(batch->integer(at, column));
-    case db::CellKind::Real:
-        return batch->real(at, column);
-    default:
-        return 0;
-    }
-}
-
 qsizetype ResultTable::byteSize() const
 {
     qsizetype bytes = 0;
@@ -75,26 +58,103 @@ qsizetype ResultTable::byteSize() const
     return bytes;
 }
 
-std::optional<double> ResultTable::cellNumber(qsizetype row, int column) const
+std::optional<Number> ResultTable::cellNumber(qsizetype row, int column) const
 {
     const auto [batch, at] = locate(row);
     return CellNumber(*batch, at, column);
 }
 
-std::optional<double> CellNumber(const db::RowBatch& batch, qsizetype row, int column)
+std::optional<Number> CellNumber(const db::RowBatch& batch, qsizetype row, int column)
 {
     switch (batch.kind(row, column)) {
     case db::CellKind::Integer:
-        return double(batch.integer(row, column));
+        return Number::Whole(batch.integer(row, column));
+    case db::CellKind::Decimal:
+        return Number::Exact(batch.decimal(row, column));
     case db::CellKind::Real:
-        return batch.real(row, column);
+        return Number::Float(batch.real(row, column));
     case db::CellKind::Text: {
         const QString text = text::AsciiDigits(batch.text(row, column));
-        return text::IsNumber(text) ? std::optional<double>(text::LeadingNumber(text)) : std::nullopt;
+        return text::IsNumber(text) ? Number::Parse(text) : std::nullopt;
     }
     default:
         return std::nullopt;
     }
+}
+
+void AppendNumber(db::RowBatch& out, const Number& number)
+{
+    switch (number.kind()) {
+    case Number::Kind::Float:
+        out.appendReal(number.toDouble());
+        return;
+    case Number::Kind::Whole:
+        if (const std::optional<qint64> whole = number.exact().toInt64(); whole && number.exact().scale() == 0) {
+            out.appendInteger(*whole);
+            return;
+        }
+        [[fallthrough]];
+    case Number::Kind::Decimal:
+        out.appendDecimal(number.exact());
+        return;
+    }
+}
+
+void NumberSum::add(const Number& number)
+{
+    m_any = true;
+    if (m_overflow)
+        return;
+    if (number.isFloat() || m_kind == Number::Kind::Float) {
+        m_float = (m_kind == Number::Kind::Float ? m_float : value()->toDouble()) + number.toDouble();
+        m_kind = Number::Kind::Float;
+        return;
+    }
+    const Decimal& exact = number.exact();
+    m_kind = std::max(m_kind, number.kind());
+    if (exact.scale() == m_scale) {
+        m_overflow = __builtin_add_overflow(m_coefficient, exact.coefficient(), &m_coefficient) ||
+                     !Decimal::Of(m_coefficient, m_scale);
+        return;
+    }
+    const std::optional<Decimal> sum = Decimal::Of(m_coefficient, m_scale)->plus(exact);
+    m_overflow = !sum;
+    if (sum) {
+        m_coefficient = sum->coefficient();
+        m_scale = sum->scale();
+    }
+}
+
+bool NumberSum::add(const db::RowBatch& batch, qsizetype row, int column)
+{
+    // Integers, the commonest, add without a detour.
+    if (batch.kind(row, column) == db::CellKind::Integer && m_scale == 0 && m_kind != Number::Kind::Float &&
+        !m_overflow) {
+        m_any = true;
+        m_coefficient += batch.integer(row, column);
+        m_overflow = !Decimal::Of(m_coefficient, 0);
+        return true;
+    }
+    const std::optional<Number> number = CellNumber(batch, row, column);
+    if (number)
+        add(*number);
+    return number.has_value();
+}
+
+std::optional<Number> NumberSum::value() const
+{
+    if (m_overflow)
+        return std::nullopt;
+    if (m_kind == Number::Kind::Float)
+        return Number::Float(m_float);
+    return Number::Exact(*Decimal::Of(m_coefficient, m_scale), m_kind);
+}
+
+Number Checked(const std::optional<Number>& result, const QString& heading)
+{
+    if (!result)
+        throw NumberOverflow(kNumberOverflowMessage.arg(heading));
+    return *result;
 }
 
 } // namespace kelvo::presentation

@@ -11,7 +11,7 @@ struct ExpressionFormula::Step {
     // Open marks a parenthesis while reading; no step is of that kind.
     enum class Kind { Number, Current, Previous, Negate, Add, Subtract, Multiply, Divide, Open };
     Kind kind = Kind::Number;
-    double number = 0;
+    kelvo::Number number;
     int column = 0;
 };
 
@@ -98,7 +98,7 @@ private:
     }
     void popOperator()
     {
-        m_steps.push_back(Step{m_pending.back()});
+        m_steps.push_back(Step{m_pending.back(), {}, 0});
         m_pending.pop_back();
     }
     bool popUntilOpen()
@@ -122,17 +122,17 @@ private:
             if (m_at == start)
                 return false;
             m_steps.push_back(
-                Step{c == u'C' ? Kind::Current : Kind::Previous, 0, m_text.mid(start, m_at - start).toInt()});
+                Step{c == u'C' ? Kind::Current : Kind::Previous, {}, m_text.mid(start, m_at - start).toInt()});
             return true;
         }
         const qsizetype start = m_at;
         while (m_at < m_text.size() && (m_text[m_at].isDigit() || m_text[m_at] == u'.'))
             ++m_at;
-        bool ok = false;
-        const double value = m_text.mid(start, m_at - start).toDouble(&ok);
-        if (!ok)
+        // A number written in the formula is exact, as it reads.
+        const std::optional<kelvo::Number> value = kelvo::Number::Parse(QStringView(m_text).mid(start, m_at - start));
+        if (!value)
             return false;
-        m_steps.push_back(Step{Kind::Number, value});
+        m_steps.push_back(Step{Kind::Number, *value});
         return true;
     }
 
@@ -154,11 +154,12 @@ std::optional<ExpressionFormula> ExpressionFormula::parse(const QString& text)
     return formula;
 }
 
-std::optional<double> ExpressionFormula::evaluate(const Cells& current, const Cells& previous) const
+std::optional<Number> ExpressionFormula::evaluate(const Cells& current, const Cells& previous,
+                                                  const QString& title) const
 {
     // A missing cell or a division by zero leaves no value, and so does
     // everything worked out from it.
-    thread_local std::vector<std::optional<double>> values;
+    thread_local std::vector<std::optional<Number>> values;
     values.clear();
     for (const Step& step : *m_steps) {
         switch (step.kind) {
@@ -173,30 +174,30 @@ std::optional<double> ExpressionFormula::evaluate(const Cells& current, const Ce
             continue;
         case Kind::Negate:
             if (values.back())
-                values.back() = -*values.back();
+                values.back() = values.back()->negated();
             continue;
         default:
             break;
         }
-        const std::optional<double> b = values.back();
+        const std::optional<Number> b = values.back();
         values.pop_back();
-        std::optional<double>& a = values.back();
+        std::optional<Number>& a = values.back();
         if (!a || !b) {
             a.reset();
             continue;
         }
         switch (step.kind) {
         case Kind::Add:
-            *a += *b;
+            a = Checked(a->plus(*b), title);
             break;
         case Kind::Subtract:
-            *a -= *b;
+            a = Checked(a->minus(*b), title);
             break;
         case Kind::Multiply:
-            *a *= *b;
+            a = Checked(a->times(*b), title);
             break;
         default:
-            a = *b == 0 ? std::nullopt : std::optional<double>(*a / *b);
+            a = b->isZero() ? std::nullopt : std::optional<Number>(Checked(a->dividedBy(*b), title));
             break;
         }
     }
@@ -219,7 +220,7 @@ RowExpressionStep::RowExpressionStep(int baseColumns, const QList<RowExpression>
         const std::optional<ExpressionFormula> general = ExpressionFormula::parse(e.general);
         const std::optional<ExpressionFormula> first =
             e.firstRow.trimmed().isEmpty() ? general : ExpressionFormula::parse(e.firstRow);
-        m_formulas.push_back({general, first, e.positiveOnly});
+        m_formulas.push_back({general, first, e.positiveOnly, e.title});
     }
     const size_t all = size_t(m_base) + m_formulas.size();
     m_previous.resize(all);
@@ -241,7 +242,7 @@ Batch RowExpressionStep::add(const Batch& batch)
         // row of the batch before.
         const db::RowBatch* previousBatch = r == 0 ? m_previousBatch.get() : batch.get();
         std::fill(m_previousComputed.begin(), m_previousComputed.end(), false);
-        const ExpressionFormula::Cells previousCells = [&](int gridColumn) -> std::optional<double> {
+        const ExpressionFormula::Cells previousCells = [&](int gridColumn) -> std::optional<Number> {
             const int c = gridColumn - 1;
             if (m_first || c < 0 || c >= base + count)
                 return std::nullopt;
@@ -254,7 +255,7 @@ Batch RowExpressionStep::add(const Batch& batch)
             return m_previous[size_t(c)];
         };
         int done = 0; // expressions worked out on this row so far
-        const ExpressionFormula::Cells currentCells = [&](int gridColumn) -> std::optional<double> {
+        const ExpressionFormula::Cells currentCells = [&](int gridColumn) -> std::optional<Number> {
             const int c = gridColumn - 1;
             if (c < 0 || c >= base + done)
                 return std::nullopt;
@@ -265,12 +266,14 @@ Batch RowExpressionStep::add(const Batch& batch)
         for (int k = 0; k < count; ++k) {
             const Formulas& f = m_formulas[size_t(k)];
             const std::optional<ExpressionFormula>& formula = m_first ? f.firstRow : f.general;
-            const std::optional<double> value = formula ? formula->evaluate(currentCells, previousCells) : std::nullopt;
+            const std::optional<Number> value =
+                formula ? formula->evaluate(currentCells, previousCells, f.title) : std::nullopt;
             m_current[size_t(base + k)] = value;
             ++done;
-            const bool shown = value && (!f.positiveOnly || (*f.positiveOnly ? *value > 0 : *value < 0));
+            const int sign = value ? value->compare(Number()) : 0;
+            const bool shown = value && (!f.positiveOnly || (*f.positiveOnly ? sign > 0 : sign < 0));
             if (shown)
-                out->appendReal(*value);
+                AppendNumber(*out, *value);
             else
                 out->appendNull();
         }

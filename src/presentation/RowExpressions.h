@@ -27,17 +27,20 @@ struct RowExpression {
 
 // An expression over "C"i (grid column i of the current row), "P"i (of the
 // previous row), numbers, + - * / and parentheses. Grid column i is result
-// column i - 1; column 0 holds the row numbers.
+// column i - 1; column 0 holds the row numbers. It computes exactly: + - *
+// on whole numbers and decimals are exact, / gives a decimal of at least
+// six places, and a float operand makes a float.
 class ExpressionFormula {
 public:
     // The formula of a text; none when the text does not read as one.
     static std::optional<ExpressionFormula> parse(const QString& text);
 
     // A row's value of grid column i; none when the cell holds no number.
-    using Cells = std::function<std::optional<double>(int gridColumn)>;
+    using Cells = std::function<std::optional<Number>(int gridColumn)>;
     // The value on a row; none when a cell it names holds no number (the
     // previous row of the first row included) or it divides by zero.
-    std::optional<double> evaluate(const Cells& current, const Cells& previous) const;
+    // Throws NumberOverflow, naming title, for a value past 38 digits.
+    std::optional<Number> evaluate(const Cells& current, const Cells& previous, const QString& title = {}) const;
 
     struct Step;
 
@@ -68,10 +71,11 @@ private:
     struct Formulas {
         std::optional<ExpressionFormula> general, firstRow;
         std::optional<bool> positiveOnly;
+        QString title;
     };
     int m_base;
     std::vector<Formulas> m_formulas;
-    std::vector<std::optional<double>> m_previous, m_current;
+    std::vector<std::optional<Number>> m_previous, m_current;
     std::vector<bool> m_previousComputed;
     Batch m_previousBatch;
     qsizetype m_previousRow = -1;

@@ -78,18 +78,10 @@ void DistinctTexts::add(const QString& text)
 
 void Accumulator::add(const db::RowBatch& batch, qsizetype row, int column, bool allTexts)
 {
-    const db::CellKind kind = batch.kind(row, column);
-    if (kind == db::CellKind::Null)
+    if (batch.kind(row, column) == db::CellKind::Null)
         return;
     any = true;
-    if (kind == db::CellKind::Integer) {
-        sum += double(batch.integer(row, column));
-        anyNumber = true;
-    } else if (kind == db::CellKind::Real) {
-        sum += batch.real(row, column);
-        integral = false;
-        anyNumber = true;
-    } else {
+    if (!sum.add(batch, row, column)) {
         numeric = false;
         allTexts = true;
     }
@@ -97,14 +89,12 @@ void Accumulator::add(const db::RowBatch& batch, qsizetype row, int column, bool
         texts.add(batch.text(row, column));
 }
 
-void Accumulator::writeSum(db::RowBatch& out) const
+void Accumulator::writeSum(db::RowBatch& out, const QString& heading) const
 {
     if (!any || !numeric)
         out.appendNull();
-    else if (integral && std::abs(sum) < 9.0e15)
-        out.appendInteger(qint64(sum));
     else
-        out.appendReal(sum);
+        AppendNumber(out, Checked(sum.value(), heading));
 }
 
 void Accumulator::writeJoined(db::RowBatch& out) const
@@ -115,22 +105,26 @@ void Accumulator::writeJoined(db::RowBatch& out) const
         out.appendNull();
 }
 
-void Accumulator::writeTexts(db::RowBatch& out) const
+void Accumulator::writeTexts(db::RowBatch& out, const QString& heading) const
 {
     if (!any) {
         out.appendNull();
         return;
     }
     QStringList parts = texts.texts();
-    if (anyNumber)
-        parts.prepend(db::RealText(sum));
+    if (!sum.isEmpty()) {
+        db::RowBatch number(1);
+        AppendNumber(number, Checked(sum.value(), heading));
+        parts.prepend(number.text(0, 0));
+    }
     out.appendText(parts.join(kJoin));
 }
 
-MergeStep::MergeStep(int columns, QList<MergeType> types)
-    : m_columns(columns), m_types(std::move(types)), m_accumulators(size_t(columns))
+MergeStep::MergeStep(QStringList headings, QList<MergeType> types)
+    : m_headings(std::move(headings)), m_columns(int(m_headings.size())), m_types(std::move(types)),
+      m_accumulators(size_t(m_columns))
 {
-    for (int c = 0; c < columns; ++c)
+    for (int c = 0; c < m_columns; ++c)
         if (typeOf(c) == MergeType::Base)
             m_base << c;
 }
@@ -142,7 +136,7 @@ void MergeStep::closeGroup(db::RowBatch& out)
     for (int c = 0; c < m_columns; ++c) {
         switch (typeOf(c)) {
         case MergeType::Sum:
-            m_accumulators[size_t(c)].writeSum(out);
+            m_accumulators[size_t(c)].writeSum(out, m_headings[c]);
             break;
         case MergeType::Distinct:
             m_accumulators[size_t(c)].writeJoined(out);
@@ -186,7 +180,7 @@ Batch MergeStep::finish()
 
 ResultTable MergeRows(const ResultTable& table, const QList<MergeType>& types)
 {
-    MergeStep step(table.columnCount(), types);
+    MergeStep step(table.columns(), types);
     if (!step.merges())
         return table;
     ResultTable merged(table.columns(), table.types());
@@ -287,11 +281,16 @@ ResultTable DistributeStep::finish() const
         headings << m_columns[c];
         types << m_types.value(c);
     }
+    // A distributed column keeps its value column's type; where texts were
+    // joined into it, a date column stays a date column and any other
+    // becomes text.
     for (int i : order)
         for (qsizetype v = 0; v < width; ++v) {
             headings << (width == 1 ? m_seenValues[i]
                                     : m_seenValues[i] + QStringLiteral(" - ") + m_columns[m_valueColumns[v]]);
-            types << (m_textCell[size_t(i * width + v)] ? db::ColumnType::Text : db::ColumnType::Real);
+            const db::ColumnType type = m_types.value(m_valueColumns[v]);
+            types << (m_textCell[size_t(i * width + v)] && type.kind != db::ColumnType::Date ? db::ColumnType::Text
+                                                                                             : type);
         }
     ResultTable distributed(headings, types);
     BatchWriter writer(distributed, int(headings.size()));
@@ -300,15 +299,16 @@ ResultTable DistributeStep::finish() const
         db::RowBatch& out = writer.row();
         for (int c = 0; c < m_keys.size(); ++c)
             out.appendCell(m_keyRows, r, c);
+        qsizetype column = m_keys.size();
         for (int i : order)
-            for (qsizetype v = 0; v < width; ++v) {
+            for (qsizetype v = 0; v < width; ++v, ++column) {
                 const quint64 cell = quint64(i * width + v);
                 const auto found = m_cells.constFind(quint64(r) << 32 | cell);
                 const Accumulator& a = found == m_cells.constEnd() ? empty : *found;
                 if (m_textCell[size_t(cell)])
-                    a.writeTexts(out);
+                    a.writeTexts(out, headings[column]);
                 else
-                    a.writeSum(out);
+                    a.writeSum(out, headings[column]);
             }
     }
     writer.flush();
@@ -350,12 +350,12 @@ ResultTable WithoutColumns(const ResultTable& table, const QList<int>& columns)
     return narrowed;
 }
 
-std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, std::optional<double> value)
+std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, const std::optional<Number>& value)
 {
     if (!value || (rule.type & 3) == 0)
         return std::nullopt;
     for (const RowColourRule::Value& v : rule.values) {
-        if (std::abs(v.value - *value) > 1e-9)
+        if (v.value.compare(*value) != 0)
             continue;
         RowColours colours;
         if (rule.type & 1)

@@ -32,22 +32,21 @@ private:
     QSet<QString> m_seen; // filled past a few texts (an empty set takes no memory)
 };
 
-// Accumulates the cells that fall into one shaped cell: the numbers summed,
-// and the distinct texts kept (every cell's when allTexts, else those of
-// text cells).
+// Accumulates the cells that fall into one shaped cell: the numbers summed
+// exactly (numbers held as text among them), and the distinct texts kept
+// (every cell's when allTexts, else those of cells that are no number).
+// heading names the column when a sum passes 38 digits.
 struct Accumulator {
-    bool any = false;     // a non-null cell came
-    bool numeric = true;  // every non-null cell was a number
-    bool integral = true; // every number was an integer
-    bool anyNumber = false;
-    double sum = 0;
+    bool any = false;    // a non-null cell came
+    bool numeric = true; // every non-null cell was a number
+    NumberSum sum;
     DistinctTexts texts;
 
     void add(const db::RowBatch& batch, qsizetype row, int column, bool allTexts);
-    void writeSum(db::RowBatch& out) const;
+    void writeSum(db::RowBatch& out, const QString& heading) const;
     void writeJoined(db::RowBatch& out) const;
     // A text column of a cross-tab: its texts, after the sum of any numbers.
-    void writeTexts(db::RowBatch& out) const;
+    void writeTexts(db::RowBatch& out, const QString& heading) const;
 };
 
 // How a column takes part in a merge of rows.
@@ -66,7 +65,7 @@ ResultTable MergeRows(const ResultTable& table, const QList<MergeType>& types);
 // completed; finish gives the last group.
 class MergeStep {
 public:
-    MergeStep(int columns, QList<MergeType> types);
+    MergeStep(QStringList headings, QList<MergeType> types);
     // Whether a base column makes the step merge at all.
     bool merges() const { return !m_base.isEmpty(); }
     Batch add(const Batch& batch);
@@ -76,6 +75,7 @@ private:
     MergeType typeOf(int column) const { return column < m_types.size() ? m_types[column] : MergeType::First; }
     void closeGroup(db::RowBatch& out);
 
+    QStringList m_headings;
     int m_columns;
     QList<MergeType> m_types;
     QList<int> m_base;
@@ -92,8 +92,9 @@ struct Distribution {
 };
 // The cross-tab: the other columns as row keys (one row per key, in
 // first-seen order), then per distinct value (and per value column when
-// there are several) one column; cells that several rows fall into are
-// summed when numeric and joined with "، " when text.
+// there are several) one column of its value column's type; cells that
+// several rows fall into are summed when numeric and joined with "، " when
+// text.
 // Refused past kMaxDistributedColumns new columns: throws TooManyColumns.
 ResultTable Distribute(const ResultTable& table, const Distribution& distribution);
 
@@ -142,7 +143,7 @@ struct RowColourRule {
     int gridColumn = -1; // the colouring column of the grid (result column + 1); -1 for none
     int type = 1;        // bit 1 text colour, bit 2 background colour
     struct Value {
-        double value = 0;
+        Number value;
         quint32 foreColor = 0; // OLE colours: 0x00BBGGRR
         quint32 backColor = 0;
     };
@@ -155,7 +156,7 @@ struct RowColours {
 };
 // The colours of a row whose colouring column holds value; none when the
 // rule does not colour it.
-std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, std::optional<double> value);
+std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, const std::optional<Number>& value);
 // The colours of a row; none when the rule does not colour it.
 std::optional<RowColours> ColoursOfRow(const RowColourRule& rule, const ResultTable& table, qsizetype row);
 

@@ -21,7 +21,7 @@ public:
     virtual void begin(const Presentation& presentation) = 0;
     virtual void writeBatch(const db::RowBatch& batch) = 0;
     // The totals row, after the last batch (one cell per column).
-    virtual void writeTotals(const QList<std::optional<double>>& totals) = 0;
+    virtual void writeTotals(const Totals& totals) = 0;
     // Completes the output; throws std::runtime_error when it cannot be written.
     virtual void finish() = 0;
     // What a reader of the output should know of it (values the format

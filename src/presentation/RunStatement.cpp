@@ -1,11 +1,15 @@
 #include "presentation/RunStatement.h"
 
+#include "platform/db/Backend.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlTokens.h"
+#include "text/Number.h"
 #include "text/PersianDate.h"
 #include "text/PersianText.h"
 #include "text/TextPrimitives.h"
+
+#include <limits>
 
 namespace kelvo::presentation {
 
@@ -238,14 +242,47 @@ QVariant ValueOfType(const QString& type, const QString& typed, const QString& t
     const QString value = text::AsciiDigits(typed).trimmed();
     if (value.isEmpty())
         return {};
-    if (!query::IsNumericType(type))
+    // "decimal(18,2)" is a decimal of scale 2.
+    const QString name = type.section(u'(', 0, 0).trimmed().toLower();
+    if (!query::IsNumericType(name))
         return typed.trimmed();
-    if (!text::IsNumber(value))
+    const std::optional<Number> number = text::IsNumber(value) ? Number::Parse(value) : std::nullopt;
+    if (!number)
         throw RunError(kNotANumberMessage.arg(title));
-    const double number = text::LeadingNumber(value);
-    if (number == qint64(number))
-        return qint64(number);
-    return number;
+    if (name == u"float" || name == u"real")
+        return number->toDouble(); // a float parameter is a double
+    const auto refused = [&] { return RunError(kOutOfTypeMessage.arg(title, type.trimmed())); };
+    if (number->isFloat())
+        throw refused(); // past 38 digits
+    const Decimal exact = number->exact();
+    // Whole-number types take a whole number within their range, exactly.
+    static const QHash<QString, std::pair<qint64, qint64>> ranges{
+        {QStringLiteral("bigint"), {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()}},
+        {QStringLiteral("int"), {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()}},
+        {QStringLiteral("smallint"), {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()}},
+        {QStringLiteral("tinyint"), {0, 255}},
+        {QStringLiteral("bit"), {0, 1}},
+    };
+    if (const auto range = ranges.constFind(name); range != ranges.constEnd()) {
+        const std::optional<qint64> whole = exact.toInt64();
+        if (!whole || *whole < range->first || *whole > range->second)
+            throw refused();
+        return *whole;
+    }
+    // A decimal keeps its digits; its declared scale rounds it as the server
+    // would, and its precision bounds it. Without a type a whole number is an
+    // integer.
+    const db::ColumnType declared = db::ColumnTypeOfDeclared(type);
+    std::optional<Decimal> scaled = exact;
+    if (type.contains(u'(') || name == u"money")
+        scaled = exact.rescaled(declared.scale);
+    const int precision = type.contains(u'(') ? type.section(u'(', 1).section(u',', 0, 0).remove(u')').toInt() : 0;
+    if (!scaled || (precision > 0 && scaled->digits() > precision))
+        throw refused();
+    if (scaled->scale() == 0 && !value.contains(u'.'))
+        if (const std::optional<qint64> whole = scaled->toInt64())
+            return *whole;
+    return scaled->toVariant();
 }
 
 } // namespace kelvo::presentation

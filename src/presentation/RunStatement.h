@@ -54,9 +54,12 @@ struct RunStatement {
 RunStatement BuildRunStatement(const ReportDefinition& definition, const ParameterValues& values,
                                const RunEnvironment& environment);
 
-// A parameter's value from the text a user typed: a number for a numeric
-// type (RunError when the text is none), else the trimmed text. An empty
-// text gives NULL.
+// A parameter's value from the text a user typed: for a numeric type the
+// number, read exactly (never through a double): a whole number as a 64-bit
+// integer, a decimal as a Decimal at its declared scale, a float as a
+// double; RunError naming the parameter when the text is no number or does
+// not fit the type (int's range, decimal(p,s)'s digits). Else the trimmed
+// text. An empty text gives NULL.
 QVariant ParameterValueFromText(const ReportParameter& parameter, const QString& text);
 // The same for a value of an SQL type; title names it in the message.
 QVariant ValueOfType(const QString& type, const QString& text, const QString& title);

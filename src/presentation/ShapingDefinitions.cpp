@@ -6,6 +6,7 @@
 #include "repository/Captions.h"
 #include "repository/ReportStatements.h"
 #include "repository/ShapingStatements.h"
+#include "text/PersianText.h"
 
 namespace kelvo::presentation {
 
@@ -89,7 +90,7 @@ QList<RowColourRule::Value> LoadColourValues(db::Connection& db, qint32 reportID
     for (db::Recordset rs =
              db.openRecordset(repository::reports::ReportColours(), {reportID}, db::CursorType::ForwardOnly);
          !rs.eof(); rs.moveNext())
-        values.append({rs.value(QStringLiteral("Value")).toDouble(),
+        values.append({Number::Parse(text::AsciiDigits(rs.text(QStringLiteral("Value")))).value_or(Number()),
                        quint32(rs.value(QStringLiteral("ForeColor")).toLongLong()),
                        quint32(rs.value(QStringLiteral("BackColor")).toLongLong())});
     return values;
@@ -116,7 +117,8 @@ void SaveRowColors(db::Connection& db, qint32 reportID, const RowColourRule& rul
                {rule.gridColumn < 0 ? QVariant() : QVariant(rule.gridColumn), rule.type, reportID});
     db.execute(repository::shaping::DeleteColours(), {reportID});
     for (const RowColourRule::Value& v : rule.values)
-        db.execute(repository::shaping::InsertColour(), {reportID, v.value, qint64(v.foreColor), qint64(v.backColor)});
+        db.execute(repository::shaping::InsertColour(),
+                   {reportID, v.value.toText(), qint64(v.foreColor), qint64(v.backColor)});
     transaction.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "presentation/Messages.h"
+#include "text/PersianDate.h"
 
 #include <xlsxwriter.h>
 
@@ -20,40 +21,45 @@ constexpr qsizetype kCellCharacters = 32767;
 constexpr qsizetype kSheetNameCharacters = 31;
 // Ends a text cut to fit a cell.
 const QString kCutMark = QStringLiteral("…");
+// The significant digits a number cell keeps.
+constexpr int kExcelDigits = 15;
 // Twips in the width of one character of a column: about seven pixels.
 constexpr double kTwipsPerCharacter = 105;
 // Excel's deepest row outline, and the indents a tree's first column takes.
 constexpr int kOutlineLevels = 7;
 constexpr int kMostIndent = 15;
 
-// A sheet name without the characters Excel refuses in one.
+// A sheet name without the characters Excel refuses in one, nor an
+// apostrophe at either end.
 QString SheetName(QString title, int number)
 {
     for (QChar& c : title)
         if (QStringLiteral("[]:*?/\\").contains(c))
             c = u' ';
     title = title.trimmed();
+    while (title.startsWith(u'\'') || title.endsWith(u'\''))
+        title = (title.startsWith(u'\'') ? title.mid(1) : title.chopped(1)).trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Report");
     if (number > 1)
         title = title.left(kSheetNameCharacters - 6) + QStringLiteral(" (%1)").arg(number);
-    return title.left(kSheetNameCharacters);
+    title.truncate(kSheetNameCharacters);
+    while (title.endsWith(u'\''))
+        title.chop(1);
+    return title;
 }
 
-// An ISO date or date and time ("2024-05-01", "2024-05-01 13:45:00") as
-// Excel takes it; none for any other text and for a year Excel has not.
+// A date of the stores' form ("2024-05-01", "2024-05-01 13:45:00") as Excel
+// takes it; none for any other text and for a year Excel has not.
 std::optional<lxw_datetime> ExcelDate(QByteArrayView bytes)
 {
-    const QString text = QString::fromUtf8(bytes).trimmed();
-    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+    const std::optional<QDateTime> when = text::ParseIsoDateTime(QString::fromUtf8(bytes));
+    if (!when || when->date().year() < 1900 || when->date().year() > 9999)
         return std::nullopt;
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!date.isValid() || date.year() < 1900 || date.year() > 9999)
-        return std::nullopt;
-    QTime time = text.size() > 10 ? QTime::fromString(text.mid(11, 8), Qt::ISODate) : QTime(0, 0);
-    if (!time.isValid())
-        time = QTime(0, 0);
-    return lxw_datetime{date.year(), date.month(), date.day(), time.hour(), time.minute(), double(time.second())};
+    const QDate date = when->date();
+    const QTime time = when->time();
+    return lxw_datetime{date.year(), date.month(),  date.day(),
+                        time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
 }
 
 } // namespace
@@ -120,12 +126,14 @@ void XlsxWriter::writeHeadings()
     ++m_row;
 }
 
-lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>& colours, bool bold, int indent)
+lxw_format* XlsxWriter::format(const CellFormat& cell, const std::optional<RowColours>& colours, bool bold, int indent)
 {
-    if (kind == CellFormat::Text && !colours && !bold && indent == 0)
+    if (cell.kind == CellKind::Text && !colours && !bold && indent == 0)
         return nullptr;
     QByteArray key;
-    key.append(char(kind)).append(bold ? 'b' : '-').append(char(indent));
+    key.append(char(cell.kind)).append(bold ? 'b' : '-').append(char(indent));
+    if (cell.kind == CellKind::Number)
+        key.append(cell.number.grouped ? 'g' : '-').append(char(cell.number.decimals));
     if (colours) {
         key.append(QByteArray::number(colours->text.value_or(0xFFFFFFFF))).append(':');
         key.append(QByteArray::number(colours->background.value_or(0xFFFFFFFF)));
@@ -133,9 +141,26 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
     if (lxw_format* known = m_formats.value(key))
         return known;
     lxw_format* f = workbook_add_format(m_workbook);
-    static const char* const numberFormats[] = {nullptr, "#,##0", "#,##0.00", "yyyy-mm-dd", "yyyy-mm-dd hh:mm"};
-    if (kind != CellFormat::Text)
-        format_set_num_format(f, numberFormats[int(kind)]);
+    switch (cell.kind) {
+    case CellKind::Number: {
+        QByteArray pattern = cell.number.grouped ? "#,##0" : "0";
+        if (cell.number.decimals > 0)
+            pattern += '.' + QByteArray(cell.number.decimals, '0');
+        format_set_num_format(f, pattern.constData());
+        break;
+    }
+    case CellKind::Date:
+        format_set_num_format(f, "yyyy-mm-dd");
+        break;
+    case CellKind::DateTime:
+        format_set_num_format(f, "yyyy-mm-dd hh:mm");
+        break;
+    case CellKind::Digits:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+    case CellKind::Text:
+        break;
+    }
     if (bold)
         format_set_bold(f);
     if (indent > 0)
@@ -152,18 +177,29 @@ lxw_format* XlsxWriter::format(CellFormat kind, const std::optional<RowColours>&
     return f;
 }
 
-void XlsxWriter::writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold, int indent)
+void XlsxWriter::writeNumber(int column, const Number& value, const NumberFormat& columnFormat,
+                             const std::optional<RowColours>& colours, bool bold, int indent)
 {
-    // Excel refuses a file that holds infinity or NaN: such a cell is left empty.
-    if (!std::isfinite(value)) {
-        if (colours && colours->background)
-            check(worksheet_write_blank(m_sheet, m_row, lxw_col_t(column),
-                                        format(CellFormat::Text, colours, false, indent)),
-                  "blank");
+    const lxw_col_t col = lxw_col_t(column);
+    // A double keeps 15 significant digits: a longer exact number, and the
+    // words of infinity and NaN, go as text, every digit kept.
+    const bool digits = value.isFloat() ? !std::isfinite(value.toDouble()) : value.exact().digits() > kExcelDigits;
+    if (digits) {
+        if (!value.isFloat())
+            ++m_longNumbers;
+        check(worksheet_write_string(m_sheet, m_row, col, value.toText().toUtf8().constData(),
+                                     format({CellKind::Digits, {}}, colours, bold, indent)),
+              "number");
         return;
     }
-    const CellFormat kind = value == double(qint64(value)) ? CellFormat::Integer : CellFormat::Decimal;
-    check(worksheet_write_number(m_sheet, m_row, lxw_col_t(column), value, format(kind, colours, bold, indent)),
+    NumberFormat shown = columnFormat;
+    if (!value.isFloat())
+        shown.decimals = shown.placesOf(value.exact());
+    else if (shown.decimals < 0)
+        shown.decimals = value.toDouble() == std::trunc(value.toDouble()) ? 0 : 2;
+    shown.atLeast = -1;
+    check(worksheet_write_number(m_sheet, m_row, col, value.toDouble(),
+                                 format({CellKind::Number, shown}, colours, bold, indent)),
           "number");
 }
 
@@ -187,27 +223,26 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
                 continue;
             const lxw_col_t col = lxw_col_t(i);
             const int indent = i == 0 ? std::min(level, kMostIndent) : 0;
+            const PresentedColumn& column = m_presentation.columns[c];
             switch (batch.kind(r, c)) {
             case db::CellKind::Null:
                 if ((colours && colours->background) || indent > 0)
-                    check(worksheet_write_blank(m_sheet, m_row, col, format(CellFormat::Text, colours, false, indent)),
-                          "blank");
+                    check(worksheet_write_blank(m_sheet, m_row, col, format({}, colours, false, indent)), "blank");
                 break;
             case db::CellKind::Integer:
-                writeNumber(int(i), double(batch.integer(r, c)), colours, false, indent);
-                break;
+            case db::CellKind::Decimal:
             case db::CellKind::Real:
-                writeNumber(int(i), batch.real(r, c), colours, false, indent);
+                writeNumber(int(i), *CellNumber(batch, r, c), column.number, colours, false, indent);
                 break;
             case db::CellKind::Text: {
                 const QByteArrayView bytes = batch.bytes(r, c);
                 // A date column's dates are real dates, shown as ISO dates.
-                if (m_presentation.columns[c].type == db::ColumnType::Date) {
+                if (column.type.kind == db::ColumnType::Date) {
                     if (std::optional<lxw_datetime> date = ExcelDate(bytes)) {
                         const bool timed = date->hour != 0 || date->min != 0 || date->sec != 0;
                         check(worksheet_write_datetime(
                                   m_sheet, m_row, col, &*date,
-                                  format(timed ? CellFormat::DateTime : CellFormat::Date, colours, false, indent)),
+                                  format({timed ? CellKind::DateTime : CellKind::Date, {}}, colours, false, indent)),
                               "date");
                         break;
                     }
@@ -224,15 +259,13 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
                         ++m_cutTexts;
                     }
                 }
-                check(worksheet_write_string(m_sheet, m_row, col, text.constData(),
-                                             format(CellFormat::Text, colours, false, indent)),
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format({}, colours, false, indent)),
                       "text");
                 break;
             }
             case db::CellKind::Blob:
                 text = QStringLiteral("(binary, %1 bytes)").arg(batch.bytes(r, c).size()).toUtf8();
-                check(worksheet_write_string(m_sheet, m_row, col, text.constData(),
-                                             format(CellFormat::Text, colours, false, indent)),
+                check(worksheet_write_string(m_sheet, m_row, col, text.constData(), format({}, colours, false, indent)),
                       "binary");
                 break;
             }
@@ -241,7 +274,7 @@ void XlsxWriter::writeBatch(const db::RowBatch& batch)
     }
 }
 
-void XlsxWriter::writeTotals(const QList<std::optional<double>>& totals)
+void XlsxWriter::writeTotals(const Totals& totals)
 {
     if (totals.isEmpty())
         return;
@@ -254,16 +287,19 @@ void XlsxWriter::writeTotals(const QList<std::optional<double>>& totals)
             check(worksheet_write_string(m_sheet, m_row, lxw_col_t(i), kTotalsHeading.toUtf8().constData(), m_heading),
                   "totals");
         else if (c < totals.size() && totals[c])
-            writeNumber(int(i), *totals[c], std::nullopt, true, 0);
+            writeNumber(int(i), *totals[c], m_presentation.columns[c].number, std::nullopt, true, 0);
     }
     ++m_row;
 }
 
 QStringList XlsxWriter::notes() const
 {
-    if (m_cutTexts == 0)
-        return {};
-    return {kCutTextsNote.arg(m_cutTexts)};
+    QStringList notes;
+    if (m_cutTexts > 0)
+        notes << kCutTextsNote.arg(m_cutTexts);
+    if (m_longNumbers > 0)
+        notes << kLongNumbersNote.arg(m_longNumbers);
+    return notes;
 }
 
 void XlsxWriter::finish()

@@ -16,12 +16,15 @@ namespace kelvo::presentation {
 
 // Writes rows to an Excel workbook (.xlsx) through libxlsxwriter, row by
 // row in its constant-memory mode: a right-to-left sheet with the headings
-// in bold, numbers as number cells in a grouped format ("#,##0", with two
-// decimals where a number has them), the ISO dates of a date column as
-// date cells, texts as text cells, NULL as an empty
-// cell; a text past a cell's 32,767 characters cut with a visible mark (and
-// a note saying so), a binary value as "(binary, N bytes)", infinity and
-// NaN as empty cells; the columns as wide as the layout says, the rows in their colours
+// in bold, numbers of up to 15 significant digits (all Excel keeps) as
+// number cells in their column's format (grouped or not, a decimal with its
+// scale's places, a float with two where it has decimals), longer ones as
+// their exact digits in a right-aligned text cell (with a note saying how
+// many), the ISO dates of a date column as date cells, texts as text
+// cells, NULL as an empty cell; a text past a cell's 32,767 characters cut
+// with a visible mark (and a note saying so), a binary value as "(binary,
+// N bytes)", infinity and NaN as their words; the columns as wide as the
+// layout says, the rows in their colours
 // (fill and font), the totals row in bold. Rows past a sheet's last row
 // continue on a new sheet that repeats the headings. A tree's rows are
 // grouped by outline level under their parents, their first column
@@ -36,7 +39,7 @@ public:
 
     void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
-    void writeTotals(const QList<std::optional<double>>& totals) override;
+    void writeTotals(const Totals& totals) override;
     // Finishes the file; throws std::runtime_error when it cannot be written.
     void finish() override;
     QStringList notes() const override;
@@ -45,11 +48,17 @@ private:
     void addSheet();
     void writeHeadings();
     void check(int error, const char* what) const;
-    // The format of a cell: a number (integral or not) or a text, in the
-    // row's colours, bold or not; made once for each combination.
-    enum class CellFormat { Text, Integer, Decimal, Date, DateTime };
-    lxw_format* format(CellFormat kind, const std::optional<RowColours>& colours, bool bold, int indent);
-    void writeNumber(int column, double value, const std::optional<RowColours>& colours, bool bold, int indent);
+    // The format of a cell: a text, a number with its grouping and places,
+    // a date, or a number's digits as right-aligned text; in the row's
+    // colours, bold or not, indented or not; made once for each combination.
+    enum class CellKind : char { Text, Number, Date, DateTime, Digits };
+    struct CellFormat {
+        CellKind kind = CellKind::Text;
+        NumberFormat number;
+    };
+    lxw_format* format(const CellFormat& cell, const std::optional<RowColours>& colours, bool bold, int indent);
+    void writeNumber(int column, const Number& value, const NumberFormat& columnFormat,
+                     const std::optional<RowColours>& colours, bool bold, int indent);
 
     lxw_workbook* m_workbook = nullptr;
     lxw_worksheet* m_sheet = nullptr;
@@ -61,6 +70,7 @@ private:
     int m_sheets = 0;
     quint32 m_row = 0;
     qint64 m_cutTexts = 0;
+    qint64 m_longNumbers = 0; // written as text, past Excel's 15 digits
 };
 
 } // namespace kelvo::presentation

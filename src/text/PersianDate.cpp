@@ -36,4 +36,53 @@ QDate ParseJalaliText(const QString& text)
     return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
 }
 
+std::optional<QDateTime> ParseIsoDateTime(QStringView text)
+{
+    // Read by hand, not by a pattern: grids and filters read every cell of
+    // a date column with it.
+    const QStringView t = text.trimmed();
+    qsizetype at = 0;
+    const auto number = [&](int digits) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i, ++at) {
+            if (at >= t.size() || t[at] < u'0' || t[at] > u'9')
+                return -1;
+            value = value * 10 + (t[at].unicode() - u'0');
+        }
+        return value;
+    };
+    const auto mark = [&](char16_t c) { return at < t.size() && t[at] == c ? (++at, true) : false; };
+    const int year = number(4);
+    const int month = mark(u'-') ? number(2) : -1;
+    const int day = mark(u'-') ? number(2) : -1;
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    if (at < t.size()) {
+        if (!mark(u' ') && !mark(u'T'))
+            return std::nullopt;
+        hour = number(2);
+        minute = mark(u':') ? number(2) : -1;
+        if (at < t.size())
+            second = mark(u':') ? number(2) : -1;
+        if (at < t.size() && mark(u'.')) {
+            int digits = 0;
+            for (; at < t.size() && t[at] >= u'0' && t[at] <= u'9'; ++at, ++digits)
+                if (digits < 3)
+                    millisecond = millisecond * 10 + (t[at].unicode() - u'0');
+            if (digits == 0)
+                return std::nullopt;
+            for (; digits < 3; ++digits)
+                millisecond *= 10;
+        }
+        if (hour < 0 || minute < 0 || second < 0 || at != t.size())
+            return std::nullopt;
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, millisecond);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
 } // namespace kelvo::text

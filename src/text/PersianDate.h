@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace kelvo::text {
 
@@ -13,5 +16,10 @@ QString JalaliText(const QDate& date);
 // one or two digits for month and day, four for the year). Returns an invalid
 // date when the text is not a date of the Persian calendar.
 QDate ParseJalaliText(const QString& text);
+
+// Reads a date as the stores keep it, the whole text and nothing else:
+// "yyyy-MM-dd", optionally followed by " HH:mm", " HH:mm:ss" or
+// " HH:mm:ss.fff…" (or "T" in place of the blank). None for any other text.
+std::optional<QDateTime> ParseIsoDateTime(QStringView text);
 
 } // namespace kelvo::text

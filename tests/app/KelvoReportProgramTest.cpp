@@ -191,7 +191,8 @@ TEST_F(ProgramTest, RunWritesAReportsRowsAndRefusesWhatItCannotRun)
     const qint64 salaries =
         test::Scalar(demo.connection(), "select sum(Salary) from tblEmployee where DepartmentID = 2").toLongLong();
     EXPECT_TRUE(lines[lines.size() - 2].startsWith(QString("جمع").toUtf8()));
-    EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QByteArray::number(salaries)))
+    // Money: its four places, exactly.
+    EXPECT_TRUE(lines[lines.size() - 2].trimmed().endsWith(QByteArray::number(salaries).append(".0000")))
         << lines[lines.size() - 2].toStdString();
 
     const QString workbook = dir.filePath("invoices.xlsx");

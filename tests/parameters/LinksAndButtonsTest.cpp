@@ -34,6 +34,8 @@ using test::Child;
 using test::Click;
 using Kind = front::ScriptedPrompter::Kind;
 
+using kelvo::Decimal;
+
 namespace {
 
 // The demo's reports: the customer summary calls the invoices of one
@@ -159,23 +161,32 @@ TEST(LinkFeeds, TakeTheRowsColumnByHeadingOrTheCallersValue)
 TEST(ButtonCalls, OneValuePerParameterFromTheRowOrAsAConstantConvertedByType)
 {
     const presentation::ActionButton button{
-        1, "ب", "spX", {{"مبلغ", "money"}, {"ثابت 'الف'", "nvarchar"}, {"7", "int"}}};
-    const QList<repository::ProcedureParameterInfo> declared{
-        {"@Amount", "money", 8, false}, {"@Note", "nvarchar", 50, false}, {"@Result", "int", 4, true}};
-    const std::vector<db::ProcedureParameter> call =
-        presentation::ButtonCall(button, {"شماره", "مبلغ"}, {3, QVariant(1250.5)}, declared);
-    ASSERT_EQ(call.size(), 3u);
+        1, "ب", "spX", {{"مبلغ", "money"}, {"ثابت 'الف'", "nvarchar"}, {"7", "int"}, {"شماره", "bigint"}}};
+    const QList<repository::ProcedureParameterInfo> declared{{"@Amount", "money", 8, false},
+                                                             {"@Note", "nvarchar", 50, false},
+                                                             {"@Result", "int", 4, true},
+                                                             {"@ID", "bigint", 8, false}};
+    // The row's values go exactly: a bigint past 2^53 and a decimal amount.
+    const std::vector<db::ProcedureParameter> call = presentation::ButtonCall(
+        button, {"شماره", "مبلغ"},
+        {qint64(1234567890123456789), Decimal::Parse(std::string_view("1250.5"))->toVariant()}, declared);
+    ASSERT_EQ(call.size(), 4u);
     EXPECT_EQ(call[0].name, "@Amount");
-    EXPECT_EQ(call[0].value, QVariant(1250.5));
+    EXPECT_EQ(call[0].value.metaType(), QMetaType::fromType<Decimal>());
+    EXPECT_EQ(call[0].value.toString(), "1250.5000");
     EXPECT_EQ(call[1].value, QVariant("ثابت 'الف'"));
     EXPECT_EQ(call[2].value, QVariant(qint64(7)));
     EXPECT_EQ(call[2].direction, db::ParameterDirection::InputOutput);
-    // Two values for three parameters, and a text where a number goes, are refused.
+    EXPECT_EQ(call[3].value, QVariant(qint64(1234567890123456789)));
+    // Three values for four parameters, a text where a number goes, and a
+    // number past its type are refused.
     presentation::ActionButton shorter = button;
     shorter.arguments.removeLast();
     EXPECT_THROW(presentation::ButtonCall(shorter, {}, {}, declared), presentation::RunError);
     presentation::ActionButton wrong = button;
     wrong.arguments[2].parName = "هفت";
+    EXPECT_THROW(presentation::ButtonCall(wrong, {}, {}, declared), presentation::RunError);
+    wrong.arguments[2].parName = "2147483648";
     EXPECT_THROW(presentation::ButtonCall(wrong, {}, {}, declared), presentation::RunError);
 }
 

@@ -92,6 +92,57 @@ TEST_F(Postgres, PersianTextNullsDecimalsDatesAndLargeTextsRoundTrip)
     }
 }
 
+// Decimals to 38 digits and bigints past 2^53 come through with every
+// digit, as rows, as batches and as bound values, and so do the server's
+// sums of them; never through a double.
+TEST_F(Postgres, DecimalsAndBigintsComeThroughWithEveryDigit)
+{
+    using kelvo::Decimal;
+    const auto decimal = [](const char* text) { return Decimal::Parse(std::string_view(text))->toVariant(); };
+    c.execute(on("CREATE TABLE t (id bigint, a numeric(38,2), b numeric(38,10))"));
+    c.execute(on("INSERT INTO t VALUES (?, ?, ?)"),
+              {qint64(9007199254740993), decimal("123456789012345678901234567890123456.78"),
+               decimal("1234567890123456789012345678.0123456789")});
+    c.execute(on("INSERT INTO t VALUES (1234567890123456789, 0.10, 0.0000000001)"));
+    c.execute(on("INSERT INTO t VALUES (-1, 0.20, -0.3)"));
+    c.execute(on("INSERT INTO t VALUES (-2, -0.30, NULL)"));
+
+    Recordset rs = c.openRecordset(on("SELECT id, a, b FROM t WHERE id = ?"), {qint64(9007199254740993)});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toLongLong(), 9007199254740993);
+    EXPECT_EQ(rs.value(1).toString(), "123456789012345678901234567890123456.78");
+    EXPECT_EQ(rs.value(2).toString(), "1234567890123456789012345678.0123456789");
+    // A bound decimal finds its row by its exact value.
+    rs = c.openRecordset(on("SELECT id FROM t WHERE b = ?"), {decimal("0.0000000001")});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(0).toLongLong(), 1234567890123456789);
+
+    // The server's sums are numerics of a scale it does not state: they
+    // compare by value, and no digit is dropped.
+    const auto valueOf = [&](int field) { return Decimal::Parse(QStringView(rs.value(field).toString())); };
+    rs = c.openRecordset(on("SELECT sum(a), sum(b), sum(id) FROM t WHERE id <> 9007199254740993"));
+    EXPECT_EQ(valueOf(0), Decimal());
+    EXPECT_EQ(valueOf(1), Decimal::Parse(std::string_view("-0.2999999999")));
+    EXPECT_EQ(valueOf(2), Decimal::Parse(std::string_view("1234567890123456786")));
+    rs = c.openRecordset("select cast(12345678901234567890.12 as numeric(38,2)), 1.0/3");
+    EXPECT_EQ(rs.value(0).toString(), "12345678901234567890.12");
+    EXPECT_EQ(valueOf(1), Decimal::Parse(std::string_view("0.33333333333333333333")));
+
+    RowReader reader(c, on("SELECT id, a, b FROM t ORDER BY id"));
+    EXPECT_EQ(reader.columnTypes().value(1), (ColumnType{ColumnType::Decimal, 2}));
+    RowBatch batch;
+    ASSERT_TRUE(reader.next(batch, 10));
+    ASSERT_EQ(batch.rowCount(), 4);
+    EXPECT_EQ(batch.kind(0, 1), CellKind::Decimal);
+    EXPECT_EQ(batch.text(0, 1), "-0.30");
+    EXPECT_EQ(batch.text(1, 1), "0.20");
+    EXPECT_EQ(batch.text(2, 0), "9007199254740993");
+    EXPECT_EQ(batch.text(2, 1), "123456789012345678901234567890123456.78");
+    EXPECT_EQ(batch.text(3, 0), "1234567890123456789");
+    EXPECT_EQ(batch.text(3, 1), "0.10");
+    EXPECT_EQ(batch.kind(0, 2), CellKind::Null);
+}
+
 TEST_F(Postgres, AMillionRowsStreamWithFlatMemory)
 {
     RowStream stream(c, "SELECT n, 'ردیف ' || n AS name FROM generate_series(1, 1000000) AS n");

@@ -28,6 +28,9 @@ const QVariant kCells[] = {
     std::numeric_limits<qint64>::max(),
     QString(),
     -0.0,
+    kelvo::Decimal::Parse(std::string_view("12.50"))->toVariant(),                          // a coefficient of 64 bits
+    kelvo::Decimal::Parse(std::string_view("-12345678901234567890123456.78"))->toVariant(), // one of 128
+    kelvo::Decimal::Parse(std::string_view("12.5"))->toVariant(), // another scale: another cell
 };
 
 } // namespace
@@ -70,6 +73,9 @@ TEST(RowBatch, EveryCellReadsBackAsAppendedWhileAColumnWidens)
     EXPECT_FALSE(batch.sameCell(1, 0, batch, 2, 0));
     EXPECT_TRUE(batch.sameCell(3, 0, batch, 5, 0));
     EXPECT_TRUE(batch.sameCell(0, 0, batch, 7, 0));
+    EXPECT_EQ(batch.text(15, 0), "-12345678901234567890123456.78");
+    EXPECT_EQ(batch.kind(15, 0), CellKind::Decimal);
+    EXPECT_FALSE(batch.sameCell(14, 0, batch, 16, 0)); // 12.50 and 12.5 are kept apart
 }
 
 TEST(RowBatch, RepeatedTextsAndSmallNumbersTakeLittleRoom)

@@ -44,15 +44,18 @@ TEST_F(RowStreamTest, BatchesHoldTypedCellsAndTheirColumns)
 {
     RowReader reader(c, "Select ID, Name, Amount, Made from t where ID > ? order by ID", {9990});
     EXPECT_EQ(reader.columns(), (QStringList{"ID", "Name", "Amount", "Made"}));
-    EXPECT_EQ(reader.columnTypes(),
-              (QList<ColumnType>{ColumnType::Integer, ColumnType::Text, ColumnType::Real, ColumnType::Date}));
+    EXPECT_EQ(
+        reader.columnTypes(),
+        (QList<ColumnType>{ColumnType::Integer, ColumnType::Text, {ColumnType::Decimal, 4, true}, ColumnType::Date}));
     RowBatch batch;
     ASSERT_TRUE(reader.next(batch, 5));
     EXPECT_EQ(batch.rowCount(), 5);
     EXPECT_EQ(batch.kind(0, 0), CellKind::Integer);
     EXPECT_EQ(batch.integer(0, 0), 9991);
     EXPECT_EQ(batch.text(0, 1), "نام 9991");
-    EXPECT_EQ(batch.real(0, 2), 9991 * 1.5);
+    // money is a decimal of four places, whatever form the store keeps it in.
+    EXPECT_EQ(batch.kind(0, 2), CellKind::Decimal);
+    EXPECT_EQ(batch.text(0, 2), "14986.5000");
     EXPECT_EQ(batch.text(0, 3), "2024-01-01");
     ASSERT_TRUE(reader.next(batch));
     ASSERT_EQ(batch.rowCount(), 7);
@@ -61,7 +64,7 @@ TEST_F(RowStreamTest, BatchesHoldTypedCellsAndTheirColumns)
     EXPECT_TRUE(batch.value(5, 1).isNull());
     EXPECT_EQ(batch.kind(6, 1), CellKind::Text);
     EXPECT_FALSE(batch.value(6, 1).isNull());
-    EXPECT_EQ(batch.text(6, 2), "0");
+    EXPECT_EQ(batch.text(6, 2), "0.0000");
     EXPECT_FALSE(reader.next(batch));
     EXPECT_EQ(reader.rowsRead(), 12);
 }

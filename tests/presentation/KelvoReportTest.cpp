@@ -249,28 +249,30 @@ TEST_F(DisplayControl, TheStoredShapingIsAppliedToTheFetchedRows)
     control.RefreshReport();
     ASSERT_EQ(grid().resultModel()->table().columnCount(), 6);
     EXPECT_EQ(grid().TextMatrix(0, 6), "جمع تا اين فاكتور");
-    double running = 0;
+    Number running;
     for (int r = 0; r < 5; ++r) {
-        running += grid().resultModel()->table().number(r, 3);
-        EXPECT_DOUBLE_EQ(grid().resultModel()->table().cellNumber(r, 5).value_or(-1), running) << r;
+        running = *running.plus(*grid().resultModel()->table().cellNumber(r, 3));
+        EXPECT_EQ(grid().resultModel()->table().cellNumber(r, 5), running) << r;
     }
     db.execute("update tblKelvoReport set IsMerged = 1 where ID = 2");
     db.execute("update tblKelvoReportLayout set MergeType = 1 where ReportID = 2 and ColumnNumber = 5");
     db.execute("update tblKelvoReportLayout set MergeType = 2 where ReportID = 2 and ColumnNumber = 4");
     control.ReapplyLayout();
-    QList<double> groups;
+    QList<Number> groups;
     QString last;
     for (db::Recordset rs = db.openRecordset(control.definition()->query); !rs.eof(); rs.moveNext()) {
         if (groups.isEmpty() || rs.value(4).toString() != last)
-            groups << 0;
-        groups.last() += rs.value(3).toDouble();
+            groups << Number();
+        db::RowBatch cell(1);
+        cell.appendValue(rs.value(3));
+        groups.last() = *groups.last().plus(*CellNumber(cell, 0, 0));
         last = rs.value(4).toString();
     }
     const ResultTable& merged = grid().resultModel()->table();
     ASSERT_EQ(merged.rowCount(), groups.size());
     EXPECT_LT(merged.rowCount(), invoices);
     for (int r = 0; r < std::min<qsizetype>(5, groups.size()); ++r)
-        EXPECT_DOUBLE_EQ(merged.number(r, 3), groups[r]) << r;
+        EXPECT_EQ(merged.cellNumber(r, 3), groups[r]) << r;
     EXPECT_FALSE(control.AlternateShown());
 
     // Distributed by being settled (grid column 5) with the totals under it:

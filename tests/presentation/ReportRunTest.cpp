@@ -265,28 +265,30 @@ TEST_F(OneReport, TheViewerWritesWhatItShows)
     QList<QByteArray> lines = ReadFile(csv).split('\n');
     lines.removeLast();                            // after the last line break
     ASSERT_EQ(lines.size(), model.rowCount() + 1); // the headings, the rows shown and the totals row
-    double previous = std::numeric_limits<double>::max(), sum = 0;
+    std::optional<Decimal> previous, sum = Decimal();
     for (int r = 1; r < lines.size() - 1; ++r) {
         const QList<QByteArray> cells = lines[r].trimmed().split(',');
         EXPECT_EQ(QString::fromUtf8(cells[2]), customer);
-        const double amount = cells[3].toDouble();
-        EXPECT_LE(amount, previous);
+        const std::optional<Decimal> amount = Decimal::Parse(std::string_view(cells[3].toStdString()));
+        ASSERT_TRUE(amount) << cells[3].toStdString();
+        EXPECT_EQ(amount->scale(), 4); // money's exact digits
+        EXPECT_TRUE(!previous || !(*previous < *amount));
         previous = amount;
-        sum += amount;
+        sum = sum->plus(*amount);
     }
-    EXPECT_EQ(lines.last().trimmed(), "جمع,,," + QByteArray::number(qint64(sum)) + ",");
+    EXPECT_EQ(lines.last().trimmed(), "جمع,,," + QByteArray::fromStdString(sum->toString()) + ",");
 
     // The workbook: the amounts grouped, the layout's widths, the unsettled
     // rows in red, the totals row in bold.
     const QString xlsx = catalogue.folder() + "/shown.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
     const QString sheet = WorkbookPart(xlsx, "xl/worksheets/sheet1.xml"), styles = WorkbookPart(xlsx, "xl/styles.xml");
-    EXPECT_TRUE(styles.contains("formatCode=\"#,##0\"")) << styles.toStdString();
+    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\"")) << styles.toStdString(); // money: two places
     EXPECT_TRUE(styles.contains("<color rgb=\"FFFF0000\"/>")) << styles.toStdString();
     EXPECT_TRUE(styles.contains("<b/>"));
     const int lastRow = int(model.rowCount()) + 1;
     EXPECT_TRUE(sheet.contains(QString("<c r=\"D%1\" s=").arg(lastRow))) << sheet.right(600).toStdString();
-    EXPECT_TRUE(sheet.contains(QString("<v>%1</v>").arg(qint64(sum))));
+    EXPECT_TRUE(sheet.contains(QString("<v>%1</v>").arg(*sum->toInt64())));
     const QRegularExpression width("<col min=\"3\" max=\"3\" width=\"([0-9.]+)\"");
     const double customerWidth = width.match(sheet).captured(1).toDouble();
     EXPECT_GT(customerWidth, 25); // 3000 twips, against 1200 for the invoice number
@@ -355,14 +357,14 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
     ReportGrid& grid = *control.ResultGrid();
     const QAbstractItemModel& model = *grid.model();
     EXPECT_EQ(model.index(0, 1).data().toString(), "1400/04/22");
-    EXPECT_EQ(model.index(0, 2).data().toString(), "468,000,000");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "468,000,000.00"); // money: two places at least
     EXPECT_EQ(grid.TextMatrix(1, 2), "2021-07-13");
-    EXPECT_EQ(grid.TextMatrix(1, 3), "468000000");
+    EXPECT_EQ(grid.TextMatrix(1, 3), "468000000.0000");
 
     auto* digits = control.findChild<QToolButton*>("cmdPersianDigits");
     ASSERT_TRUE(digits);
     digits->click();
-    EXPECT_EQ(model.index(0, 2).data().toString(), "۴۶۸٬۰۰۰٬۰۰۰");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "۴۶۸٬۰۰۰٬۰۰۰٫۰۰");
     EXPECT_EQ(model.index(0, 1).data().toString(), "۱۴۰۰/۰۴/۲۲");
     EXPECT_TRUE(front::PersianDigitsChosen());
     digits->click();
@@ -370,7 +372,7 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
 
     const QString csv = catalogue.folder() + "/hire.csv";
     control.exportTo(ExportFormat::Csv, csv);
-    EXPECT_TRUE(ReadFile(csv).contains(",2021-07-13,468000000")) << ReadFile(csv).toStdString();
+    EXPECT_TRUE(ReadFile(csv).contains(",2021-07-13,468000000.0000")) << ReadFile(csv).toStdString();
     const QString xlsx = catalogue.folder() + "/hire.xlsx";
     control.exportTo(ExportFormat::Xlsx, xlsx);
     EXPECT_TRUE(WorkbookPart(xlsx, "xl/styles.xml").contains("formatCode=\"yyyy-mm-dd\""));
@@ -402,7 +404,7 @@ TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
     WriteFile(FileSinkFactory(ExportFormat::Pdf, presentation.title), path, [&](RowSink& sink) {
         sink.begin(presentation);
         sink.writeBatch(rows);
-        sink.writeTotals(QList<std::optional<double>>(59) << 459.0);
+        sink.writeTotals(Totals(59) << Number::Whole(459));
         bands = dynamic_cast<PageWriter&>(sink).bands();
     });
     ASSERT_GE(bands.size(), 3u);

@@ -50,28 +50,51 @@ struct ResultModelTest : ::testing::Test {
 
 } // namespace
 
-// Cells as a reader sees them: grouped digits in either style, a minus that
-// stays before the number right to left, dates of date columns in the
-// Persian calendar, everything else as it is.
+// Cells as a reader sees them: grouped digits in either style (none for a
+// column of codes), a decimal with its scale's places, a minus that stays
+// before the number right to left, dates of date columns in the Persian
+// calendar (a merge's joined dates each), everything else as it is.
 TEST(CellText, NumbersAndDatesReadAsAPersianReaderExpects)
 {
     const QString lrm(QChar(0x200E));
+    const auto decimal = [](const char* text) { return Decimal::Parse(std::string_view(text))->toVariant(); };
+    const NumberFormat grouped, codes{false, -1}, twoPlaces{true, 2};
     struct Case {
         QVariant value;
         db::ColumnType type;
         bool persian;
         QString expected;
+        NumberFormat format = {};
     };
+    const double infinity = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         {568220000, db::ColumnType::Integer, false, "568,220,000"},
+        {14001, db::ColumnType::Integer, false, "14001", codes},
         {-1234.5, db::ColumnType::Real, false, lrm + "-1,234.5"},
         {0.1, db::ColumnType::Real, false, "0.1"},
         {3.407e9, db::ColumnType::Real, false, "3,407,000,000"},
         {999, db::ColumnType::Integer, false, "999"},
         {1234.5, db::ColumnType::Real, true, "۱٬۲۳۴٫۵"},
         {-7, db::ColumnType::Integer, true, lrm + "-۷"},
+        {-0.0, db::ColumnType::Real, false, "0"},
+        {infinity, db::ColumnType::Real, false, "Infinity"},
+        {-infinity, db::ColumnType::Real, false, "-Infinity"},
+        {std::nan(""), db::ColumnType::Real, false, "NaN"},
+        {decimal("0.50"), {db::ColumnType::Decimal, 2}, false, "0.50"},
+        {decimal("0.00"), {db::ColumnType::Decimal, 2}, false, "0.00"},
+        {decimal("-0.005"), {db::ColumnType::Decimal, 3}, false, lrm + "-0.01", twoPlaces},
+        {decimal("-0.004"), {db::ColumnType::Decimal, 3}, false, "0.00", twoPlaces},
+        {decimal("12345678901234567890123456.123456789012"),
+         {db::ColumnType::Decimal, 12},
+         false,
+         "12,345,678,901,234,567,890,123,456.123456789012"},
+        {decimal("-1234567.5"), {db::ColumnType::Decimal, 1}, true, lrm + "-۱٬۲۳۴٬۵۶۷٫۵"},
+        {qint64(1234567890123456789), db::ColumnType::Integer, false, "1,234,567,890,123,456,789"},
         {"2024-05-01 13:45:00", db::ColumnType::Date, false, "1403/02/12 13:45"},
         {"2024-05-01", db::ColumnType::Date, true, "۱۴۰۳/۰۲/۱۲"},
+        {"2024-05-01، 2024-06-01", db::ColumnType::Date, false, "1403/02/12، 1403/03/12"},
+        {"2024-05-01 then more", db::ColumnType::Date, false, "2024-05-01 then more"},
+        {"2024-05-01", db::ColumnType::Text, false, "2024-05-01"},
         {"1403/02/12", db::ColumnType::Date, false, "1403/02/12"},
         {"12345", db::ColumnType::Text, true, "12345"},
         {QVariant(), db::ColumnType::Real, false, ""},
@@ -80,7 +103,7 @@ TEST(CellText, NumbersAndDatesReadAsAPersianReaderExpects)
         SCOPED_TRACE(c.value.toString().toStdString());
         db::RowBatch batch(1);
         batch.appendValue(c.value);
-        EXPECT_EQ(ReadableCell(batch, 0, 0, c.type, {c.persian}), c.expected);
+        EXPECT_EQ(ReadableCell(batch, 0, 0, c.type, c.format, {c.persian}), c.expected);
     }
 }
 
@@ -150,9 +173,10 @@ TEST(Shaping, TotalsSumTheNumbersOfTheColumnsThatAskForIt)
     past.makeSum = true;
     ReportDefinition d;
     d.layout = {first, past};
-    const QList<std::optional<double>> totals = ColumnTotals(table, PresentationOf(d, table.columns()));
+    const Totals totals = ColumnTotals(table, PresentationOf(d, table.columns()));
     ASSERT_EQ(totals.size(), 2);
-    EXPECT_EQ(totals[0], 3.5);
+    ASSERT_TRUE(totals[0].has_value());
+    EXPECT_EQ(totals[0]->toText(), "3.5");
     EXPECT_FALSE(totals[1].has_value());
     EXPECT_TRUE(ColumnTotals(table, Presentation::Plain(table.columns())).isEmpty());
 }

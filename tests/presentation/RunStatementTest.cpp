@@ -10,6 +10,7 @@
 #include "presentation/ResultTable.h"
 #include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
+#include "support/WrittenFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -238,15 +239,66 @@ TEST(RunStatement, RefusesWhatCannotRun)
     EXPECT_EQ(message(QStringLiteral("Select * from t where a = @کد\u200Cملی")),
               kUnknownParameterMessage.arg(QStringLiteral("@کد\u200Cملی")));
 
-    ReportParameter number;
-    number.type = "int";
-    number.name = "n";
-    EXPECT_EQ(ParameterValueFromText(number, " ۱۲ "), QVariant(qint64(12)));
-    EXPECT_TRUE(ParameterValueFromText(number, "  ").isNull());
-    EXPECT_THROW(ParameterValueFromText(number, "12a"), RunError);
     ReportParameter text;
     text.type = "nvarchar";
     EXPECT_EQ(ParameterValueFromText(text, " it's "), QVariant("it's"));
+}
+
+// A typed value is read exactly, never through a double: whole numbers as
+// 64-bit integers within their type's range, decimals at their declared
+// scale within their precision; what does not fit is refused by name.
+TEST(ParameterValues, NumbersAreReadExactlyAndRefusedWhenTheyDoNotFit)
+{
+    const struct {
+        const char* type;
+        const char* typed;
+        const char* value; // its text; "" NULL; nullptr refused
+        QMetaType::Type kind = QMetaType::UnknownType;
+    } cases[] = {
+        {"bigint", "9007199254740993", "9007199254740993", QMetaType::LongLong},
+        {"bigint", "-9223372036854775808", "-9223372036854775808", QMetaType::LongLong},
+        {"bigint", "9223372036854775808", nullptr},
+        {"int", " ۱۲ ", "12", QMetaType::LongLong},
+        {"int", "12.0", "12", QMetaType::LongLong},
+        {"int", "12.5", nullptr},
+        {"int", "2147483648", nullptr},
+        {"int", "12a", nullptr},
+        {"int", "  ", ""},
+        {"tinyint", "256", nullptr},
+        {"bit", "1", "1", QMetaType::LongLong},
+        {"decimal(18,2)", "12.345", "12.35"},
+        {"decimal(18,2)", "12", "12.00"},
+        {"decimal(4,2)", "123.4", nullptr},
+        {"decimal", "0.1", "0.1"},
+        {"money", "1234567890123456.78", "1234567890123456.7800"},
+        {"", "12345678901234567890.5", "12345678901234567890.5"},
+        {"", "42", "42", QMetaType::LongLong},
+        {"numeric(38,0)", "99999999999999999999999999999999999999", "99999999999999999999999999999999999999"},
+        {"float", "0.1", "0.1", QMetaType::Double},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + c.typed);
+        ReportParameter p;
+        p.type = QString::fromUtf8(c.type);
+        p.name = "n";
+        if (!c.value) {
+            try {
+                ParameterValueFromText(p, QString::fromUtf8(c.typed));
+                ADD_FAILURE() << "taken";
+            } catch (const RunError& e) {
+                EXPECT_TRUE(e.message() == kOutOfTypeMessage.arg(p.title(), p.type) ||
+                            e.message() == kNotANumberMessage.arg(p.title()))
+                    << e.message().toStdString();
+            }
+            continue;
+        }
+        const QVariant v = ParameterValueFromText(p, QString::fromUtf8(c.typed));
+        EXPECT_EQ(v.isNull() ? QString() : v.toString(), QString::fromUtf8(c.value));
+        if (c.kind != QMetaType::UnknownType)
+            EXPECT_EQ(v.typeId(), int(c.kind));
+        else if (!v.isNull())
+            EXPECT_EQ(v.metaType(), QMetaType::fromType<kelvo::Decimal>());
+    }
 }
 
 // An IN over a chosen list, and a procedure's arguments by name, run on the
@@ -403,32 +455,45 @@ TEST(XlsxSink, WritesTypedCellsOnARightToLeftSheet)
 
 // What a cell cannot hold: a text past 32,767 characters is cut with a
 // visible mark and a note says so; a binary value is described, never
-// dumped; infinity and NaN (which Excel refuses) are empty cells.
+// dumped; infinity and NaN (which Excel refuses) are their words; a number
+// past Excel's 15 digits is its exact digits as right-aligned text, and a
+// note says how many, while one of 15 digits stays a number cell.
 TEST(XlsxSink, WritesOnlyWhatACellCanHold)
 {
     QTemporaryDir dir;
-    ResultTable table({"متن", "داده", "الف", "ب"}, {});
-    auto batch = std::make_shared<db::RowBatch>(4);
+    ResultTable table({"متن", "داده", "الف", "ب", "كد", "مبلغ", "كوتاه"}, {});
+    auto batch = std::make_shared<db::RowBatch>(7);
     batch->appendText(QString(40000, u'ش'));
     batch->appendBlob("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a", 10);
     batch->appendReal(std::numeric_limits<double>::infinity());
     batch->appendReal(std::nan(""));
+    batch->appendInteger(1234567890123456789);
+    batch->appendDecimal(*Decimal::Parse(std::string_view("12345678901234567890123456.78")));
+    batch->appendDecimal(*Decimal::Parse(std::string_view("1234567890123.45")));
     table.append(batch);
     const QString path = dir.filePath("limits.xlsx");
     const QStringList notes = WriteFile(FileSinkFactory(ExportFormat::Xlsx, "حدود"), path, [&](RowSink& sink) {
         WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
     });
-    EXPECT_EQ(notes, QStringList{kCutTextsNote.arg(1)});
-    QProcess unzip;
-    unzip.start("unzip", {"-p", path, "xl/worksheets/sheet1.xml"});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_EQ(notes, (QStringList{kCutTextsNote.arg(1), kLongNumbersNote.arg(2)}));
+    const QString sheet = test::WorkbookPart(path, "xl/worksheets/sheet1.xml");
     const QRegularExpressionMatch cut = QRegularExpression("<c r=\"A2\"[^>]*><is><t[^>]*>([^<]*)</t>").match(sheet);
     ASSERT_TRUE(cut.hasMatch());
     EXPECT_EQ(cut.captured(1).size(), 32767);
     EXPECT_TRUE(cut.captured(1).endsWith(QStringLiteral("ش…")));
     EXPECT_TRUE(sheet.contains("(binary, 10 bytes)"));
-    EXPECT_FALSE(sheet.contains("r=\"C2\"") || sheet.contains("r=\"D2\"")) << sheet.right(300).toStdString();
+    const auto textOf = [&](const char* cell) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<c r=\"%1\"[^>]*t=\"inlineStr\"[^>]*><is><t[^>]*>([^<]*)</t>").arg(cell))
+                .match(sheet);
+        return m.hasMatch() ? m.captured(1) : QString();
+    };
+    EXPECT_EQ(textOf("C2"), "Infinity");
+    EXPECT_EQ(textOf("D2"), "NaN");
+    EXPECT_EQ(textOf("E2"), "1234567890123456789");
+    EXPECT_EQ(textOf("F2"), "12345678901234567890123456.78");
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"G2\"[^>]*><v>1234567890123.45</v>")))
+        << sheet.right(600).toStdString();
 }
 
 // A file appears whole or not at all: a write that fails, or a disk that

@@ -39,37 +39,68 @@ QList<QStringList> Texts(const ResultTable& table)
     return rows;
 }
 
-std::optional<double> Evaluate(const QString& text, const QList<double>& current, const QList<double>& previous)
+// The value of a formula over rows of whole numbers, as exact text; empty
+// for none.
+QString Evaluate(const QString& text, const QList<qint64>& current, const QList<qint64>& previous)
 {
     const std::optional<ExpressionFormula> f = ExpressionFormula::parse(text);
     if (!f)
-        return std::nullopt;
-    const auto cells = [](const QList<double>& row) {
-        return [row](int i) { return i >= 1 && i <= row.size() ? std::optional<double>(row[i - 1]) : std::nullopt; };
+        return {};
+    const auto cells = [](const QList<qint64>& row) {
+        return [row](int i) {
+            return i >= 1 && i <= row.size() ? std::optional<Number>(Number::Whole(row[i - 1])) : std::nullopt;
+        };
     };
-    return f->evaluate(cells(current), previous.isEmpty() ? ExpressionFormula::Cells([](int) { return std::nullopt; })
-                                                          : ExpressionFormula::Cells(cells(previous)));
+    const std::optional<Number> value =
+        f->evaluate(cells(current), previous.isEmpty() ? ExpressionFormula::Cells([](int) { return std::nullopt; })
+                                                       : ExpressionFormula::Cells(cells(previous)));
+    return value ? value->toText() : QString();
 }
 
 } // namespace
 
 TEST(RowExpressionFormulas, ReadNumbersReferencesOperatorsAndParentheses)
 {
-    const QList<double> current{2, 10, 4, 0, 5, 6, 7, 8, 9, 10, 11, 120};
-    const QList<double> previous{1, 3};
+    const QList<qint64> current{2, 10, 4, 0, 5, 6, 7, 8, 9, 10, 11, 120};
+    const QList<qint64> previous{1, 3};
+    // Whole numbers stay whole under + - *; a quotient has six places.
     const struct {
         const char* text;
-        std::optional<double> value;
+        const char* value;
     } cases[] = {
-        {"C1+C2", 12}, {"C2-C1*C3", 2}, {"(C2-C1)*C3", 32}, {"C2/C3", 2.5},   {"C12", 120},      {"C12-C1", 118},
-        {"P2+C1", 5},  {"-C1+3", 1},    {"1.5*2", 3},       {"C2/C4", {}},    {"C13", {}},       {"C0", {}},
-        {"۲*C1", 4},   {" C1 + 1 ", 3}, {"C2/(C1-2)", {}},  {"C2-C1-C3", 4},  {"C12/C1/C1", 30}, {"-(C1+C2)", -12},
-        {"--C1", 2},   {"C3*-C1", -8},  {"-C1*C3", -8},     {"C2-(-C1)", 12}, {"((C1))", 2},     {"C4/C4+1", {}},
+        {"C1+C2", "12"},
+        {"C2-C1*C3", "2"},
+        {"(C2-C1)*C3", "32"},
+        {"C2/C3", "2.500000"},
+        {"C12", "120"},
+        {"C12-C1", "118"},
+        {"P2+C1", "5"},
+        {"-C1+3", "1"},
+        {"1.5*2", "3.0"},
+        {"C2/C4", ""},
+        {"C13", ""},
+        {"C0", ""},
+        {"۲*C1", "4"},
+        {" C1 + 1 ", "3"},
+        {"C2/(C1-2)", ""},
+        {"C2-C1-C3", "4"},
+        {"C12/C1/C1", "30.000000"},
+        {"-(C1+C2)", "-12"},
+        {"--C1", "2"},
+        {"C3*-C1", "-8"},
+        {"-C1*C3", "-8"},
+        {"C2-(-C1)", "12"},
+        {"((C1))", "2"},
+        {"C4/C4+1", ""},
+        {"0.1+0.2-0.3", "0.0"},
+        {"C2/3", "3.333333"},
+        {"2/3*3", "2.000001"},
+        {"C1*0.125", "0.250"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Evaluate(QString::fromUtf8(c.text), current, previous), c.value) << c.text;
+        EXPECT_EQ(Evaluate(QString::fromUtf8(c.text), current, previous), QString::fromUtf8(c.value)) << c.text;
     // On the first row there is no previous row.
-    EXPECT_EQ(Evaluate("P1+C1", current, {}), std::nullopt);
+    EXPECT_EQ(Evaluate("P1+C1", current, {}), "");
     for (const char* bad : {"", "C", "1+", "(C1", "C1)", "C1 C2", "X1", "C1**2"})
         EXPECT_FALSE(ExpressionFormula::parse(bad)) << bad;
 }
@@ -80,12 +111,12 @@ TEST(RowExpressionFormulas, DeepAndLongExpressionsReadAndWorkOut)
 {
     const int n = 100000;
     const QString nested = QString(n, u'(') + QStringLiteral("C1") + QString(n, u')');
-    EXPECT_EQ(Evaluate(nested, {2}, {}), 2);
+    EXPECT_EQ(Evaluate(nested, {2}, {}), "2");
     QString chained = QStringLiteral("C1");
     for (int i = 0; i < n; ++i)
         chained += QStringLiteral("+1");
-    EXPECT_EQ(Evaluate(chained, {2}, {}), n + 2);
-    EXPECT_EQ(Evaluate(QString(n, u'-') + QStringLiteral("C1"), {2}, {}), 2);
+    EXPECT_EQ(Evaluate(chained, {2}, {}), QString::number(n + 2));
+    EXPECT_EQ(Evaluate(QString(n, u'-') + QStringLiteral("C1"), {2}, {}), "2");
     EXPECT_FALSE(ExpressionFormula::parse(QString(n, u'(') + QStringLiteral("C1") + QString(n - 1, u')')));
 }
 
@@ -177,7 +208,7 @@ TEST(RowColours, ColourTheRowsWhoseColumnHoldsAListedValue)
     const ResultTable table = Table({"شماره", "تسويه"}, {{1, 0}, {2, 1}, {3, "0"}, {4, QVariant()}});
     RowColourRule rule;
     rule.gridColumn = 2;
-    rule.values = {{0, 0x0000FF, 0xC0FFFF}};
+    rule.values = {{Number::Whole(0), 0x0000FF, 0xC0FFFF}};
     const struct {
         int type;
         bool text, background;

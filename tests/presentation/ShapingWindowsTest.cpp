@@ -161,7 +161,7 @@ TEST_F(ShapingWindows, RowColoursShowTheStoredRuleAndRefuseRepeatedValues)
     EXPECT_TRUE(scalar("select ColoryReportColumn from tblKelvoReport where ID = 2").isNull());
     EXPECT_EQ(stored.type, 3);
     ASSERT_EQ(stored.values.size(), 2);
-    EXPECT_EQ(stored.values[1].value, 1);
+    EXPECT_EQ(stored.values[1].value, Number::Whole(1));
     EXPECT_EQ(stored.values[1].backColor, 0x604020u);
     EXPECT_EQ(stored.values[0].foreColor, 0x0000FFu);
 }

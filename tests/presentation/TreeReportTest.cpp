@@ -260,7 +260,7 @@ TEST_F(OrgChart, TheViewerShowsTheDemosChartAsATree)
     for (int c : {0, 1})
         EXPECT_TRUE(grid.isColumnHidden(c)) << c;
     EXPECT_FALSE(grid.isColumnHidden(2));
-    EXPECT_EQ(model.index(kPositions, 5).data().toString(), "3,407,000,000"); // the totals row
+    EXPECT_EQ(model.index(kPositions, 5).data().toString(), "3,407,000,000.00"); // the totals row
 
     // A click on the root's arrow (at the right edge, right to left) closes it.
     const QRect cell = grid.visualRect(model.index(0, 2));
@@ -346,10 +346,10 @@ TEST_F(OrgChart, ExpressionsAndTheMergeWorkOnTheRowsInTreeOrder)
     ASSERT_EQ(shaped.rowCount(), kPositions);
     ASSERT_TRUE(run.shapedPresentation().tree);
     EXPECT_EQ(run.shapedPresentation().tree->rows[3], 3);
-    double running = 0;
+    Number running;
     for (qsizetype r = 0; r < shaped.rowCount(); ++r) {
-        running += shaped.number(r, 5);
-        EXPECT_EQ(shaped.number(r, 6), running) << r;
+        running = *running.plus(*shaped.cellNumber(r, 5));
+        EXPECT_EQ(shaped.cellNumber(r, 6), running) << r;
     }
     EXPECT_EQ(shaped.text(0, 2), "مديرعامل");
 
@@ -360,15 +360,15 @@ TEST_F(OrgChart, ExpressionsAndTheMergeWorkOnTheRowsInTreeOrder)
     d = LoadReportDefinition(db(), kOrgChart);
     run.reshape(*d);
     QStringList rows;
-    double salaries = 0;
+    Number salaries;
     for (qsizetype r = 0; r < run.shaped().rowCount(); ++r) {
         rows << run.shaped().text(r, 2) + '/' + QString::number(run.shapedPresentation().tree->levels[size_t(r)]);
-        salaries += run.shaped().number(r, 5);
+        salaries = *salaries.plus(*run.shaped().cellNumber(r, 5));
     }
     EXPECT_LT(rows.size(), kPositions);
     EXPECT_TRUE(rows.contains("مدير امور مالي/2")) << rows.join(' ').toStdString();
     EXPECT_FALSE(rows.contains("حسابدار/3"));
-    EXPECT_EQ(salaries, 3407000000.0);
+    EXPECT_EQ(salaries.toText(), "3407000000.0000");
 }
 
 // A cycle in the positions: no row is lost, the cycle's rows stand at the

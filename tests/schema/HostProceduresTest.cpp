@@ -33,8 +33,16 @@ QStringList rows(Connection& c, const QString& sql)
     QStringList out;
     for (Recordset rs = c.openRecordset(sql); !rs.eof(); rs.moveNext()) {
         QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << (rs.value(i).isNull() ? QStringLiteral("NULL") : rs.value(i).toString());
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            // A money column reads as a decimal of four places, a view's
+            // computed one as a plain number: they compare by value.
+            const QVariant v = rs.value(i);
+            const bool number =
+                v.metaType() == QMetaType::fromType<kelvo::Decimal>() || v.typeId() == QMetaType::Double;
+            fields << (v.isNull() ? QStringLiteral("NULL")
+                       : number   ? QString::number(v.toDouble(), 'g', 15)
+                                  : v.toString());
+        }
         out << fields.join(u'|');
     }
     return out;

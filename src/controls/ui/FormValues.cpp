@@ -11,6 +11,8 @@
 #include "front/ui/Windows.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlDialect.h"
+#include "text/Number.h"
+#include "text/PersianText.h"
 #include "text/TextPrimitives.h"
 
 #include <QAbstractListModel>
@@ -57,10 +59,14 @@ private:
 
 namespace {
 
-// The numeric value of a text as a statement writes it.
+// The numeric value of a text as a statement writes it: a number's exact
+// digits, else the text's leading number.
 QString NumericValue(const QString& text)
 {
-    return QString::number(text::LeadingNumber(text.trimmed()), 'g', 17);
+    const QString digits = text::AsciiDigits(text).trimmed();
+    if (const std::optional<Number> number = text::IsNumber(digits) ? Number::Parse(digits) : std::nullopt)
+        return number->toText();
+    return QString::number(text::LeadingNumber(digits), 'g', 17);
 }
 
 } // namespace

@@ -12,11 +12,27 @@
 
 namespace kelvo::db {
 
-// What a result column holds, as far as the database says.
-enum class ColumnType { Unknown, Integer, Real, Text, Date, Blob };
+// What a result column holds, as far as the database says: its kind, and a
+// decimal column's scale (decimal(18,2) is Decimal at scale 2; money is
+// Decimal at scale 4, marked as money).
+struct ColumnType {
+    enum Kind : quint8 { Unknown, Integer, Real, Text, Date, Blob, Decimal };
+    Kind kind = Unknown;
+    qint8 scale = 0;
+    bool money = false;
+
+    constexpr ColumnType(Kind kind = Unknown, int scale = 0, bool money = false)
+        : kind(kind), scale(qint8(scale)), money(money)
+    {
+    }
+    friend constexpr bool operator==(const ColumnType&, const ColumnType&) = default;
+    // Whether the column holds numbers (whole, decimal or float).
+    constexpr bool isNumeric() const { return kind == Integer || kind == Real || kind == Decimal; }
+};
 
 // The column type of a declared SQL type name ("int", "nvarchar(50)",
-// "money", "datetime"); Unknown for none.
+// "decimal(18,2)", "money", "datetime"); Unknown for none. A decimal or
+// numeric without a scale has scale 0, money 4.
 ColumnType ColumnTypeOfDeclared(const QString& declaredType);
 
 // A stream of result rows. fetch() fills row with the next row's values

@@ -27,8 +27,15 @@ ColumnType ColumnTypeOfDeclared(const QString& declaredType)
         return ColumnType::Text;
     if (t.contains(QLatin1String("int")) || t == QLatin1String("bit"))
         return ColumnType::Integer;
-    if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("float")) || t.contains(QLatin1String("doub")) ||
-        t.contains(QLatin1String("money")) || t.contains(QLatin1String("dec")) || t.contains(QLatin1String("num")))
+    if (t.contains(QLatin1String("money")))
+        return {ColumnType::Decimal, 4, true};
+    if (t.startsWith(QLatin1String("dec")) || t.startsWith(QLatin1String("num"))) {
+        // "decimal(18,2)": the scale follows the comma.
+        const qsizetype comma = t.indexOf(u',');
+        const int scale = comma < 0 ? 0 : t.mid(comma + 1).remove(u')').trimmed().toInt();
+        return {ColumnType::Decimal, std::clamp(scale, 0, Decimal::kMaxDigits)};
+    }
+    if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("float")) || t.contains(QLatin1String("doub")))
         return ColumnType::Real;
     if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("binary")) || t.contains(QLatin1String("image")))
         return ColumnType::Blob;

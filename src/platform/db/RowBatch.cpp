@@ -2,6 +2,7 @@
 
 #include "platform/VariantKinds.h"
 #include "platform/db/DbError.h"
+#include "text/Number.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -77,18 +78,18 @@ void RowBatch::Column::widen(int to, qsizetype reserveRows)
     width = to;
 }
 
-void RowBatch::Column::store(CellKind kind, qint64 value, qsizetype reserveRows)
+void RowBatch::Column::store(quint8 tag, qint64 value, qsizetype reserveRows)
 {
     if (count == 0) {
-        uniform = kind;
-    } else if (kinds.empty() && kind != uniform) {
-        kinds.reserve(size_t(std::max(count + 1, reserveRows)));
-        kinds.assign(size_t(count), quint8(uniform));
+        uniform = tag;
+    } else if (tags.empty() && tag != uniform) {
+        tags.reserve(size_t(std::max(count + 1, reserveRows)));
+        tags.assign(size_t(count), uniform);
     }
-    if (!kinds.empty())
-        kinds.push_back(quint8(kind));
+    if (!tags.empty())
+        tags.push_back(tag);
     // A NULL takes the width there is; a number or text may need more.
-    const int needed = kind == CellKind::Real ? 8 : kind == CellKind::Null ? 0 : WidthOf(value);
+    const int needed = tag == quint8(CellKind::Real) ? 8 : tag == quint8(CellKind::Null) ? 0 : WidthOf(value);
     if (needed > width)
         widen(needed, reserveRows);
     if (width > 0) {
@@ -134,8 +135,8 @@ qint64 RowBatch::Column::intern(QByteArrayView bytes)
 
 void RowBatch::Column::clear()
 {
-    uniform = CellKind::Null;
-    kinds.clear();
+    uniform = 0;
+    tags.clear();
     width = 0;
     payload.clear();
     count = 0;
@@ -169,7 +170,7 @@ void RowBatch::shrink()
 {
     m_reserve = 0;
     for (Column& c : m_cols) {
-        c.kinds.shrink_to_fit();
+        c.tags.shrink_to_fit();
         c.payload.shrink_to_fit();
         c.ends.shrink_to_fit();
         c.pool.squeeze();
@@ -182,15 +183,15 @@ qsizetype RowBatch::byteSize() const
 {
     qsizetype bytes = qsizetype(m_cols.capacity() * sizeof(Column));
     for (const Column& c : m_cols)
-        bytes += qsizetype(c.kinds.capacity() + c.payload.capacity() + c.ends.capacity() * sizeof(quint32) +
+        bytes += qsizetype(c.tags.capacity() + c.payload.capacity() + c.ends.capacity() * sizeof(quint32) +
                            c.lookup.capacity() * sizeof(quint32)) +
                  c.pool.capacity();
     return bytes;
 }
 
-void RowBatch::push(CellKind kind, qint64 value)
+void RowBatch::push(quint8 tag, qint64 value)
 {
-    m_cols[size_t(m_next)].store(kind, value, m_reserve);
+    m_cols[size_t(m_next)].store(tag, value, m_reserve);
     ++m_cells;
     if (++m_next == m_columns)
         m_next = 0;
@@ -209,44 +210,74 @@ void RowBatch::appendText(const QString& text)
     appendText(utf8.constData(), utf8.size());
 }
 
-void RowBatch::appendBytes(CellKind kind, const char* data, qsizetype length)
+void RowBatch::appendBytes(quint8 tag, const char* data, qsizetype length)
 {
     if (length < 0)
         throw DbError(QStringLiteral("A cell cannot have a negative length."));
-    push(kind, m_cols[size_t(m_next)].intern(QByteArrayView(data, length)));
+    push(tag, m_cols[size_t(m_next)].intern(QByteArrayView(data, length)));
+}
+
+void RowBatch::appendDecimal(const Decimal& value)
+{
+    const Decimal::Coefficient c = value.coefficient();
+    if (c >= std::numeric_limits<qint64>::min() && c <= std::numeric_limits<qint64>::max()) {
+        push(quint8(kDecimalTag + value.scale()), qint64(c));
+        return;
+    }
+    char bytes[sizeof c];
+    std::memcpy(bytes, &c, sizeof c);
+    appendBytes(quint8(kWideDecimalTag + value.scale()), bytes, sizeof c);
+}
+
+Decimal RowBatch::decimal(qsizetype row, int column) const
+{
+    const quint8 tag = m_cols[size_t(column)].tag(row);
+    if (tag < kDecimalTag)
+        return {};
+    if (tag < kWideDecimalTag)
+        return *Decimal::Of(raw(row, column), tag - kDecimalTag);
+    Decimal::Coefficient c = 0;
+    std::memcpy(&c, pooled(row, column).data(), sizeof c);
+    return *Decimal::Of(c, tag - kWideDecimalTag);
+}
+
+QByteArrayView RowBatch::pooled(qsizetype row, int column) const
+{
+    const Column& c = m_cols[size_t(column)];
+    return c.textAt(c.load(row));
 }
 
 void RowBatch::appendCell(const RowBatch& from, qsizetype row, int column)
 {
-    const CellKind kind = from.kind(row, column);
-    if (kind == CellKind::Text || kind == CellKind::Blob) {
-        const QByteArrayView b = from.bytes(row, column);
-        appendBytes(kind, b.data(), b.size());
+    const quint8 tag = from.m_cols[size_t(column)].tag(row);
+    if (Pooled(tag)) {
+        const QByteArrayView b = from.pooled(row, column);
+        appendBytes(tag, b.data(), b.size());
     } else {
-        push(kind, from.raw(row, column));
+        push(tag, from.raw(row, column));
     }
 }
 
 bool RowBatch::sameCell(qsizetype row, int column, const RowBatch& other, qsizetype otherRow, int otherColumn) const
 {
-    const CellKind kind = this->kind(row, column);
-    if (kind != other.kind(otherRow, otherColumn))
+    const quint8 tag = m_cols[size_t(column)].tag(row);
+    if (tag != other.m_cols[size_t(otherColumn)].tag(otherRow))
         return false;
-    if (kind == CellKind::Text || kind == CellKind::Blob)
-        return bytes(row, column) == other.bytes(otherRow, otherColumn);
-    return kind == CellKind::Null || raw(row, column) == other.raw(otherRow, otherColumn);
+    if (Pooled(tag))
+        return pooled(row, column) == other.pooled(otherRow, otherColumn);
+    return tag == quint8(CellKind::Null) || raw(row, column) == other.raw(otherRow, otherColumn);
 }
 
 void RowBatch::appendCellKey(QByteArray& key, qsizetype row, int column) const
 {
-    const CellKind kind = this->kind(row, column);
-    key.append(char(kind));
-    if (kind == CellKind::Text || kind == CellKind::Blob) {
-        const QByteArrayView b = bytes(row, column);
+    const quint8 tag = m_cols[size_t(column)].tag(row);
+    key.append(char(tag));
+    if (Pooled(tag)) {
+        const QByteArrayView b = pooled(row, column);
         const quint32 length = quint32(b.size());
         key.append(reinterpret_cast<const char*>(&length), sizeof length);
         key.append(b.data(), b.size());
-    } else if (kind != CellKind::Null) {
+    } else if (tag != quint8(CellKind::Null)) {
         const qint64 value = raw(row, column);
         key.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
@@ -256,6 +287,8 @@ void RowBatch::appendValue(const QVariant& v)
 {
     if (v.isNull())
         appendNull();
+    else if (v.metaType() == QMetaType::fromType<Decimal>())
+        appendDecimal(v.value<Decimal>());
     else if (IsIntegerValue(v) || v.typeId() == QMetaType::Bool)
         appendInteger(v.toLongLong());
     else if (IsRealValue(v))
@@ -281,11 +314,10 @@ double RowBatch::real(qsizetype row, int column) const
 
 QByteArrayView RowBatch::bytes(qsizetype row, int column) const
 {
-    const Column& c = m_cols[size_t(column)];
-    const CellKind k = c.kind(row);
+    const CellKind k = kind(row, column);
     if (k != CellKind::Text && k != CellKind::Blob)
         return {};
-    return c.textAt(c.load(row));
+    return pooled(row, column);
 }
 
 QVariant RowBatch::value(qsizetype row, int column) const
@@ -301,6 +333,8 @@ QVariant RowBatch::value(qsizetype row, int column) const
         return QString::fromUtf8(bytes(row, column));
     case CellKind::Blob:
         return bytes(row, column).toByteArray();
+    case CellKind::Decimal:
+        return decimal(row, column).toVariant();
     }
     return {};
 }
@@ -318,13 +352,15 @@ QString RowBatch::text(qsizetype row, int column) const
         return QString::fromUtf8(bytes(row, column));
     case CellKind::Blob:
         return QString::fromLatin1(bytes(row, column).toByteArray().toHex());
+    case CellKind::Decimal:
+        return decimal(row, column).toText();
     }
     return {};
 }
 
 QString RealText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return Number::Float(value).toText();
 }
 
 } // namespace kelvo::db

@@ -88,7 +88,7 @@ FormRowColors::FormRowColors(front::Session& session, front::Prompter& prompter,
         m_fore->setChecked(stored.type & 1);
         m_back->setChecked(stored.type & 2);
         for (const RowColourRule::Value& v : stored.values)
-            addRow(db::RealText(v.value), v.foreColor, v.backColor);
+            addRow(v.value.toText(), v.foreColor, v.backColor);
         m_column->setCurrentIndex(m_column->findData(stored.gridColumn));
     });
     // A report without colours shows one empty row and nothing ticked.
@@ -170,7 +170,7 @@ RowColourRule FormRowColors::rule() const
         const QString value = text::AsciiDigits(m_values->item(r, 1)->text()).trimmed();
         if (value.isEmpty())
             continue;
-        rule.values.append({text::LeadingNumber(value), m_values->item(r, 2)->data(kColourRole).toUInt(),
+        rule.values.append({Number::Parse(value).value_or(Number()), m_values->item(r, 2)->data(kColourRole).toUInt(),
                             m_values->item(r, 3)->data(kColourRole).toUInt()});
     }
     return rule;

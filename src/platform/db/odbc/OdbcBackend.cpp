@@ -102,6 +102,9 @@ QVariant bindable(const QVariant& v)
 {
     if (!v.isValid())
         return QVariant(QMetaType::fromType<QString>());
+    // A decimal goes as its exact digits, which the server reads as a number.
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toText();
     return v;
 }
 
@@ -208,7 +211,7 @@ public:
             if (m_query->next()) {
                 row.clear();
                 for (int i = 0; i < m_columns.size(); ++i)
-                    row.append(m_query->isNull(i) ? QVariant() : m_query->value(i));
+                    row.append(m_query->isNull(i) ? QVariant() : valueOf(i));
                 return true;
             }
             cancelled = running.cancelled();
@@ -244,13 +247,50 @@ private:
         m_types.clear();
         for (int i = 0; i < record.count(); ++i) {
             m_columns << record.fieldName(i);
-            m_types << TypeOf(record.field(i).metaType());
+            m_types << TypeOf(record.field(i));
         }
     }
 
-    static ColumnType TypeOf(QMetaType type)
+    // A cell as the column's type holds it. Under the high precision the
+    // query is run with, the driver hands decimals (and floats) over as the
+    // server's digits: a decimal is read from them exactly, at the column's
+    // scale; digits past 38 stay the text they are.
+    QVariant valueOf(int i) const
     {
-        switch (type.id()) {
+        const QVariant v = m_query->value(i);
+        if (v.typeId() != QMetaType::QString)
+            return v;
+        const ColumnType type = m_types[i];
+        if (type.kind == ColumnType::Decimal) {
+            // A server that states too small a scale (an unconstrained
+            // numeric) loses no digit by it.
+            const std::optional<Decimal> exact = Decimal::Parse(QStringView(v.toString()).trimmed());
+            const std::optional<Decimal> scaled = exact ? exact->widened(type.scale) : std::nullopt;
+            return scaled ? scaled->toVariant() : v;
+        }
+        if (type.kind == ColumnType::Real) {
+            bool ok = false;
+            const double real = v.toString().trimmed().toDouble(&ok);
+            return ok ? QVariant(real) : v;
+        }
+        return v;
+    }
+
+    static ColumnType TypeOf(const QSqlField& field)
+    {
+        // The driver names the column's SQL type; decimals and money are
+        // exact numbers with the scale it gives.
+        switch (field.typeID()) {
+        case SQL_DECIMAL:
+        case SQL_NUMERIC: {
+            // SQL Server's money and smallmoney come as decimal(19,4) and (10,4).
+            const int scale = std::clamp(field.precision(), 0, Decimal::kMaxDigits);
+            return {ColumnType::Decimal, scale, scale == 4 && (field.length() == 19 || field.length() == 10)};
+        }
+        default:
+            break;
+        }
+        switch (field.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
@@ -293,6 +333,7 @@ public:
     std::unique_ptr<Cursor> query(const QString& sql, const QVariantList& params) override
     {
         auto q = std::make_unique<QSqlQuery>(m_session->db);
+        q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         run(*q, sql, sql, params);
         // Counts of rows changed before the first rows (a procedure's inner
         // statements) are skipped over to the rows themselves.

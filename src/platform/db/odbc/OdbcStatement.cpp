@@ -179,7 +179,22 @@ void OdbcStatement::bind(int index, const Parameter& p, Bound& b)
             b.indicator = bytes.size();
         break;
     }
-    default: { // text, and any other value as its text
+    default:
+        if (p.value.metaType() == QMetaType::fromType<Decimal>()) {
+            // A decimal goes as its exact digits, typed with its precision and scale.
+            const Decimal d = p.value.value<Decimal>();
+            b.cType = SQL_C_CHAR;
+            sqlType = SQL_DECIMAL;
+            const QByteArray text = QByteArray::fromStdString(d.toString());
+            b.buffer = text + QByteArray(output ? 48 : 1, '\0');
+            columnSize = SQLULEN(Decimal::kMaxDigits);
+            digits = SQLSMALLINT(d.scale());
+            if (input && !null)
+                b.indicator = text.size();
+            break;
+        }
+        [[fallthrough]];
+    case QMetaType::QString: { // text, and any other value as its text
         b.cType = SQL_C_WCHAR;
         const QString text = p.value.toString();
         sqlType = text.size() > kShortTextLimit ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
@@ -247,7 +262,7 @@ bool OdbcStatement::nextRowSet()
                     fail();
                 const QString columnName = QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
                                                               qMin<qsizetype>(nameLength, std::size(name) - 1));
-                m_columnInfo.push_back(Column{columnName, type});
+                m_columnInfo.push_back(Column{columnName, type, scale});
                 m_columns << columnName;
             }
             return true;
@@ -273,7 +288,7 @@ bool OdbcStatement::fetch(QVariantList& row)
         fail();
     row.clear();
     for (size_t i = 0; i < m_columnInfo.size(); ++i)
-        row.append(columnValue(int(i) + 1, m_columnInfo[i].sqlType));
+        row.append(columnValue(int(i) + 1, m_columnInfo[i]));
     return true;
 }
 
@@ -309,8 +324,9 @@ QByteArray OdbcStatement::readLong(int index, short cType, int terminatorSize)
     return value;
 }
 
-QVariant OdbcStatement::columnValue(int index, short sqlType)
+QVariant OdbcStatement::columnValue(int index, const Column& column)
 {
+    const short sqlType = column.sqlType;
     SQLLEN indicator = 0;
     auto get = [&](SQLSMALLINT cType, void* target, SQLLEN size) {
         if (!SQL_SUCCEEDED(SQLGetData(m_statement, SQLUSMALLINT(index), cType, target, size, &indicator)))
@@ -331,11 +347,20 @@ QVariant OdbcStatement::columnValue(int index, short sqlType)
     }
     case SQL_REAL:
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_DECIMAL:
-    case SQL_NUMERIC: {
+    case SQL_DOUBLE: {
         double v = 0;
         return get(SQL_C_DOUBLE, &v, sizeof(v)) ? QVariant(v) : QVariant();
+    }
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: {
+        // The server's digits, read exactly at the column's scale; past 38
+        // digits they stay text.
+        const QByteArray digits = readLong(index, SQL_C_CHAR, 1);
+        if (digits.isNull())
+            return {};
+        const std::optional<Decimal> exact = Decimal::Parse(std::string_view(digits.trimmed().toStdString()));
+        const std::optional<Decimal> scaled = exact ? exact->widened(column.scale) : std::nullopt;
+        return scaled ? scaled->toVariant() : QVariant(QString::fromLatin1(digits.trimmed()));
     }
     case SQL_TYPE_DATE:
     case SQL_DATE: {
@@ -382,6 +407,11 @@ QVariant OdbcStatement::output(int index) const
         return qlonglong(valueOf<SQLBIGINT>(b.buffer));
     case SQL_C_DOUBLE:
         return valueOf<double>(b.buffer);
+    case SQL_C_CHAR: {
+        const QByteArray digits = b.buffer.left(qBound<qsizetype>(0, b.indicator, b.buffer.size() - 1));
+        const std::optional<Decimal> exact = Decimal::Parse(std::string_view(digits.toStdString()));
+        return exact ? exact->toVariant() : QVariant(QString::fromLatin1(digits));
+    }
     case SQL_C_TYPE_TIMESTAMP:
         return dateTimeOf(valueOf<SQL_TIMESTAMP_STRUCT>(b.buffer));
     case SQL_C_BINARY:

@@ -57,11 +57,12 @@ private:
     struct Column {
         QString name;
         short sqlType = 0;
+        short scale = 0; // a decimal's
     };
 
     [[noreturn]] void fail() const;
     void bind(int index, const Parameter& parameter, Bound& bound);
-    QVariant columnValue(int index, short sqlType);
+    QVariant columnValue(int index, const Column& column);
     QByteArray readLong(int index, short cType, int terminatorSize);
 
     void* m_statement = nullptr;

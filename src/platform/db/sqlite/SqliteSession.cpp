@@ -49,18 +49,14 @@ public:
         : m_keep(backend.weak_from_this().lock()), m_backend(backend), m_statement(statement), m_stmt(statement->stmt),
           m_columns(statement->columns)
     {
+        for (int i = 0; i < m_columns.size(); ++i)
+            m_types << ColumnTypeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)));
     }
     ~SqliteCursor() override { finish(); }
 
     const QStringList& columns() const override { return m_columns; }
 
-    QList<ColumnType> columnTypes() const override
-    {
-        QList<ColumnType> types;
-        for (int i = 0; i < m_columns.size(); ++i)
-            types << ColumnTypeOfDeclared(QString::fromUtf8(sqlite3_column_decltype(m_stmt, i)));
-        return types;
-    }
+    QList<ColumnType> columnTypes() const override { return m_types; }
 
     bool fetch(QVariantList& row) override
     {
@@ -68,8 +64,12 @@ public:
             return false;
         const int n = int(m_columns.size());
         row.resize(n);
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             row[i] = ColumnValue(m_stmt, i);
+            if (m_types[i].kind == ColumnType::Decimal)
+                if (const std::optional<Decimal> d = DecimalCell(i))
+                    row[i] = d->toVariant();
+        }
         return true;
     }
 
@@ -80,6 +80,11 @@ public:
         qsizetype fetched = 0;
         while (fetched < maxRows && step()) {
             for (int i = 0; i < n; ++i) {
+                if (m_types[i].kind == ColumnType::Decimal)
+                    if (const std::optional<Decimal> d = DecimalCell(i)) {
+                        batch.appendDecimal(*d);
+                        continue;
+                    }
                 switch (sqlite3_column_type(m_stmt, i)) {
                 case SQLITE_INTEGER:
                     batch.appendInteger(sqlite3_column_int64(m_stmt, i));
@@ -105,6 +110,29 @@ public:
     }
 
 private:
+    // A cell of a decimal column as the decimal at its scale. The store
+    // keeps such a value as a number (a float when it has decimals), which
+    // rounds back to the decimal it was given; none for a NULL or a text
+    // that is no number, and past 38 digits.
+    std::optional<Decimal> DecimalCell(int i) const
+    {
+        const int scale = m_types[i].scale;
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            return Decimal::Integer(sqlite3_column_int64(m_stmt, i)).rescaled(scale);
+        case SQLITE_FLOAT:
+            return Decimal::FromDouble(sqlite3_column_double(m_stmt, i), scale);
+        case SQLITE_TEXT: {
+            const std::optional<Decimal> d =
+                Decimal::Parse(std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i)),
+                                                size_t(sqlite3_column_bytes(m_stmt, i))));
+            return d ? d->rescaled(scale) : std::nullopt;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+
     // Moves to the next row; false after the last one.
     bool step()
     {
@@ -136,6 +164,7 @@ private:
     PreparedStatement* m_statement;
     sqlite3_stmt* m_stmt;
     QStringList m_columns; // copied, so it outlives a one-use statement
+    QList<ColumnType> m_types;
 };
 
 // Steps a statement to its end; its rows when kept.
@@ -501,6 +530,12 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
     }
     if (IsRealValue(v)) {
         sqlite3_bind_double(stmt, index, v.toDouble());
+        return;
+    }
+    // A decimal goes as its exact digits; a number column takes them as a number.
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const std::string digits = v.value<Decimal>().toString();
+        sqlite3_bind_text(stmt, index, digits.data(), int(digits.size()), SQLITE_TRANSIENT);
         return;
     }
     switch (v.typeId()) {
