@@ -159,6 +159,8 @@ inline const QString kOtherResultSetsNote = QStringLiteral("روال %1 مجمو
 // A workbook whose cells could not hold some texts whole.
 inline const QString kCutTextsNote =
     QStringLiteral("متن %1 خانه از ۳۲۷۶۷ نويسه بلندتر بود و در فايل اكسل با «…» بريده شد.");
+inline const QString kStillRunningMessage =
+    QStringLiteral("گزارش هنوز در حال اجراست. پس از رسيدن آخرين سطر و سطر جمع، دوباره فرمان را بدهيد.");
 inline const QString kLongNumbersNote =
     QStringLiteral("%1 عدد بيش از ۱۵ رقم داشت و در فايل اكسل به صورت متن نوشته شد تا هيچ رقمي از دست نرود.");
 

@@ -7,6 +7,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
 #include "presentation/CsvSink.h"
+#include "presentation/Messages.h"
 #include "presentation/PdfSink.h"
 #include "presentation/ReportExport.h"
 #include "presentation/ResultModel.h"
@@ -430,4 +431,25 @@ TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
     EXPECT_TRUE(last.contains("459"));
     EXPECT_TRUE(last.contains(plain("جمع")));
     EXPECT_FALSE(page(2).contains(plain(headings[59])));
+}
+
+// Files and paper take the whole report with its totals: while the rows
+// still come, the export is disabled, and a door that asks anyway is told
+// to wait.
+TEST_F(OneReport, ExportAndPrintWaitForTheLastRow)
+{
+    db().execute("update tblKelvoReport set SQLQuery = ? where ID = 2",
+                 {"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                  "SELECT i FROM n"});
+    control.RunReport(kInvoices);
+    ASSERT_TRUE(control.isRunning());
+    auto* exportButton = control.findChild<QToolButton*>("cmdExport");
+    ASSERT_TRUE(exportButton);
+    EXPECT_FALSE(exportButton->isEnabled());
+    control.chooseExport(ExportFormat::Csv);
+    ASSERT_FALSE(prompter.entries().isEmpty());
+    EXPECT_EQ(prompter.last().text, kStillRunningMessage);
+    control.cancel();
+    test::WaitForRun(control);
+    EXPECT_TRUE(exportButton->isEnabled());
 }

@@ -273,6 +273,9 @@ void KelvoReport::startRun(const RunStatement& statement)
     });
     m_clock.start();
     m_cancel->setEnabled(true);
+    // Files and paper take the whole report, with its totals: not before
+    // its last row came.
+    m_export->setEnabled(false);
     showProgress(0);
     run->start(m_connection);
 }
@@ -285,6 +288,7 @@ void KelvoReport::showProgress(qint64 rows)
 void KelvoReport::ended(const QString& status)
 {
     m_cancel->setEnabled(false);
+    m_export->setEnabled(true);
     m_progress->setText(status);
     // A run again after a button keeps the current row where it still is.
     if (m_keptRow >= 0 && m_keptRow < m_model->rowCount())
@@ -425,8 +429,18 @@ void KelvoReport::printTo(QPagedPaintDevice& device)
     pages.finish();
 }
 
+bool KelvoReport::refusedWhileRunning()
+{
+    if (!isRunning())
+        return false;
+    m_prompter.ShowMessage(kExportCaption, kStillRunningMessage);
+    return true;
+}
+
 void KelvoReport::printPreview()
 {
+    if (refusedWhileRunning())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, this);
@@ -438,6 +452,8 @@ void KelvoReport::printPreview()
 
 void KelvoReport::chooseExport(ExportFormat format)
 {
+    if (refusedWhileRunning())
+        return;
     struct Kind {
         const char* suffix;
         const char* filter;

@@ -109,6 +109,9 @@ Q_SIGNALS:
     void runEnded();
 
 private:
+    // Says that the report still runs, when it does: files and paper wait
+    // for its end.
+    bool refusedWhileRunning();
     void run(qint32 reportID, const ParameterValues& fed, bool askAlways);
     void startRun(const RunStatement& statement);
     // Lets go of the run shown: cancelled, cut off from the grid, deleted later.
