@@ -148,7 +148,8 @@ CREATE TABLE tblKelvoReportLayout (
     MergeType     int,
     TransposeType int,
     MakeSum       bit,
-    MakeAverage   bit
+    MakeAverage   bit,
+    NumberFormat  nvarchar(20)
 )
 GO
 CREATE INDEX IX_tblKelvoReportLayout_Report ON tblKelvoReportLayout (ReportID, ColumnNumber)
@@ -160,7 +161,8 @@ CREATE TABLE tblKelvoReportTranspose (
     Alignment           int,
     Width               int,
     MergeType           int,
-    InvisibleInTextFile bit
+    InvisibleInTextFile bit,
+    NumberFormat        nvarchar(20)
 )
 GO
 CREATE INDEX IX_tblKelvoReportTranspose_Report ON tblKelvoReportTranspose (ReportID, ColumnNumber)

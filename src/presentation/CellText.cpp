@@ -84,6 +84,39 @@ NumberStyle NumberStyle::OfUser()
     return {front::PersianDigitsChosen()};
 }
 
+QString NumberFormatText(const NumberFormat& format)
+{
+    QString text = format.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (format.decimals < 0)
+        text += QStringLiteral(".*");
+    else if (format.decimals > 0)
+        text += u'.' + QString(format.decimals, u'0');
+    return text;
+}
+
+std::optional<NumberFormat> ParseNumberFormat(QStringView text)
+{
+    NumberFormat format;
+    QStringView rest = text.trimmed();
+    format.grouped = rest.startsWith(u"#,##0");
+    if (!format.grouped && !rest.startsWith(u'0'))
+        return std::nullopt;
+    rest = rest.mid(format.grouped ? 5 : 1);
+    if (rest.isEmpty()) {
+        format.decimals = 0;
+        return format;
+    }
+    if (rest == u".*") {
+        format.decimals = -1;
+        return format;
+    }
+    if (!rest.startsWith(u'.') || rest.size() - 1 > Decimal::kMaxDigits ||
+        !std::all_of(rest.begin() + 1, rest.end(), [](QChar c) { return c == u'0'; }))
+        return std::nullopt;
+    format.decimals = int(rest.size()) - 1;
+    return format;
+}
+
 int NumberFormat::placesOf(const Decimal& value) const
 {
     if (decimals >= 0)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How a cell reads in the grid and on paper. Files that are read by
 // programs (CSV) keep the raw values.
 namespace kelvo::presentation {
@@ -27,6 +29,12 @@ struct NumberFormat {
     // The places an exact value shows.
     int placesOf(const Decimal& value) const;
 };
+
+// A number format as the layout stores it: "#,##0" (grouped) or "0", then
+// "." and one "0" a place, or ".*" for the value's own places: "#,##0.00",
+// "0", "#,##0.*". None for any other text.
+QString NumberFormatText(const NumberFormat& format);
+std::optional<NumberFormat> ParseNumberFormat(QStringView text);
 
 // A number never with an exponent, with the format's grouping and places: a
 // decimal with its scale's digits ("0.50"), a float with as few decimals as

@@ -101,6 +101,9 @@ inline const QString kAlignCentre = QStringLiteral("وسطچين");
 inline const QString kAlignRight = QStringLiteral("راستچين");
 inline const QString kInvisibleInTextFileCaption = QStringLiteral("غير قابل مشاهده در هنگام تهيه فايل تكست");
 inline const QString kGridRowHeightLabel = QStringLiteral("پهناي هر رديف");
+inline const QString kGroupedDigitsCaption = QStringLiteral("جدا كردن سه رقم سه رقم");
+inline const QString kDecimalsLabel = QStringLiteral("تعداد رقم اعشار");
+inline const QString kOwnPlacesCaption = QStringLiteral("همانند مقدار");
 inline const QString kWidthTooLargeMessage = QStringLiteral("اندازه ستون بايد عددي از 0 تا 32767 باشد.");
 
 // Distribution into columns.

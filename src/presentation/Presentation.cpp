@@ -107,6 +107,10 @@ Presentation PresentationOf(const ReportDefinition& definition, const QStringLis
         column.width = l.width;
         column.summed = l.makeSum;
         column.hiddenInText = distributed && l.invisibleInTextFile;
+        if (l.number) {
+            column.number = *l.number;
+            column.numberChosen = true;
+        }
     }
     return p;
 }

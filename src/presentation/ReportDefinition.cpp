@@ -131,6 +131,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);
         l.transposeType = IntOr(rs, QStringLiteral("TransposeType"), 0);
         l.makeSum = rs.isSet(QStringLiteral("MakeSum"));
+        l.number = StoredNumberFormat(rs);
         d.layout.append(l);
     }
     for (const StoredExpression& stored : LoadExpressions(db, reportID))
@@ -143,6 +144,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         l.width = IntOr(rs, QStringLiteral("Width"), 1000);
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);
         l.invisibleInTextFile = rs.isSet(QStringLiteral("InvisibleInTextFile"));
+        l.number = StoredNumberFormat(rs);
         d.transposeLayout.append(l);
     }
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportDistributionOrder(), {reportID}); !rs.eof();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/CellText.h"
+
 #include "presentation/ChartData.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
@@ -59,6 +61,9 @@ struct ColumnLayout {
     int transposeType = 0;
     bool makeSum = false;
     bool invisibleInTextFile = false; // the distributed presentation only
+    // How its numbers read, when the layout stores a choice (an optional
+    // column: an older repository has none).
+    std::optional<NumberFormat> number;
 };
 
 // One parameter of a called report fed from the calling report: from the

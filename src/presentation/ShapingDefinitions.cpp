@@ -160,6 +160,22 @@ void SaveExpressions(db::Connection& db, qint32 reportID, const QList<StoredExpr
     transaction.commit();
 }
 
+std::optional<NumberFormat> StoredNumberFormat(const db::Recordset& row)
+{
+    const QString field = QStringLiteral("NumberFormat");
+    return row.hasField(field) ? ParseNumberFormat(row.text(field)) : std::nullopt;
+}
+
+bool HasNumberFormats(db::Connection& db)
+{
+    try {
+        db.openRecordset(repository::shaping::NumberFormatColumns(), {}, db::CursorType::ForwardOnly);
+        return true;
+    } catch (const db::DbError&) {
+        return false; // a repository without the column
+    }
+}
+
 QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, LayoutKind presentation)
 {
     const auto number = [](const db::Recordset& rs, const char* name) {
@@ -180,6 +196,7 @@ QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, Layo
         } else {
             f.invisibleInTextFile = number(rs, "InvisibleInTextFile") != 0;
         }
+        f.number = StoredNumberFormat(rs);
         formats.insert(rs.value(QStringLiteral("ColumnNumber")).toInt(), f);
     }
     return formats;
@@ -206,6 +223,7 @@ void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, c
                  std::optional<int> gridRowHeight)
 {
     const QString table = LayoutTable(presentation);
+    const bool numberFormats = HasNumberFormats(db);
     db::Transaction transaction(db);
     db.execute(repository::shaping::DeleteLayoutRows(table), {reportID});
     for (int i = 0; i < formats.size(); ++i) {
@@ -216,6 +234,8 @@ void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, c
         else
             values << (f.invisibleInTextFile ? 1 : 0);
         db.execute(repository::shaping::InsertFormatRow(table), values);
+        if (numberFormats && f.number)
+            db.execute(repository::shaping::UpdateNumberFormat(table), {NumberFormatText(*f.number), reportID, i + 1});
     }
     if (gridRowHeight)
         db.execute(repository::shaping::UpdateGridRowHeight(), {*gridRowHeight, reportID});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/CellText.h"
 #include "presentation/ChartData.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
@@ -13,7 +14,8 @@
 
 namespace kelvo::db {
 class Connection;
-}
+class Recordset;
+} // namespace kelvo::db
 
 // What the shaping windows read and write for a report: the per-column rows
 // of its two presentations, its merge, its row colours and its row
@@ -65,17 +67,24 @@ struct ColumnFormat {
     int alignment = 4;
     int width = 1000;
     int mergeType = 0;
-    int transposeType = 0;            // the normal presentation only
-    bool makeSum = false;             // the normal presentation only
-    bool invisibleInTextFile = false; // the distributed presentation only
+    int transposeType = 0;              // the normal presentation only
+    bool makeSum = false;               // the normal presentation only
+    bool invisibleInTextFile = false;   // the distributed presentation only
+    std::optional<NumberFormat> number; // none: the type's default
 };
+// A layout row's number format; none when it stores no choice, or the
+// repository has no NumberFormat column (it is optional).
+std::optional<NumberFormat> StoredNumberFormat(const db::Recordset& row);
+// Whether the repository's layout tables have the NumberFormat column.
+bool HasNumberFormats(db::Connection& db);
 // The stored formats by grid column.
 QHash<int, ColumnFormat> StoredFormats(db::Connection& db, qint32 reportID, LayoutKind presentation);
 // The report's grid row height; none when the repository has no such column
 // or the report none stored.
 std::optional<int> StoredGridRowHeight(db::Connection& db, qint32 reportID, bool* columnExists = nullptr);
-// Replaces the presentation's rows by these (grid columns 1 on) and writes
-// the row height when given, in one transaction.
+// Replaces the presentation's rows by these (grid columns 1 on), with their
+// number formats where the repository has the column, and writes the row
+// height when given, in one transaction.
 void SaveFormats(db::Connection& db, qint32 reportID, LayoutKind presentation, const QList<ColumnFormat>& formats,
                  std::optional<int> gridRowHeight);
 

@@ -83,6 +83,17 @@ QString DeleteLayoutRows(const QString& table)
     return QStringLiteral("Delete %1 where Reportid=?").arg(table);
 }
 
+QString NumberFormatColumns()
+{
+    return QStringLiteral("Select NumberFormat from tblKelvoReportLayout where 1 = 0 "
+                          "union all Select NumberFormat from tblKelvoReportTranspose where 1 = 0");
+}
+
+QString UpdateNumberFormat(const QString& table)
+{
+    return QStringLiteral("Update %1 Set NumberFormat = ? Where ReportID = ? AND ColumnNumber = ?").arg(table);
+}
+
 QString InsertFormatRow(const QString& table)
 {
     if (table == QLatin1String("tblKelvoReportTranspose"))

@@ -42,6 +42,10 @@ QString DeleteLayoutRows(const QString& table);
 // Normal: bound report, column, alignment, width, merge, transpose, sum.
 // Distributed: bound report, column, alignment, width, merge, hidden.
 QString InsertFormatRow(const QString& table);
+// Selects nothing, and fails when the layout tables lack the optional
+// NumberFormat column.
+QString NumberFormatColumns();
+QString UpdateNumberFormat(const QString& table);
 // Bound: the report.
 QString GridRowHeight();
 // Bound: height, report.

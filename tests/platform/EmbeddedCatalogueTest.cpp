@@ -162,3 +162,37 @@ TEST(MasterCatalogue, ListsTheCataloguesOfTheFolder)
 }
 
 } // namespace
+
+// A catalogue an earlier version made, whose layout tables lack the number
+// format column, gains it when this version first opens it: its rows kept,
+// recorded once in the catalogue's version so that later opens only read it.
+TEST(CatalogueUpgrade, AnOlderCatalogueGainsTheLayoutColumnsOnceAndKeepsItsRows)
+{
+    QTemporaryDir dir;
+    CreateCatalogue(dir.path(), "Old");
+    const QString path = CataloguePath(dir.path(), "Old");
+    {
+        // As an earlier version left it: no NumberFormat, no version.
+        SqliteBackend old(path);
+        old.executeScript("CREATE TABLE tblKelvoReportLayout (ReportID int NOT NULL, ColumnNumber int NOT NULL, "
+                          "Alignment int, Width int, MergeType int, TransposeType int, MakeSum bit, MakeAverage bit);"
+                          "CREATE TABLE tblKelvoReportTranspose (ReportID int NOT NULL, ColumnNumber int NOT NULL, "
+                          "Alignment int, Width int, MergeType int, InvisibleInTextFile bit);"
+                          "INSERT INTO tblKelvoReportLayout VALUES (2, 1, 4, 1200, 0, 0, 1, 0);"
+                          "PRAGMA user_version = 0");
+    }
+    Connection c;
+    c.setConnectionString("Provider=SQLite;Data Source=" + dir.path() + ";Initial Catalog=Old");
+    Recordset rs = c.openRecordset("Select ReportID, Width, MakeSum, NumberFormat from tblKelvoReportLayout");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value("Width").toInt(), 1200);
+    EXPECT_TRUE(rs.value("NumberFormat").isNull());
+    c.execute("Update tblKelvoReportTranspose Set NumberFormat = '0.00' Where ReportID = 2");
+    EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 1);
+    // Opened again, the catalogue is left as it is: one such column.
+    SqliteBackend again(path);
+    QVariantList row;
+    again.query("SELECT count(*) FROM pragma_table_info('tblKelvoReportTranspose') WHERE name = 'NumberFormat'", {})
+        ->fetch(row);
+    EXPECT_EQ(row.value(0).toInt(), 1);
+}

@@ -311,6 +311,55 @@ TEST_F(ShapingWindows, ColumnFormatsAreWrittenForThePresentationShownAndKeepTheM
     EXPECT_NEAR(control.ResultGrid()->ColWidth(2), 2250, 15);
 }
 
+// A column's numbers read as the user chose. The invoice numbers, codes,
+// show ungrouped and the amounts, money, with two places until the user
+// chooses otherwise; the choice is stored with the layout and read by the
+// next run. A repository without the optional column offers no such choice
+// and still saves the rest.
+TEST_F(ShapingWindows, NumberFormatsAreChosenPerColumnAndStored)
+{
+    test::RunToEnd(control, kInvoices);
+    const ResultModel& model = *control.ResultGrid()->resultModel();
+    const QString number = model.index(0, 0).data().toString(), amount = model.index(0, 3).data().toString();
+    ASSERT_GE(number.size(), 4);
+    EXPECT_FALSE(number.contains(u',')) << number.toStdString();
+    EXPECT_TRUE(amount.endsWith(".00") && amount.contains(u',')) << amount.toStdString();
+
+    FormFormat format(session, prompter, windows, kInvoices, control);
+    auto& column = *Child<QComboBox>(format, "cmbColName");
+    auto& grouped = *Child<QCheckBox>(format, "chkGroupDigits");
+    auto& places = *Child<QComboBox>(format, "cmbDecimals");
+    column.setCurrentIndex(0);
+    EXPECT_FALSE(grouped.isChecked());
+    EXPECT_EQ(places.currentData().toInt(), -1);
+    grouped.setChecked(true);
+    column.setCurrentIndex(3);
+    EXPECT_TRUE(grouped.isChecked());
+    places.setCurrentIndex(places.findData(0));
+    Click(format, "cmdContinue");
+    ASSERT_EQ(format.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar("select NumberFormat from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 1"),
+              QVariant("#,##0.*"));
+    EXPECT_EQ(scalar("select NumberFormat from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 4"),
+              QVariant("#,##0"));
+    EXPECT_TRUE(
+        scalar("select NumberFormat from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 2").isNull());
+    test::RunToEnd(control, kInvoices);
+    EXPECT_TRUE(model.index(0, 0).data().toString().contains(u','));
+    EXPECT_EQ(model.index(0, 3).data().toString(), amount.chopped(3));
+
+    // An older repository: no choice offered, the rest saved.
+    for (const char* table : {"tblKelvoReportLayout", "tblKelvoReportTranspose"})
+        db().execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN NumberFormat").arg(table));
+    FormFormat older(session, prompter, windows, kInvoices, control);
+    EXPECT_FALSE(Child<QCheckBox>(older, "chkGroupDigits")->isVisibleTo(&older));
+    Child<QComboBox>(older, "cmbColName")->setCurrentIndex(1);
+    Child<QRadioButton>(older, "optAlign1")->click();
+    Click(older, "cmdContinue");
+    ASSERT_EQ(older.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar("select Alignment from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 2").toInt(), 1);
+}
+
 TEST_F(ShapingWindows, DistributionStoresItsColumnsAndThePreviewOrder)
 {
     test::RunToEnd(control, kInvoices);

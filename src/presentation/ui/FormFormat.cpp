@@ -7,6 +7,7 @@
 #include "front/ui/WindowParts.h"
 #include "front/ui/Windows.h"
 #include "presentation/Messages.h"
+#include "presentation/ResultModel.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 #include "text/PersianText.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int kAlignmentCodes[] = {1, 4, 7};
 constexpr int kDefaultRowHeight = 240;
 constexpr int kWidestColumn = 32767;
+// The most places a column's numbers are offered with.
+constexpr int kMostPlaces = 10;
 
 } // namespace
 
@@ -38,7 +41,8 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
     : QDialog(parent), m_session(session), m_prompter(prompter), m_windows(windows), m_commands(prompter),
       m_reportID(reportID), m_presentation(control.AlternateShown() ? LayoutKind::Distributed : LayoutKind::Normal),
       m_column(new QComboBox(this)), m_size(new QLineEdit(this)), m_rowHeight(new QLineEdit(this)),
-      m_invisible(new QCheckBox(kInvisibleInTextFileCaption, this))
+      m_invisible(new QCheckBox(kInvisibleInTextFileCaption, this)),
+      m_grouped(new QCheckBox(kGroupedDigitsCaption, this)), m_decimals(new QComboBox(this))
 {
     setObjectName(QStringLiteral("FormFormat"));
     setWindowTitle(kFormatCaption);
@@ -48,6 +52,13 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
     m_rowHeight->setObjectName(QStringLiteral("txtGridRowHeight"));
     m_invisible->setObjectName(QStringLiteral("chkInvisibleInTextFile"));
     m_invisible->setVisible(m_presentation == LayoutKind::Distributed);
+    m_grouped->setObjectName(QStringLiteral("chkGroupDigits"));
+    m_decimals->setObjectName(QStringLiteral("cmbDecimals"));
+    m_decimals->addItem(kOwnPlacesCaption, -1);
+    for (int places = 0; places <= kMostPlaces; ++places)
+        m_decimals->addItem(QString::number(places), places);
+    connect(m_grouped, &QCheckBox::toggled, this, &FormFormat::chooseNumberFormat);
+    connect(m_decimals, &QComboBox::currentIndexChanged, this, &FormFormat::chooseNumberFormat);
     auto* group = new QButtonGroup(this);
     for (const auto& [code, caption] :
          {std::pair{1, kAlignLeft}, std::pair{4, kAlignCentre}, std::pair{7, kAlignRight}}) {
@@ -82,8 +93,14 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
         alignments->addWidget(option);
     grid->addLayout(alignments, 2, 1);
     grid->addWidget(m_invisible, 3, 1);
-    grid->addWidget(front::MakeLabel(*this, kGridRowHeightLabel), 4, 0);
-    grid->addWidget(m_rowHeight, 4, 1);
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(m_grouped);
+    numbers->addWidget(front::MakeLabel(*this, kDecimalsLabel));
+    numbers->addWidget(m_decimals);
+    numbers->addStretch();
+    grid->addLayout(numbers, 4, 1);
+    grid->addWidget(front::MakeLabel(*this, kGridRowHeightLabel), 5, 0);
+    grid->addWidget(m_rowHeight, 5, 1);
     grid->setColumnStretch(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -94,17 +111,21 @@ FormFormat::FormFormat(front::Session& session, front::Prompter& prompter, front
     m_rowHeight->setText(QString::number(kDefaultRowHeight));
     m_commands.run([&] {
         const QHash<int, ColumnFormat> stored = StoredFormats(m_session.DtEn, m_reportID, m_presentation);
+        m_hasNumberFormats = HasNumberFormats(m_session.DtEn);
         for (int c = 1; c < shown.Cols(); ++c) {
             ColumnFormat f = stored.value(c);
             f.heading = shown.TextMatrix(0, c);
             f.alignment = shown.ColAlignment(c);
             f.width = shown.ColWidth(c);
             m_formats << f;
+            m_shownNumbers << shown.resultModel()->numberFormat(c - 1);
             m_column->addItem(f.heading);
         }
         if (const std::optional<int> height = StoredGridRowHeight(m_session.DtEn, m_reportID, &m_hasRowHeight))
             m_rowHeight->setText(QString::number(*height));
     });
+    m_grouped->setVisible(m_hasNumberFormats);
+    m_decimals->setVisible(m_hasNumberFormats);
     m_column->setCurrentIndex(-1);
     showColumn();
 }
@@ -128,7 +149,24 @@ void FormFormat::showColumn()
         m_alignments[i]->setAutoExclusive(true);
     }
     m_invisible->setChecked(f && f->invisibleInTextFile);
+    // A column without a stored choice shows the format the grid gives it.
+    const NumberFormat number = f ? f->number.value_or(m_shownNumbers[c]) : NumberFormat();
+    m_grouped->setChecked(number.grouped);
+    m_decimals->setCurrentIndex(std::max(0, m_decimals->findData(number.decimals)));
+    m_grouped->setEnabled(f);
+    m_decimals->setEnabled(f);
     m_showing = false;
+}
+
+void FormFormat::chooseNumberFormat()
+{
+    const int c = m_column->currentIndex();
+    if (c < 0 || m_showing)
+        return;
+    NumberFormat number;
+    number.grouped = m_grouped->isChecked();
+    number.decimals = m_decimals->currentData().toInt();
+    m_formats[c].number = number;
 }
 
 void FormFormat::save()

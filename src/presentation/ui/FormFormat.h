@@ -16,8 +16,10 @@ namespace kelvo::presentation {
 class KelvoReport;
 
 // The alignment and width of each column of the presentation on display,
-// whether a column of the distributed presentation is left out of text
-// files, and the grid's row height.
+// how its numbers read (digits grouped or not, the places), whether a
+// column of the distributed presentation is left out of text files, and the
+// grid's row height. The number format is offered where the repository
+// keeps it.
 class FormFormat final : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,8 @@ public:
 private:
     void showColumn();
     void save();
+    // The number format of the column chosen, from its controls.
+    void chooseNumberFormat();
 
     front::Session& m_session;
     front::Prompter& m_prompter;
@@ -40,10 +44,14 @@ private:
     LayoutKind m_presentation;
     QList<ColumnFormat> m_formats; // grid columns 1 on
     bool m_hasRowHeight = false;
+    bool m_hasNumberFormats = false;
+    QList<NumberFormat> m_shownNumbers; // as the grid shows each column now
     QComboBox* m_column;
     QLineEdit *m_size, *m_rowHeight;
     QList<QRadioButton*> m_alignments; // left, centre, right
     QCheckBox* m_invisible;
+    QCheckBox* m_grouped;
+    QComboBox* m_decimals; // the value's own places, then 0 to kMostPlaces
     bool m_showing = false;
     bool m_saved = false;
 };

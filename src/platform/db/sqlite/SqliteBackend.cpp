@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/SqliteBackend.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/sqlite/CatalogueUpgrade.h"
 #include "platform/db/sqlite/EmbeddedCatalogue.h"
 #include "platform/db/sqlite/EmbeddedDialect.h"
 #include "platform/db/sqlite/EmbeddedProcedures.h"
@@ -98,6 +99,7 @@ SqliteBackend::SqliteBackend(const QString& path) : SqliteSession(path)
              return CallEmbeddedProcedure(*this, name, std::move(params));
          }});
     CreateStoreTables(*this);
+    UpgradeCatalogue(*this);
     InstallCatalogueViews(*this);
 }
 
