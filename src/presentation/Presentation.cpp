@@ -1,5 +1,9 @@
 #include "presentation/Presentation.h"
 
+#include "sql/SqlTokens.h"
+
+#include <QSet>
+
 namespace kelvo::presentation {
 
 QStringList Presentation::headings() const
@@ -44,19 +48,67 @@ void Presentation::setTypes(const QList<db::ColumnType>& types)
         PresentedColumn& column = columns[c];
         column.type = types[c];
         if (!column.numberChosen)
-            column.number = DefaultNumberFormat(column.type, column.summed);
+            column.number = DefaultNumberFormat(column);
     }
 }
 
-NumberFormat DefaultNumberFormat(db::ColumnType type, bool summed)
+NumberFormat DefaultNumberFormat(const PresentedColumn& column)
 {
     NumberFormat format;
-    format.grouped = summed || type.kind != db::ColumnType::Integer;
+    format.grouped = column.summed || column.aggregated || column.type.kind != db::ColumnType::Integer;
     // Money shows at least two places, and its other two where they are
     // not zero.
-    if (type.money)
+    if (column.type.money)
         format.atLeast = 2;
     return format;
+}
+
+QList<bool> AggregatedColumns(const QString& query)
+{
+    static const QSet<QString> aggregates{"count", "count_big", "sum", "avg",  "min",       "max",
+                                          "stdev", "stdevp",    "var", "varp", "string_agg"};
+    const sql::SqlTokens tokens(query);
+    qsizetype i = tokens.next(-1);
+    if (i < 0 || !tokens.is(i, QLatin1StringView("select")))
+        return {};
+    i = tokens.next(i);
+    // Past DISTINCT or ALL and TOP n / TOP (n) [PERCENT] [WITH TIES].
+    if (i >= 0 && (tokens.is(i, QLatin1StringView("distinct")) || tokens.is(i, QLatin1StringView("all"))))
+        i = tokens.next(i);
+    if (i >= 0 && tokens.is(i, QLatin1StringView("top"))) {
+        i = tokens.next(i);
+        if (i >= 0 && tokens.is(i, QLatin1StringView("(")))
+            i = tokens.closing(i);
+        i = i >= 0 ? tokens.next(i) : -1;
+        for (const char* word : {"percent", "with", "ties"})
+            if (i >= 0 && tokens.is(i, QLatin1StringView(word)))
+                i = tokens.next(i);
+    }
+    QList<bool> items{false};
+    bool itemStart = true;
+    for (int depth = 0; i >= 0; i = tokens.next(i)) {
+        const QStringView text = tokens.text(i);
+        const bool word = tokens[i].kind == sql::SqlToken::Word;
+        if (depth == 0 && word &&
+            QStringList{"from", "into", "where", "union", "order", "group", "having", "except", "intersect"}.contains(
+                text.toString(), Qt::CaseInsensitive))
+            break;
+        // "*" or "t.*" stands for columns the text does not count.
+        if (tokens.is(i, QLatin1StringView("*")) && depth == 0 &&
+            (itemStart || tokens.is(tokens.previous(i), QLatin1StringView("."))))
+            return {};
+        itemStart = depth == 0 && tokens.is(i, QLatin1StringView(","));
+        if (itemStart)
+            items << false;
+        else if (tokens.is(i, QLatin1StringView("(")))
+            ++depth;
+        else if (tokens.is(i, QLatin1StringView(")")))
+            --depth;
+        else if (word && tokens.next(i) >= 0 && tokens.is(tokens.next(i), QLatin1StringView("(")) &&
+                 aggregates.contains(text.toString().toLower()))
+            items.last() = true;
+    }
+    return items;
 }
 
 Presentation Presentation::written() const
@@ -97,6 +149,11 @@ Presentation PresentationOf(const ReportDefinition& definition, const QStringLis
     Presentation p = Presentation::Plain(headings, definition.title);
     p.colours = definition.colours;
     p.keyColumns = std::clamp(keyColumns, 0, int(headings.size()));
+    if (!distributed && !definition.isStoredProcedure) {
+        const QList<bool> aggregated = AggregatedColumns(definition.query);
+        for (int c = 0; c < p.columns.size() && c < aggregated.size(); ++c)
+            p.columns[c].aggregated = aggregated[c];
+    }
     // The layout numbers grid columns: result column c is grid column c + 1.
     for (const ColumnLayout& l : distributed ? definition.transposeLayout : definition.layout) {
         const int c = l.columnNumber - 1;

@@ -24,6 +24,7 @@ struct PresentedColumn {
     int alignment = 4;                             // 1 left, 4 centre, 7 right
     int width = 1000;                              // twips (15 to a pixel)
     bool summed = false;                           // the totals row sums it
+    bool aggregated = false;                       // the query computes it by an aggregate
     bool hiddenInText = false;                     // left out of text files
     bool hidden = false;                           // drawn nowhere: a tree's own columns, which shape the rows
     db::ColumnType type = db::ColumnType::Unknown; // a date column's dates read in the Persian calendar
@@ -74,10 +75,17 @@ struct Presentation {
 };
 
 // How a column's numbers read without a stored choice: amounts (decimals,
-// floats, and columns the totals row sums) grouped by thousands, whole
-// numbers (codes, numbers, years) not; a decimal with its scale's places,
-// money with two, and its last two where they are not zero.
-NumberFormat DefaultNumberFormat(db::ColumnType type, bool summed);
+// floats, and columns the totals row sums or an aggregate computes) grouped
+// by thousands, whole numbers (codes, numbers, years) not; a decimal with
+// its scale's places, money with two, and its last two where they are not
+// zero.
+NumberFormat DefaultNumberFormat(const PresentedColumn& column);
+
+// Which items of a query's select list an aggregate computes (count, sum,
+// avg, min, max, stdev, var and their kin, anywhere in the item), in the
+// order of the result's columns; empty when the list cannot be read so (a
+// "*" in it, or no select).
+QList<bool> AggregatedColumns(const QString& query);
 
 // The presentation of a report's rows: the shaped rows under the layout, or
 // the distributed rows (with keyColumns leading key columns) under the

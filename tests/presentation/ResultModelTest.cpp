@@ -222,3 +222,31 @@ TEST(ResultModelStream, RowsThatStreamInWhileSortedEndInTheOrderOfAFullSort)
         }
     }
 }
+
+// Whole numbers are codes unless summed or computed by an aggregate: the
+// select list says which items an aggregate computes.
+TEST(NumberFormats, AggregatesInTheSelectListAreAmounts)
+{
+    const struct {
+        const char* query;
+        QList<bool> aggregated;
+    } cases[] = {
+        {"Select ID, count(*) as N, isnull(sum(Amount), 0) from t group by ID", {false, true, true}},
+        {"select distinct top (5) a, MAX(b) from t", {false, true}},
+        {"Select a * b, c from t", {false, false}},
+        {"Select 'count(x)' as s, Code, (select count(*) from u) from t", {false, false, true}},
+        {"Select * from t", {}},
+        {"Select t.*, count(*) from t", {}},
+        {"exec spReport 1", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AggregatedColumns(c.query), c.aggregated) << c.query;
+
+    ReportDefinition d;
+    d.query = "Select Code, count(*), Year from t group by Code, Year";
+    Presentation p = PresentationOf(d, {"كد", "تعداد", "سال"});
+    p.setTypes({db::ColumnType::Integer, db::ColumnType::Integer, db::ColumnType::Integer});
+    EXPECT_FALSE(p.columns[0].number.grouped);
+    EXPECT_TRUE(p.columns[1].number.grouped);
+    EXPECT_FALSE(p.columns[2].number.grouped);
+}
