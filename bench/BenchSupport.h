@@ -3,6 +3,7 @@
 // What the window benchmarks share: the large demo catalogue, built once
 // into a folder and reused, and a Windows that opens nothing.
 #include "front/ui/Windows.h"
+#include "platform/db/Connection.h"
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "schema/demo/Catalogue.h"
 
@@ -27,6 +28,21 @@ inline QString LargeDemoCatalogue(const QString& folder)
         schema::BuildDemoCatalogue(folder, options);
     }
     return schema::EmbeddedConnectionString(folder, catalogueName);
+}
+
+// The name of a table of the large demo catalogue with two decimal(18,2)
+// columns, Price and Cost, over the fact table's 1,000,000 rows; made the
+// first time it is asked for.
+inline QString DecimalTable(db::Connection& db)
+{
+    const QString table = QStringLiteral("tblBenchDecimal");
+    if (db.openRecordset(QStringLiteral("select count(*) from sysobjects where name = ?"), {table}).value(0).toInt() ==
+        0) {
+        db.execute(QStringLiteral("CREATE TABLE tblBenchDecimal (ID int, Price decimal(18,2), Cost decimal(18,2))"));
+        db.execute(QStringLiteral("INSERT INTO tblBenchDecimal SELECT ID, round(Amount / 7.0, 2), "
+                                  "round(Amount / 13.0, 2) FROM tblBenchFact"));
+    }
+    return table;
 }
 
 // Windows the measured window opens nothing through.

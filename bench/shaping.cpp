@@ -5,13 +5,17 @@
 //   distribution   a 12-value column (the month) spread over customers, one value column
 //   expression     one running total
 //   colours        the colour of every row by one column with 50 listed values
-// Target: each under 1 s; memory for a step at most the size of its result.
+//   totals         the totals row of two decimal(18,2) columns, summed exactly,
+//                  against the same columns read as doubles
+// Target: each under 1 s; memory for a step at most the size of its result;
+// the exact totals at most 1.2 times the time of the double ones.
 //
 //   shaping [FOLDER]   (FOLDER keeps the large demo catalogue; the report_run
 //                       benchmark makes the same one)
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
+#include "presentation/Presentation.h"
 #include "presentation/ResultTable.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
@@ -95,5 +99,21 @@ int main(int argc, char** argv)
         return ResultTable();
     });
     std::printf("              %lld rows coloured\n", static_cast<long long>(coloured));
+
+    // The totals row: exact decimals against the doubles a float column gives.
+    const QString table = bench::DecimalTable(db);
+    const ResultTable decimals = Fetch(db, qPrintable("Select Price, Cost from " + table));
+    const ResultTable doubles = Fetch(db, qPrintable("Select Price * 1.0 as Price, Cost * 1.0 as Cost from " + table));
+    Presentation summed = Presentation::Plain(decimals.columns());
+    for (PresentedColumn& column : summed.columns)
+        column.summed = true;
+    Totals exact, approximate;
+    const double exactMs = bench::MeanMs(5, [&] { exact = ColumnTotals(decimals, summed); });
+    const double doubleMs = bench::MeanMs(5, [&] { approximate = ColumnTotals(doubles, summed); });
+    std::printf("totals        %9lld rows: exact %.1f ms (%s, %s), as doubles %.1f ms (%s, %s); ratio %.2f (target at "
+                "most 1.20)\n",
+                static_cast<long long>(decimals.rowCount()), exactMs, qPrintable(exact[0]->toText()),
+                qPrintable(exact[1]->toText()), doubleMs, qPrintable(approximate[0]->toText()),
+                qPrintable(approximate[1]->toText()), exactMs / doubleMs);
     return 0;
 }

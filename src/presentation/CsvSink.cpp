@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <charconv>
+#include <cmath>
 
 namespace kelvo::presentation {
 
@@ -99,10 +100,21 @@ void CsvWriter::writeBatch(const db::RowBatch& batch)
                 m_buffer.append(text, end - text);
                 break;
             }
-            case db::CellKind::Real:
-            case db::CellKind::Decimal:
-                m_buffer.append(batch.text(r, c).toLatin1());
+            case db::CellKind::Real: {
+                const double real = batch.real(r, c);
+                if (std::isfinite(real) && real != 0) {
+                    const auto end = std::to_chars(text, text + sizeof text, real).ptr;
+                    m_buffer.append(text, end - text);
+                } else {
+                    m_buffer.append(Number::Float(real).toText().toLatin1()); // 0, or a word
+                }
                 break;
+            }
+            case db::CellKind::Decimal: {
+                char digits[Decimal::kTextSize];
+                m_buffer.append(digits, batch.decimal(r, c).toChars(digits));
+                break;
+            }
             case db::CellKind::Text:
                 field(batch.bytes(r, c));
                 break;

@@ -37,6 +37,7 @@ public:
     void begin(const Presentation& presentation) override;
     void writeBatch(const db::RowBatch& batch) override;
     void writeTotals(const Totals& totals) override;
+    bool writesOffMainThread() const override { return false; }
     void finish() override;
 
     int pages() const { return m_page; }

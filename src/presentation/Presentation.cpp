@@ -202,10 +202,9 @@ void TotalsAccumulator::add(const db::RowBatch& batch, qsizetype row)
 
 void TotalsAccumulator::add(const db::RowBatch& batch)
 {
-    if (m_summed.empty())
-        return;
-    for (qsizetype r = 0; r < batch.rowCount(); ++r)
-        add(batch, r);
+    for (size_t i = 0; i < m_summed.size(); ++i)
+        if (m_summed[i] < batch.columnCount())
+            m_sums[i].addColumn(batch, m_summed[i]);
 }
 
 Totals TotalsAccumulator::totals() const

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RowStream.h"
+#include "presentation/BatchPipeline.h"
 #include "presentation/ReportExport.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
@@ -250,13 +251,25 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
         sink.writeBatch(*batch);
     };
     ResultTable held(reader.columns(), reader.columnTypes());
-    for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch); batch = std::make_shared<db::RowBatch>()) {
-        if (tree)
-            held.append(batch);
-        else
-            pass(shaper.add(batch));
-        if (progress)
-            progress(reader.rowsRead());
+    {
+        // The rows are shaped and written on a worker while the next ones
+        // are read here, on the connection's own thread.
+        BatchPipeline pipeline(
+            [&](const Batch& batch) {
+                if (tree)
+                    held.append(batch);
+                else
+                    pass(shaper.add(batch));
+            },
+            sink.writesOffMainThread());
+        for (auto batch = std::make_shared<db::RowBatch>(); reader.next(*batch);
+             batch = std::make_shared<db::RowBatch>()) {
+            if (!pipeline.push(batch))
+                break;
+            if (progress)
+                progress(reader.rowsRead());
+        }
+        pipeline.finish();
     }
     ResultTable treeRows;
     if (tree)

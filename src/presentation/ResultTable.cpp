@@ -106,18 +106,28 @@ void NumberSum::add(const Number& number)
     if (m_overflow)
         return;
     if (number.isFloat() || m_kind == Number::Kind::Float) {
-        m_float = (m_kind == Number::Kind::Float ? m_float : value()->toDouble()) + number.toDouble();
-        m_kind = Number::Kind::Float;
+        const std::optional<Number> sum = value();
+        m_overflow = !sum;
+        if (sum) {
+            m_float = sum->toDouble() + number.toDouble();
+            m_kind = Number::Kind::Float;
+        }
         return;
     }
-    const Decimal& exact = number.exact();
     m_kind = std::max(m_kind, number.kind());
+    addExact(number.exact());
+}
+
+void NumberSum::addExact(const Decimal& exact)
+{
+    // The sum may pass 38 digits on its way and come back: only the last
+    // one is checked (value()); 128 bits hold any way there.
     if (exact.scale() == m_scale) {
-        m_overflow = __builtin_add_overflow(m_coefficient, exact.coefficient(), &m_coefficient) ||
-                     !Decimal::Of(m_coefficient, m_scale);
+        m_overflow = __builtin_add_overflow(m_coefficient, exact.coefficient(), &m_coefficient);
         return;
     }
-    const std::optional<Decimal> sum = Decimal::Of(m_coefficient, m_scale)->plus(exact);
+    const std::optional<Decimal> current = Decimal::Of(m_coefficient, m_scale);
+    const std::optional<Decimal> sum = current ? current->plus(exact) : std::nullopt;
     m_overflow = !sum;
     if (sum) {
         m_coefficient = sum->coefficient();
@@ -127,13 +137,25 @@ void NumberSum::add(const Number& number)
 
 bool NumberSum::add(const db::RowBatch& batch, qsizetype row, int column)
 {
-    // Integers, the commonest, add without a detour.
-    if (batch.kind(row, column) == db::CellKind::Integer && m_scale == 0 && m_kind != Number::Kind::Float &&
-        !m_overflow) {
-        m_any = true;
-        m_coefficient += batch.integer(row, column);
-        m_overflow = !Decimal::Of(m_coefficient, 0);
-        return true;
+    // Integers and decimals of the sum's scale, the commonest, add without
+    // a detour.
+    if (m_kind != Number::Kind::Float && !m_overflow) {
+        switch (batch.kind(row, column)) {
+        case db::CellKind::Integer:
+            if (m_scale == 0) {
+                m_any = true;
+                m_coefficient += batch.integer(row, column); // 2^64 of them fit 128 bits
+                return true;
+            }
+            break;
+        case db::CellKind::Decimal:
+            m_any = true;
+            m_kind = Number::Kind::Decimal;
+            addExact(batch.decimal(row, column));
+            return true;
+        default:
+            break;
+        }
     }
     const std::optional<Number> number = CellNumber(batch, row, column);
     if (number)
@@ -141,9 +163,32 @@ bool NumberSum::add(const db::RowBatch& batch, qsizetype row, int column)
     return number.has_value();
 }
 
+void NumberSum::addColumn(const db::RowBatch& batch, int column)
+{
+    // A column of integers, or of decimals of 64 bits at one scale, adds
+    // its coefficients in one run: a batch's can never leave 128 bits.
+    const auto [kind, scale] = batch.uniformKind(column);
+    if (m_kind != Number::Kind::Float && (kind == db::CellKind::Integer || scale >= 0)) {
+        Decimal::Coefficient sum = 0;
+        for (qsizetype r = 0; r < batch.rowCount(); ++r)
+            sum += batch.integer(r, column);
+        m_any = true;
+        if (kind == db::CellKind::Decimal)
+            m_kind = Number::Kind::Decimal;
+        const std::optional<Decimal> batchSum = Decimal::Of(sum, std::max(scale, 0));
+        if (batchSum)
+            addExact(*batchSum);
+        else
+            m_overflow = true;
+        return;
+    }
+    for (qsizetype r = 0; r < batch.rowCount(); ++r)
+        add(batch, r, column);
+}
+
 std::optional<Number> NumberSum::value() const
 {
-    if (m_overflow)
+    if (m_overflow || !Decimal::Of(m_coefficient, m_scale))
         return std::nullopt;
     if (m_kind == Number::Kind::Float)
         return Number::Float(m_float);

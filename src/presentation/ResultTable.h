@@ -71,11 +71,15 @@ public:
     // Adds a cell that holds a number (a number held as text too); false
     // when it holds none.
     bool add(const db::RowBatch& batch, qsizetype row, int column);
+    // Adds every cell of a column that holds a number.
+    void addColumn(const db::RowBatch& batch, int column);
     bool isEmpty() const { return !m_any; }
     // The sum (0 before any number); none once it passed 38 digits.
     std::optional<Number> value() const;
 
 private:
+    void addExact(const Decimal& exact);
+
     Decimal::Coefficient m_coefficient = 0;
     double m_float = 0;
     int m_scale = 0;

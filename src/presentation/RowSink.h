@@ -24,6 +24,9 @@ public:
     virtual void writeTotals(const Totals& totals) = 0;
     // Completes the output; throws std::runtime_error when it cannot be written.
     virtual void finish() = 0;
+    // Whether the rows may be written on a thread other than the main one
+    // (pages drawn with fonts may not).
+    virtual bool writesOffMainThread() const { return true; }
     // What a reader of the output should know of it (values the format
     // could not hold whole), in Persian; empty when nothing.
     virtual QStringList notes() const { return {}; }

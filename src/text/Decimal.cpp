@@ -219,32 +219,42 @@ double Decimal::toDouble() const
     return std::strtod(toString().c_str(), nullptr);
 }
 
-std::string Decimal::toString() const
+int Decimal::toChars(char* buffer) const
 {
-    Unsigned m = Magnitude(m_coefficient);
-    char digits[48];
+    // The digits backwards; a coefficient of 64 bits divides by 10 natively.
+    char digits[kTextSize];
     int n = 0;
-    do {
-        digits[n++] = char('0' + int(m % 10));
-        m /= 10;
-    } while (m != 0);
+    const Unsigned m = Magnitude(m_coefficient);
+    if (m <= std::numeric_limits<uint64_t>::max()) {
+        for (uint64_t small = uint64_t(m); n == 0 || small != 0; small /= 10)
+            digits[n++] = char('0' + int(small % 10));
+    } else {
+        for (Unsigned large = m; large != 0; large /= 10)
+            digits[n++] = char('0' + int(large % 10));
+    }
     while (n <= m_scale)
         digits[n++] = '0'; // a zero before the point
-    std::string out;
-    out.reserve(size_t(n + 2));
+    char* out = buffer;
     if (m_coefficient < 0)
-        out.push_back('-');
+        *out++ = '-';
     for (int i = n - 1; i >= 0; --i) {
-        out.push_back(digits[i]);
+        *out++ = digits[i];
         if (i == m_scale && i > 0)
-            out.push_back('.');
+            *out++ = '.';
     }
-    return out;
+    return int(out - buffer);
+}
+
+std::string Decimal::toString() const
+{
+    char text[kTextSize];
+    return std::string(text, size_t(toChars(text)));
 }
 
 QString Decimal::toText() const
 {
-    return QString::fromLatin1(toString());
+    char text[kTextSize];
+    return QString::fromLatin1(text, toChars(text));
 }
 
 QVariant Decimal::toVariant() const

@@ -25,6 +25,8 @@ public:
     static constexpr Decimal Integer(qint64 value) { return Decimal(value, 0); }
     // The coefficient at a scale; none past 38 digits or a scale outside 0–38.
     static std::optional<Decimal> Of(Coefficient coefficient, int scale);
+    // A coefficient of 64 bits (never past 38 digits) at a scale of 0–38.
+    static constexpr Decimal Small(qint64 coefficient, int scale) { return Decimal(coefficient, scale); }
     // Reads an optional sign, digits with an optional point and an optional
     // exponent ("-12.50", ".5", "1e3", "2.5E-2"); none for any other text or
     // for more than 38 significant digits. The scale is the digits written
@@ -48,6 +50,10 @@ public:
     double toDouble() const;
     // The exact digits at the scale, no exponent: "-0.30", "12", "0.000".
     std::string toString() const;
+    // The same digits into a buffer of at least kTextSize characters;
+    // returns their count.
+    static constexpr int kTextSize = 48;
+    int toChars(char* buffer) const;
     QString toText() const;
     // The decimal as a variant whose toString() gives toText() and whose
     // toDouble() the nearest double, as the other number variants do.

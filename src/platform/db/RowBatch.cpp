@@ -229,13 +229,22 @@ void RowBatch::appendDecimal(const Decimal& value)
     appendBytes(quint8(kWideDecimalTag + value.scale()), bytes, sizeof c);
 }
 
+std::pair<CellKind, int> RowBatch::uniformKind(int column) const
+{
+    const Column& c = m_cols[size_t(column)];
+    if (!c.tags.empty() || c.count == 0)
+        return {CellKind::Null, -1};
+    const bool small = c.uniform >= kDecimalTag && c.uniform < kWideDecimalTag;
+    return {KindOfTag(c.uniform), small ? c.uniform - kDecimalTag : -1};
+}
+
 Decimal RowBatch::decimal(qsizetype row, int column) const
 {
     const quint8 tag = m_cols[size_t(column)].tag(row);
     if (tag < kDecimalTag)
         return {};
     if (tag < kWideDecimalTag)
-        return *Decimal::Of(raw(row, column), tag - kDecimalTag);
+        return Decimal::Small(raw(row, column), tag - kDecimalTag);
     Decimal::Coefficient c = 0;
     std::memcpy(&c, pooled(row, column).data(), sizeof c);
     return *Decimal::Of(c, tag - kWideDecimalTag);

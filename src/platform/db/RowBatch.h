@@ -57,6 +57,9 @@ public:
     void appendCellKey(QByteArray& key, qsizetype row, int column) const;
 
     CellKind kind(qsizetype row, int column) const { return KindOfTag(m_cols[size_t(column)].tag(row)); }
+    // The one kind of every cell of a column, and for decimals of 64 bits
+    // their one scale (else -1); Null for a column of mixed cells or none.
+    std::pair<CellKind, int> uniformKind(int column) const;
     qint64 integer(qsizetype row, int column) const { return m_cols[size_t(column)].load(row); }
     double real(qsizetype row, int column) const;
     Decimal decimal(qsizetype row, int column) const;

@@ -200,7 +200,10 @@ QStringList columnNames(sqlite3_stmt* stmt)
 
 SqliteSession::SqliteSession(const QString& path)
 {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // One thread at a time uses a connection (a worker opens its own), and
+    // the one call from another thread, sqlite3_interrupt, needs no lock:
+    // without the connection's mutex each cell read costs no lock.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
