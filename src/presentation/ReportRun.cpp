@@ -88,19 +88,26 @@ ResultTable ReportShaper::distributed() const
     return m_steps->distribution ? m_steps->distribution->finish() : ResultTable();
 }
 
-ResultTable ReportShaper::shapeTree(const ResultTable& fetched, const TreeKeys& keys)
+ResultTable ReportShaper::shapeTree(ResultTable fetched, const TreeKeys& keys)
 {
     // Steps that read the row before need the tree order first; the shaped
     // rows' own ID and MotherID then give their tree (a merged row keeps
-    // its first row's).
-    const ResultTable input = m_changesRows ? Reordered(fetched, OrderAsTree(fetched, keys).rows) : fetched;
+    // its first row's ID, which its rows' children then name).
+    if (m_changesRows)
+        fetched = Reordered(fetched, OrderAsTree(fetched, keys).rows);
+    m_steps->merge.keepTree(keys.id, keys.mother);
     ResultTable shaped(m_columns, m_types);
     const auto take = [&](const Batch& batch) {
         shaped.append(batch);
         distribute(batch);
     };
-    for (const Batch& batch : input.batches())
+    // Each batch is let go once shaped, so that the rows are not held twice.
+    std::vector<Batch> batches = fetched.batches();
+    fetched = ResultTable();
+    for (Batch& batch : batches) {
         take(add(batch));
+        batch.reset();
+    }
     take(finish());
     return shaped;
 }
@@ -273,7 +280,7 @@ qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function
     }
     ResultTable treeRows;
     if (tree)
-        treeRows = shaper.shapeTree(held, *tree);
+        treeRows = shaper.shapeTree(std::move(held), *tree);
     else
         pass(shaper.finish());
     const qint64 rows = reader.rowsRead();

@@ -43,7 +43,8 @@ public:
     // A hierarchical report's rows shaped once every row came: in tree
     // order when the expressions or the merge read the row before, so that
     // they meet parents before children; the distribution takes them.
-    ResultTable shapeTree(const ResultTable& fetched, const TreeKeys& keys);
+    // The fetched rows are let go as they are shaped.
+    ResultTable shapeTree(ResultTable fetched, const TreeKeys& keys);
     int keyColumns() const;
 
 private:

@@ -283,6 +283,7 @@ Batch RowExpressionStep::add(const Batch& batch)
         m_first = false;
     }
     m_previousBatch = batch;
+    out->shrink();
     return out;
 }
 

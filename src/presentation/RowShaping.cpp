@@ -129,11 +129,36 @@ MergeStep::MergeStep(QStringList headings, QList<MergeType> types)
             m_base << c;
 }
 
+void MergeStep::keepTree(int idColumn, int motherColumn)
+{
+    m_idColumn = idColumn;
+    m_motherColumn = motherColumn;
+}
+
+void MergeStep::aliasToGroup(const db::RowBatch& batch, qsizetype row)
+{
+    if (m_groupId < 0) {
+        m_groupId = m_keptIds.rowCount();
+        m_keptIds.appendCell(*m_firstBatch, m_firstRow, m_idColumn);
+    }
+    QByteArray key;
+    batch.appendCellKey(key, row, m_idColumn);
+    m_mergedIds.insert(key, m_groupId);
+}
+
 void MergeStep::closeGroup(db::RowBatch& out)
 {
     if (!m_firstBatch)
         return;
     for (int c = 0; c < m_columns; ++c) {
+        if (c == m_motherColumn && typeOf(c) != MergeType::Sum && typeOf(c) != MergeType::Distinct) {
+            QByteArray key;
+            m_firstBatch->appendCellKey(key, m_firstRow, c);
+            if (const auto kept = m_mergedIds.constFind(key); kept != m_mergedIds.constEnd()) {
+                out.appendCell(m_keptIds, *kept, 0);
+                continue;
+            }
+        }
         switch (typeOf(c)) {
         case MergeType::Sum:
             m_accumulators[size_t(c)].writeSum(out, m_headings[c]);
@@ -160,7 +185,10 @@ Batch MergeStep::add(const Batch& batch)
             closeGroup(*out);
             m_firstBatch = batch;
             m_firstRow = r;
+            m_groupId = -1;
             std::fill(m_accumulators.begin(), m_accumulators.end(), Accumulator{});
+        } else if (m_idColumn >= 0) {
+            aliasToGroup(*batch, r);
         }
         for (int c = 0; c < m_columns; ++c)
             if (typeOf(c) == MergeType::Sum || typeOf(c) == MergeType::Distinct)

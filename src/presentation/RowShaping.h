@@ -68,12 +68,18 @@ public:
     MergeStep(QStringList headings, QList<MergeType> types);
     // Whether a base column makes the step merge at all.
     bool merges() const { return !m_base.isEmpty(); }
+    // Merges a tree's rows, fed in tree order: a merged row keeps its first
+    // row's ID, and a row whose MotherID named a row merged into it names
+    // that ID instead, so that no child loses its parent.
+    void keepTree(int idColumn, int motherColumn);
     Batch add(const Batch& batch);
     Batch finish();
 
 private:
     MergeType typeOf(int column) const { return column < m_types.size() ? m_types[column] : MergeType::First; }
     void closeGroup(db::RowBatch& out);
+    // Notes that the row's ID now stands for the group's first row's.
+    void aliasToGroup(const db::RowBatch& batch, qsizetype row);
 
     QStringList m_headings;
     int m_columns;
@@ -82,6 +88,13 @@ private:
     Batch m_firstBatch; // the current group's first row
     qsizetype m_firstRow = -1;
     std::vector<Accumulator> m_accumulators;
+    // A tree's: its key columns, the IDs of rows merged into another (by
+    // their cell key) with the number of the ID that stands for them in
+    // m_keptIds, and the current group's number there (-1 before needed).
+    int m_idColumn = -1, m_motherColumn = -1;
+    QHash<QByteArray, qsizetype> m_mergedIds;
+    db::RowBatch m_keptIds{1};
+    qsizetype m_groupId = -1;
 };
 
 // A distribution of one column's values into column headings.

@@ -29,6 +29,13 @@ std::optional<IdKey> IdKeyOf(const db::RowBatch& batch, qsizetype at, int column
         return std::nullopt;
     case db::CellKind::Integer:
         return IdKey{true, batch.integer(at, column), {}};
+    case db::CellKind::Decimal: {
+        // A server's numeric IDs (Oracle's NUMBER) come as decimals.
+        const Decimal d = batch.decimal(at, column);
+        if (const std::optional<qint64> whole = d.toInt64())
+            return IdKey{true, *whole, {}};
+        return IdKey{false, 0, QByteArray::fromStdString(d.toString())};
+    }
     case db::CellKind::Real: {
         const double v = batch.real(at, column);
         if (v == std::trunc(v) && std::abs(v) < 9.0e15)
@@ -198,10 +205,12 @@ ResultTable Reordered(const ResultTable& table, const std::vector<qsizetype>& ro
         for (int c = 0; c < width; ++c)
             batch->appendCell(*from, at, c);
         if (batch->rowCount() == kBatchRows) {
+            batch->shrink();
             out.append(std::move(batch));
             batch = std::make_shared<db::RowBatch>(width);
         }
     }
+    batch->shrink();
     out.append(std::move(batch));
     return out;
 }

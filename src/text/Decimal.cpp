@@ -99,6 +99,17 @@ std::optional<Decimal> Signed(Unsigned magnitude, bool negative, int scale)
     return Decimal::Of(negative ? -c : c, scale);
 }
 
+// A decimal as a whole number of an integer type: rounded half away from
+// zero, and clamped to the type's range.
+template <typename Integer>
+Integer Whole(const Decimal& d)
+{
+    const std::optional<Decimal> whole = d.rescaled(0);
+    const Decimal::Coefficient c = whole ? whole->coefficient() : Decimal::Coefficient(0);
+    return Integer(
+        std::clamp<Decimal::Coefficient>(c, std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
+}
+
 } // namespace
 
 Decimal::Coefficient PowerOfTen(int n)
@@ -262,6 +273,10 @@ QVariant Decimal::toVariant() const
     static const bool registered = [] {
         QMetaType::registerConverter<Decimal, QString>(&Decimal::toText);
         QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
+        // Whole numbers as callers that ask for one take a number variant's:
+        // rounded, and clamped to the type's range.
+        QMetaType::registerConverter<Decimal, qlonglong>(&Whole<qlonglong>);
+        QMetaType::registerConverter<Decimal, int>(&Whole<int>);
         return true;
     }();
     Q_UNUSED(registered);

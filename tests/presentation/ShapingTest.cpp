@@ -3,6 +3,7 @@
 #include "presentation/ChartData.h"
 #include "presentation/RowExpressions.h"
 #include "presentation/RowShaping.h"
+#include "presentation/RowTree.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,28 @@ TEST(RowExpressionColumns, FollowTheResultWithARunningTotalAndTheSignFilters)
                                  {"4", "", "", "", "", ""},
                                  {"5", "10", "", "", "", ""},
                              }));
+}
+
+// A tree's rows merged in tree order: a row whose parent was merged into
+// another names that one instead, so it keeps its place under the group
+// and none is put at the root (batches of two rows: groups cross them).
+TEST(RowMerge, InATreeTheChildrenOfAMergedRowHangUnderItsGroup)
+{
+    const ResultTable table = Table(
+        {"ID", "MotherID", "واحد", "حقوق"},
+        {{1, QVariant(), "الف", 10}, {2, 1, "ب", 5}, {3, 2, "ب", 4}, {4, 3, "ج", 1}, {5, 4, "ج", 2}, {6, 5, "د", 7}});
+    MergeStep merge(table.columns(), {MergeType::First, MergeType::First, MergeType::Base, MergeType::Sum});
+    merge.keepTree(0, 1);
+    ResultTable merged(table.columns(), table.types());
+    for (const Batch& batch : table.batches())
+        merged.append(merge.add(batch));
+    merged.append(merge.finish());
+    EXPECT_EQ(
+        Texts(merged),
+        (QList<QStringList>{{"1", "", "الف", "10"}, {"2", "1", "ب", "9"}, {"4", "2", "ج", "3"}, {"6", "4", "د", "7"}}));
+    const TreeOrder order = OrderAsTree(merged, {0, 1});
+    EXPECT_EQ(order.markedRows, 0);
+    EXPECT_EQ(order.levels, (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(RowMerge, JoinsConsecutiveRowsOfEqualBasesBySumDistinctAndFirstValue)

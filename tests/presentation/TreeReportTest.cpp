@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -89,6 +90,14 @@ TEST(TreeOrder, RowsHangUnderTheirMothersWhateverTheOrderTheyCameIn)
          {{1, kNull, "a"}, {1, kNull, "a again"}, {2, 1, "b"}, {1, 2, "a third"}},
          {"a/0", "b/1", "a again/0!", "a third/0!"},
          2},
+        {"decimal IDs (a server's NUMBER) find their whole-number and text mothers",
+         {{Decimal::Parse(std::string_view("1"))->toVariant(), kNull, "a"},
+          {Decimal::Parse(std::string_view("2.00"))->toVariant(), 1, "b"},
+          {3, Decimal::Parse(std::string_view("2"))->toVariant(), "c"},
+          {Decimal::Parse(std::string_view("4.5"))->toVariant(), 3, "d"},
+          {5, "4.5", "e"}},
+         {"a/0", "b/1", "c/2", "d/3", "e/4"},
+         0},
         {"a long chain under a cycle is walked once and kept whole",
          {{1, 3, "a"}, {2, 1, "b"}, {3, 2, "c"}, {4, 3, "d"}, {5, 4, "e"}},
          {"a/0!", "b/0!", "c/0!", "d/1", "e/2"},
@@ -369,6 +378,20 @@ TEST_F(OrgChart, ExpressionsAndTheMergeWorkOnTheRowsInTreeOrder)
     EXPECT_TRUE(rows.contains("مدير امور مالي/2")) << rows.join(' ').toStdString();
     EXPECT_FALSE(rows.contains("حسابدار/3"));
     EXPECT_EQ(salaries.toText(), "3407000000.0000");
+    // A row whose parent was merged into another hangs under that one: every
+    // MotherID names a shaped row, and no row is put at the root.
+    QSet<QString> ids;
+    for (qsizetype r = 0; r < run.shaped().rowCount(); ++r)
+        ids << run.shaped().text(r, 0);
+    for (qsizetype r = 0; r < run.shaped().rowCount(); ++r) {
+        const QString mother = run.shaped().text(r, 1);
+        EXPECT_TRUE(mother.isEmpty() || ids.contains(mother)) << run.shaped().text(r, 2).toStdString();
+    }
+    EXPECT_EQ(run.shapedPresentation().tree->markedRows, 0);
+    int roots = 0;
+    for (qsizetype r = 0; r < run.shaped().rowCount(); ++r)
+        roots += run.shapedPresentation().tree->levels[size_t(r)] == 0;
+    EXPECT_EQ(roots, 1);
 }
 
 // A cycle in the positions: no row is lost, the cycle's rows stand at the

@@ -126,6 +126,8 @@ TEST(DecimalArithmetic, ComparesByValueAndConvertsOnlyWhereItFits)
     // Its variant reads as its text and as the nearest double.
     EXPECT_EQ(D("1234567890123456789.25").toVariant().toString(), "1234567890123456789.25");
     EXPECT_EQ(D("0.5").toVariant().toDouble(), 0.5);
+    EXPECT_EQ(D("12.50").toVariant().toInt(), 13);
+    EXPECT_EQ(D("-9007199254740993.4").toVariant().toLongLong(), -9007199254740993);
 }
 
 // Numbers keep their kind: whole stays whole under + - *, a decimal makes
