@@ -250,3 +250,33 @@ TEST(NumberFormats, AggregatesInTheSelectListAreAmounts)
     EXPECT_TRUE(p.columns[1].number.grouped);
     EXPECT_FALSE(p.columns[2].number.grouped);
 }
+
+// The quick filter finds a date column's dates as they are shown, in the
+// Persian calendar, never by their stored Gregorian text; exact numbers are
+// found raw and as shown; sorting orders them by their exact value.
+TEST(ResultModelFilter, DatesAreFoundAsShownAndDecimalsSortExactly)
+{
+    ResultModel model;
+    model.reset(Presentation::Plain({"تاريخ", "مبلغ"}), {db::ColumnType::Date, {db::ColumnType::Decimal, 2}});
+    auto batch = std::make_shared<db::RowBatch>(2);
+    const char* amounts[] = {"9007199254740993.01", "9007199254740993.00", "1234.50"};
+    const char* dates[] = {"2024-01-01", "2023-06-15 10:30:00", "2024-03-20"};
+    for (int i = 0; i < 3; ++i) {
+        batch->appendText(QString::fromLatin1(dates[i]));
+        batch->appendDecimal(*Decimal::Parse(std::string_view(amounts[i])));
+    }
+    model.appendBatch(batch);
+    model.setFilterText("2024");
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setFilterText("1402/10");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.index(0, 0).data().toString(), "1402/10/11");
+    model.setFilterText("۱۴۰۳");
+    EXPECT_EQ(model.rowCount(), 1);
+    model.setFilterText("1,234.50");
+    EXPECT_EQ(model.rowCount(), 1);
+    model.setFilterText("");
+    model.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(model.index(1, 1).data(ResultModel::RawTextRole).toString(), "9007199254740993.00");
+    EXPECT_EQ(model.index(2, 1).data(ResultModel::RawTextRole).toString(), "9007199254740993.01");
+}
