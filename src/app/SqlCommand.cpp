@@ -29,7 +29,7 @@ bool ReturnsRows(const QString& statement)
 
 bool IsNumber(const QVariant& value)
 {
-    return IsIntegerValue(value) || IsRealValue(value);
+    return IsIntegerValue(value) || IsRealValue(value) || IsDecimalValue(value);
 }
 
 QString CellText(const QVariant& value)

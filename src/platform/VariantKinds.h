@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Decimal.h"
+
 #include <QVariant>
 
 namespace kelvo {
@@ -24,6 +26,12 @@ inline bool IsIntegerValue(const QVariant& value)
     default:
         return false;
     }
+}
+
+// Whether a value holds an exact decimal (a Decimal).
+inline bool IsDecimalValue(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<Decimal>();
 }
 
 // Whether a value holds a floating-point number.

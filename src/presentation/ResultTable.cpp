@@ -107,7 +107,7 @@ void NumberSum::add(const Number& number)
         return;
     if (number.isFloat() || m_kind == Number::Kind::Float) {
         const std::optional<Number> sum = value();
-        m_overflow = !sum;
+        m_overflow |= !sum;
         if (sum) {
             m_float = sum->toDouble() + number.toDouble();
             m_kind = Number::Kind::Float;
@@ -123,12 +123,12 @@ void NumberSum::addExact(const Decimal& exact)
     // The sum may pass 38 digits on its way and come back: only the last
     // one is checked (value()); 128 bits hold any way there.
     if (exact.scale() == m_scale) {
-        m_overflow = __builtin_add_overflow(m_coefficient, exact.coefficient(), &m_coefficient);
+        m_overflow |= __builtin_add_overflow(m_coefficient, exact.coefficient(), &m_coefficient);
         return;
     }
     const std::optional<Decimal> current = Decimal::Of(m_coefficient, m_scale);
     const std::optional<Decimal> sum = current ? current->plus(exact) : std::nullopt;
-    m_overflow = !sum;
+    m_overflow |= !sum;
     if (sum) {
         m_coefficient = sum->coefficient();
         m_scale = sum->scale();
@@ -144,7 +144,8 @@ bool NumberSum::add(const db::RowBatch& batch, qsizetype row, int column)
         case db::CellKind::Integer:
             if (m_scale == 0) {
                 m_any = true;
-                m_coefficient += batch.integer(row, column); // 2^64 of them fit 128 bits
+                m_overflow |= __builtin_add_overflow(m_coefficient, Decimal::Coefficient(batch.integer(row, column)),
+                                                     &m_coefficient);
                 return true;
             }
             break;
@@ -167,6 +168,8 @@ void NumberSum::addColumn(const db::RowBatch& batch, int column)
 {
     // A column of integers, or of decimals of 64 bits at one scale, adds
     // its coefficients in one run: a batch's can never leave 128 bits.
+    if (m_overflow)
+        return; // past 38 digits already: the sum is refused
     const auto [kind, scale] = batch.uniformKind(column);
     if (m_kind != Number::Kind::Float && (kind == db::CellKind::Integer || scale >= 0)) {
         Decimal::Coefficient sum = 0;
@@ -178,8 +181,7 @@ void NumberSum::addColumn(const db::RowBatch& batch, int column)
         const std::optional<Decimal> batchSum = Decimal::Of(sum, std::max(scale, 0));
         if (batchSum)
             addExact(*batchSum);
-        else
-            m_overflow = true;
+        m_overflow |= !batchSum;
         return;
     }
     for (qsizetype r = 0; r < batch.rowCount(); ++r)

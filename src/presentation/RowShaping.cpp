@@ -1,5 +1,7 @@
 #include "presentation/RowShaping.h"
 
+#include "presentation/RowTree.h"
+
 #include <cmath>
 #include <vector>
 
@@ -112,11 +114,8 @@ void Accumulator::writeTexts(db::RowBatch& out, const QString& heading) const
         return;
     }
     QStringList parts = texts.texts();
-    if (!sum.isEmpty()) {
-        db::RowBatch number(1);
-        AppendNumber(number, Checked(sum.value(), heading));
-        parts.prepend(number.text(0, 0));
-    }
+    if (!sum.isEmpty())
+        parts.prepend(Checked(sum.value(), heading).toText());
     out.appendText(parts.join(kJoin));
 }
 
@@ -137,13 +136,14 @@ void MergeStep::keepTree(int idColumn, int motherColumn)
 
 void MergeStep::aliasToGroup(const db::RowBatch& batch, qsizetype row)
 {
+    const std::optional<QByteArray> id = TreeIdKey(batch, row, m_idColumn);
+    if (!id)
+        return; // a row without an ID has no children to keep
     if (m_groupId < 0) {
         m_groupId = m_keptIds.rowCount();
         m_keptIds.appendCell(*m_firstBatch, m_firstRow, m_idColumn);
     }
-    QByteArray key;
-    batch.appendCellKey(key, row, m_idColumn);
-    m_mergedIds.insert(key, m_groupId);
+    m_mergedIds.insert(*id, m_groupId);
 }
 
 void MergeStep::closeGroup(db::RowBatch& out)
@@ -151,14 +151,12 @@ void MergeStep::closeGroup(db::RowBatch& out)
     if (!m_firstBatch)
         return;
     for (int c = 0; c < m_columns; ++c) {
-        if (c == m_motherColumn && typeOf(c) != MergeType::Sum && typeOf(c) != MergeType::Distinct) {
-            QByteArray key;
-            m_firstBatch->appendCellKey(key, m_firstRow, c);
-            if (const auto kept = m_mergedIds.constFind(key); kept != m_mergedIds.constEnd()) {
-                out.appendCell(m_keptIds, *kept, 0);
-                continue;
-            }
-        }
+        if (c == m_motherColumn && typeOf(c) != MergeType::Sum && typeOf(c) != MergeType::Distinct)
+            if (const std::optional<QByteArray> mother = TreeIdKey(*m_firstBatch, m_firstRow, c))
+                if (const auto kept = m_mergedIds.constFind(*mother); kept != m_mergedIds.constEnd()) {
+                    out.appendCell(m_keptIds, *kept, 0);
+                    continue;
+                }
         switch (typeOf(c)) {
         case MergeType::Sum:
             m_accumulators[size_t(c)].writeSum(out, m_headings[c]);
@@ -382,8 +380,13 @@ std::optional<RowColours> ColoursOfValue(const RowColourRule& rule, const std::o
 {
     if (!value || (rule.type & 3) == 0)
         return std::nullopt;
+    // A float matches a listed value within its rounding (0.1 + 0.2 is 0.3).
+    const auto matches = [&](const Number& listed) {
+        return value->isFloat() || listed.isFloat() ? std::abs(listed.toDouble() - value->toDouble()) <= 1e-9
+                                                    : listed.compare(*value) == 0;
+    };
     for (const RowColourRule::Value& v : rule.values) {
-        if (v.value.compare(*value) != 0)
+        if (!matches(v.value))
             continue;
         RowColours colours;
         if (rule.type & 1)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kelvo::presentation {
 
@@ -54,6 +55,22 @@ std::optional<IdKey> IdKeyOf(const db::RowBatch& batch, qsizetype at, int column
     }
     }
 }
+
+} // namespace
+
+std::optional<QByteArray> TreeIdKey(const db::RowBatch& batch, qsizetype row, int column)
+{
+    const std::optional<IdKey> id = IdKeyOf(batch, row, column);
+    if (!id)
+        return std::nullopt;
+    if (!id->isNumber)
+        return 't' + id->text;
+    QByteArray key(1 + sizeof id->number, 'n');
+    std::memcpy(key.data() + 1, &id->number, sizeof id->number);
+    return key;
+}
+
+namespace {
 
 // The IDs of a table, each to the first row that has it.
 class IdIndex {

@@ -34,6 +34,11 @@ struct TreeOrder {
 // Linear in rows: the IDs are found through a hash.
 TreeOrder OrderAsTree(const ResultTable& table, TreeKeys keys);
 
+// An ID or MotherID cell as the tree finds it, as a key: a number and a
+// text or decimal that reads as the same whole number give the same key;
+// none for NULL and an empty text.
+std::optional<QByteArray> TreeIdKey(const db::RowBatch& batch, qsizetype row, int column);
+
 // The rows of a table in another order.
 ResultTable Reordered(const ResultTable& table, const std::vector<qsizetype>& rows);
 

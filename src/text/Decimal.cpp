@@ -84,11 +84,11 @@ std::optional<Unsigned> RoundedQuotient(const Wide& dividend, Unsigned divisor)
     if (!quotient.fits128())
         return std::nullopt;
     Unsigned q = quotient.low128();
-    if (remainder >= divisor - remainder)
-        ++q;
     if (q >= kLimit)
         return std::nullopt;
-    return q;
+    if (remainder >= divisor - remainder)
+        ++q;
+    return q < kLimit ? std::optional<Unsigned>(q) : std::nullopt;
 }
 
 std::optional<Decimal> Signed(Unsigned magnitude, bool negative, int scale)
@@ -169,9 +169,11 @@ std::optional<Decimal> Decimal::Parse(std::string_view s)
     if (i != s.size())
         return std::nullopt;
     // A negative scale raises the coefficient instead.
-    for (; scale < 0; ++scale)
-        if ((magnitude *= 10) >= kLimit)
+    for (; scale < 0; ++scale) {
+        if (magnitude > (kLimit - 1) / 10)
             return std::nullopt;
+        magnitude *= 10;
+    }
     if (scale > kMaxDigits)
         return std::nullopt;
     return Signed(magnitude, negative, scale);
@@ -227,7 +229,11 @@ std::optional<qint64> Decimal::toInt64() const
 
 double Decimal::toDouble() const
 {
-    return std::strtod(toString().c_str(), nullptr);
+    // from_chars reads "." whatever the process's locale.
+    char text[kTextSize];
+    double value = 0;
+    std::from_chars(text, text + toChars(text), value);
+    return value;
 }
 
 int Decimal::toChars(char* buffer) const
@@ -328,7 +334,7 @@ std::optional<Decimal> Decimal::times(const Decimal& other) const
         return Signed(product->low128(), negative, scale);
     // Too many digits: decimals are given up, down to six, rounded.
     const int keep = std::min(scale, 6);
-    for (int drop = std::max(1, scale - kMaxDigits); scale - drop >= keep; ++drop)
+    for (int drop = std::max(1, scale - kMaxDigits); scale - drop >= keep && drop <= kMaxDigits; ++drop)
         if (const std::optional<Unsigned> q = RoundedQuotient(*product, kPowers[size_t(drop)]))
             return Signed(*q, negative, scale - drop);
     return std::nullopt;

@@ -82,7 +82,9 @@ std::optional<QDateTime> ParseIsoDateTime(QStringView text)
     const QTime time(hour, minute, second, millisecond);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time);
+    // In UTC: a local clock's change (a summer time starting at midnight)
+    // must not move a date's time.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 } // namespace kelvo::text

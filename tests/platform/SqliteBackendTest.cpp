@@ -136,3 +136,18 @@ TEST_F(EmptyCatalogue, TwoOpenCursorsOverOneStatementTextReadIndependently)
     for (int round = 0; round < 2; ++round)
         EXPECT_EQ(c.openRecordset(sql, {3}).recordCount(), 1);
 }
+
+// A bound decimal compares as the number it is, with a column or without
+// one: a whole one as an integer, a short one as the double the store keeps,
+// a long one as its digits.
+TEST_F(EmptyCatalogue, BoundDecimalsCompareAsNumbers)
+{
+    using kelvo::Decimal;
+    const auto decimal = [](const char* text) { return Decimal::Parse(std::string_view(text))->toVariant(); };
+    c.execute("CREATE TABLE t (ID int, Amount decimal(18,2))");
+    c.execute("INSERT INTO t VALUES (1, 12.5), (2, 1500)");
+    EXPECT_EQ(c.openRecordset("SELECT ID FROM t WHERE Amount = ?", {decimal("12.50")}).value(0).toInt(), 1);
+    EXPECT_EQ(c.openRecordset("SELECT ID FROM t WHERE Amount = ?", {decimal("1500.00")}).value(0).toInt(), 2);
+    EXPECT_EQ(c.openRecordset("SELECT CASE WHEN ? > 1000 THEN 1 ELSE 0 END", {decimal("12.50")}).value(0).toInt(), 0);
+    EXPECT_EQ(c.openRecordset("SELECT ? + 1", {decimal("41")}).value(0).toInt(), 42);
+}

@@ -179,4 +179,13 @@ TEST(ExactSums, ASumPastThirtyEightDigitsIsRefusedByName)
         EXPECT_EQ(e.message(), kNumberOverflowMessage.arg("مبلغ"));
     }
     EXPECT_THROW(MergeRows(table, {MergeType::Base, MergeType::Sum}), NumberOverflow);
+    // A later batch that brings the sum back under 38 digits does not hide
+    // that it passed them batch by batch.
+    auto back = std::make_shared<db::RowBatch>(2);
+    back->appendText(QStringLiteral("ب"));
+    back->appendDecimal(*Decimal::Parse(std::string_view("-99999999999999999999999999999999999999")));
+    ResultTable twice = table;
+    twice.append(table.batches().front());
+    twice.append(back);
+    EXPECT_THROW(ColumnTotals(twice, PresentationOf(d, twice.columns())), NumberOverflow);
 }

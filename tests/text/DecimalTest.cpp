@@ -48,6 +48,8 @@ TEST(DecimalText, ReadsDigitsAtTheirScaleAndWritesThemBack)
         {"0.00000000000000000000000000000000000001", "0.00000000000000000000000000000000000001", 38},
         {"999999999999999999999999999999999999999", nullptr, 0}, // 39 digits
         {"1e38", nullptr, 0},
+        {"4e38", nullptr, 0}, // past 128 bits on the way: refused, not wrapped
+        {"1e37", "10000000000000000000000000000000000000", 0},
         {"12a", nullptr, 0},
         {"", nullptr, 0},
         {".", nullptr, 0},

@@ -118,6 +118,19 @@ KelvoValue fromVariant(KelvoObject& owner, const QVariant& value, const KelvoVal
         v.real = value.toDouble();
         return v;
     }
+    // A decimal reaches the host exactly: a whole one as an integer, another
+    // as its digits.
+    if (kelvo::IsDecimalValue(value)) {
+        const kelvo::Decimal d = value.value<kelvo::Decimal>();
+        if (const std::optional<qint64> whole = d.toInt64()) {
+            v.type = KELVO_INTEGER;
+            v.integer = *whole;
+        } else {
+            v.type = KELVO_TEXT;
+            v.text = owner.keep(d.toText());
+        }
+        return v;
+    }
     switch (value.metaType().id()) {
     case QMetaType::Bool:
         v.type = KELVO_BOOLEAN;

@@ -27,7 +27,7 @@ double wholeNumber(const QVariant& value)
         return 0;
     if (IsIntegerValue(value))
         return double(value.toLongLong());
-    if (IsRealValue(value))
+    if (IsRealValue(value) || IsDecimalValue(value))
         return std::nearbyint(value.toDouble()); // default rounding: half to even
     switch (value.metaType().id()) {
     case QMetaType::Bool:

@@ -152,7 +152,10 @@ void FormFormat::showColumn()
     // A column without a stored choice shows the format the grid gives it.
     const NumberFormat number = f ? f->number.value_or(m_shownNumbers[c]) : NumberFormat();
     m_grouped->setChecked(number.grouped);
-    m_decimals->setCurrentIndex(std::max(0, m_decimals->findData(number.decimals)));
+    // A stored number of places past the list's is offered as it is.
+    if (m_decimals->findData(number.decimals) < 0)
+        m_decimals->addItem(QString::number(number.decimals), number.decimals);
+    m_decimals->setCurrentIndex(m_decimals->findData(number.decimals));
     m_grouped->setEnabled(f);
     m_decimals->setEnabled(f);
     m_showing = false;

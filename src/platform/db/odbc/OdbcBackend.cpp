@@ -102,9 +102,15 @@ QVariant bindable(const QVariant& v)
 {
     if (!v.isValid())
         return QVariant(QMetaType::fromType<QString>());
-    // A decimal goes as its exact digits, which the server reads as a number.
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>().toText();
+    // A decimal goes exactly: a whole one as a 64-bit integer, which compares
+    // with any number column, another as its digits, which the server reads
+    // as the decimal they are (Qt's driver binds no decimal type).
+    if (v.metaType() == QMetaType::fromType<Decimal>()) {
+        const Decimal d = v.value<Decimal>();
+        if (const std::optional<qint64> whole = d.toInt64())
+            return qlonglong(*whole);
+        return d.toText();
+    }
     return v;
 }
 
@@ -376,8 +382,10 @@ public:
         // Position 1 takes the return value; the named parameters follow in the order given.
         std::vector<OdbcStatement::Parameter> bound;
         bound.push_back({QVariant(0), ParameterDirection::Output});
+        // A procedure's decimals are bound as decimals, with their scale.
         for (const auto& p : params)
-            bound.push_back({bindable(p.value), p.direction});
+            bound.push_back(
+                {p.value.metaType() == QMetaType::fromType<Decimal>() ? p.value : bindable(p.value), p.direction});
 
         OdbcStatement statement(m_session->connectionHandle());
         RunningStatement running(*m_session, statement.handle());

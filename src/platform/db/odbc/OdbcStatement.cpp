@@ -181,14 +181,16 @@ void OdbcStatement::bind(int index, const Parameter& p, Bound& b)
     }
     default:
         if (p.value.metaType() == QMetaType::fromType<Decimal>()) {
-            // A decimal goes as its exact digits, typed with its precision and scale.
+            // A decimal goes as its exact digits: typed as a decimal of its
+            // scale for input; as text when a value comes back, so that the
+            // procedure's own scale loses no digit of it.
             const Decimal d = p.value.value<Decimal>();
-            b.cType = SQL_C_CHAR;
-            sqlType = SQL_DECIMAL;
             const QByteArray text = QByteArray::fromStdString(d.toString());
-            b.buffer = text + QByteArray(output ? 48 : 1, '\0');
-            columnSize = SQLULEN(Decimal::kMaxDigits);
-            digits = SQLSMALLINT(d.scale());
+            b.cType = SQL_C_CHAR;
+            sqlType = output ? SQL_VARCHAR : SQL_DECIMAL;
+            b.buffer = text + QByteArray(output ? Decimal::kTextSize : 1, '\0');
+            columnSize = output ? SQLULEN(Decimal::kTextSize) : SQLULEN(Decimal::kMaxDigits);
+            digits = output ? 0 : SQLSMALLINT(d.scale());
             if (input && !null)
                 b.indicator = text.size();
             break;

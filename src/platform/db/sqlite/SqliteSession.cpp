@@ -535,10 +535,19 @@ void BindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         sqlite3_bind_double(stmt, index, v.toDouble());
         return;
     }
-    // A decimal goes as its exact digits; a number column takes them as a number.
+    // A decimal goes as the store keeps decimals: a whole one as an integer,
+    // one of up to 15 digits as the double that reads back as it, a longer
+    // one as its digits.
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
-        const std::string digits = v.value<Decimal>().toString();
-        sqlite3_bind_text(stmt, index, digits.data(), int(digits.size()), SQLITE_TRANSIENT);
+        const Decimal d = v.value<Decimal>();
+        if (const std::optional<qint64> whole = d.toInt64()) {
+            sqlite3_bind_int64(stmt, index, *whole);
+        } else if (d.digits() <= 15) {
+            sqlite3_bind_double(stmt, index, d.toDouble());
+        } else {
+            const std::string digits = d.toString();
+            sqlite3_bind_text(stmt, index, digits.data(), int(digits.size()), SQLITE_TRANSIENT);
+        }
         return;
     }
     switch (v.typeId()) {
