@@ -562,3 +562,23 @@ TEST(FileTargets, AFileIsReplacedWholeOrLeftAsItWas)
     EXPECT_EQ(contents(path), "\xEF\xBB\xBF"
                               "a\r\nxxx\r\n");
 }
+
+// A title that starts or ends with an apostrophe names a sheet Excel takes;
+// a text with line breaks is drawn on its one line on paper.
+TEST(FileSinks, AnApostropheTitleAndALineBreakAreWrittenWhole)
+{
+    QTemporaryDir dir;
+    ResultTable table({"note"}, {});
+    auto batch = std::make_shared<db::RowBatch>(1);
+    batch->appendText(QStringLiteral("first\nsecond"));
+    table.append(batch);
+    const auto write = [&](RowSink& sink) {
+        WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
+    };
+    const QString xlsx = dir.filePath("quoted.xlsx");
+    WriteFile(FileSinkFactory(ExportFormat::Xlsx, "'فروش'"), xlsx, write);
+    EXPECT_TRUE(test::WorkbookPart(xlsx, "xl/workbook.xml").contains("name=\"فروش\""));
+    const QString pdf = dir.filePath("lines.pdf");
+    WriteFile(FileSinkFactory(ExportFormat::Pdf, "lines"), pdf, write);
+    EXPECT_TRUE(test::PdfText(pdf).contains("first second")) << test::PdfText(pdf).toStdString();
+}
