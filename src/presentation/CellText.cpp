@@ -121,11 +121,7 @@ int NumberFormat::placesOf(const Decimal& value) const
 {
     if (decimals >= 0)
         return decimals;
-    int places = value.scale();
-    if (atLeast >= 0)
-        for (Decimal::Coefficient c = value.coefficient(); places > atLeast && c % 10 == 0; c /= 10)
-            --places;
-    return places;
+    return atLeast >= 0 ? value.trimmed(atLeast).scale() : value.scale();
 }
 
 QString ReadableNumber(const Number& value, const NumberFormat& format, const NumberStyle& style)

@@ -181,9 +181,11 @@ void XlsxWriter::writeNumber(int column, const Number& value, const NumberFormat
                              const std::optional<RowColours>& colours, bool bold, int indent)
 {
     const lxw_col_t col = lxw_col_t(column);
-    // A double keeps 15 significant digits: a longer exact number, and the
-    // words of infinity and NaN, go as text, every digit kept.
-    const bool digits = value.isFloat() ? !std::isfinite(value.toDouble()) : value.exact().digits() > kExcelDigits;
+    // A double keeps 15 significant digits: a longer exact number (the
+    // zeros that end its decimals aside), and the words of infinity and NaN,
+    // go as text, every digit kept.
+    const bool digits =
+        value.isFloat() ? !std::isfinite(value.toDouble()) : value.exact().trimmed().digits() > kExcelDigits;
     if (digits) {
         if (!value.isFloat())
             ++m_longNumbers;

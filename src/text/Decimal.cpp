@@ -311,6 +311,16 @@ std::optional<Decimal> Decimal::rescaled(int scale) const
     return Signed(q, negative, scale);
 }
 
+Decimal Decimal::trimmed(int atLeast) const
+{
+    Decimal d = *this;
+    while (d.m_scale > atLeast && d.m_coefficient % 10 == 0) {
+        d.m_coefficient /= 10;
+        --d.m_scale;
+    }
+    return d;
+}
+
 std::optional<Decimal> Decimal::plus(const Decimal& other) const
 {
     const int scale = std::max(m_scale, other.m_scale);

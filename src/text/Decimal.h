@@ -67,6 +67,9 @@ public:
     // added, no digit is dropped.
     std::optional<Decimal> widened(int scale) const { return scale > m_scale ? rescaled(scale) : *this; }
     Decimal negated() const { return Decimal(-m_coefficient, m_scale); }
+    // The same value without the zeros that end its decimals, down to
+    // atLeast places: 12.5000 is 12.5, 4.0000 is 4 (4.00 with 2).
+    Decimal trimmed(int atLeast = 0) const;
 
     // Exact sum, difference and product, at the larger scale (the sum of
     // the scales for a product); none when the result needs more than 38

@@ -471,6 +471,12 @@ TEST(XlsxSink, WritesOnlyWhatACellCanHold)
     batch->appendDecimal(*Decimal::Parse(std::string_view("12345678901234567890123456.78")));
     batch->appendDecimal(*Decimal::Parse(std::string_view("1234567890123.45")));
     table.append(batch);
+    // Money's four places are no significant digits: a number cell.
+    auto money = std::make_shared<db::RowBatch>(7);
+    for (int c = 0; c < 6; ++c)
+        money->appendNull();
+    money->appendDecimal(*Decimal::Parse(std::string_view("283450000000.0000")));
+    table.append(money);
     const QString path = dir.filePath("limits.xlsx");
     const QStringList notes = WriteFile(FileSinkFactory(ExportFormat::Xlsx, "حدود"), path, [&](RowSink& sink) {
         WriteShownRows(sink, Presentation::Plain(table.columns()), table, nullptr, {});
@@ -494,6 +500,7 @@ TEST(XlsxSink, WritesOnlyWhatACellCanHold)
     EXPECT_EQ(textOf("F2"), "12345678901234567890123456.78");
     EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"G2\"[^>]*><v>1234567890123.45</v>")))
         << sheet.right(600).toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<c r=\"G3\"[^>]*><v>283450000000</v>")));
 }
 
 // A file appears whole or not at all: a write that fails, or a disk that

@@ -105,6 +105,9 @@ TEST(DecimalArithmetic, IsExactOrSaysItDoesNotFit)
     EXPECT_EQ(TextOf(D("2.344").rescaled(2)), "2.34");
     EXPECT_EQ(TextOf(D("1").rescaled(38)), "none");
     EXPECT_EQ(TextOf(D("1").rescaled(37)), "1.0000000000000000000000000000000000000");
+    EXPECT_EQ(D("283450000000.0000").trimmed().toString(), "283450000000");
+    EXPECT_EQ(D("12.5000").trimmed(2).toString(), "12.50");
+    EXPECT_EQ(D("-0.1230").trimmed().toString(), "-0.123");
 }
 
 TEST(DecimalArithmetic, ComparesByValueAndConvertsOnlyWhereItFits)
