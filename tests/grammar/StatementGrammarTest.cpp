@@ -196,7 +196,9 @@ QList<Statement> BuiltStatements(const sql::Dialect& dialect)
             add(QStringLiteral("ClearMergeTypes") + of, ClearMergeTypes(table));
             add(QStringLiteral("DeleteLayoutRows") + of, DeleteLayoutRows(table));
             add(QStringLiteral("InsertFormatRow") + of, InsertFormatRow(table));
+            add(QStringLiteral("UpdateNumberFormat") + of, UpdateNumberFormat(table));
         }
+        add("NumberFormatColumns", NumberFormatColumns());
         add("SetMerged", SetMerged());
         add("UpdateColouring", UpdateColouring());
         add("DeleteColours", DeleteColours());
