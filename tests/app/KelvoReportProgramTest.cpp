@@ -266,6 +266,8 @@ TEST_F(ProgramTest, TheStatementLogHasALinePerStatementWithoutValues)
         RunProgram({"sql", "--connection", demo.connectionString(), "Select * from tblMissing"}, environment).exitCode,
         1);
     QFile file(log);
+    // Statements are the owner's to read.
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_FALSE(text.contains(customer.toUtf8()));

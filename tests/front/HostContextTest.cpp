@@ -270,6 +270,13 @@ TEST(ConnectionStrings, UnsoundQuotingIsRefusedAndPasswordsAreNeverShown)
               "Provider=SQLOLEDB.1;User ID=sa;Password=****;PWD=****;pwd = ****");
     // In braces "}}" is one brace of the value.
     EXPECT_EQ(db::MaskPasswords("Driver={ODBC};PWD={se}}cret};UID=u"), "Driver={ODBC};PWD=****;UID=u");
+    // Every form a password takes: a key that ends in it, doubled quotes,
+    // and Oracle's IDENTIFIED BY.
+    EXPECT_EQ(db::MaskPasswords("host=h;sslpassword=zz;user=u"), "host=h;sslpassword=****;user=u");
+    EXPECT_EQ(db::MaskPasswords("Server=s;pwd='q''z';Uid=u"), "Server=s;pwd=****;Uid=u");
+    EXPECT_EQ(db::MaskPasswords("ALTER USER scott IDENTIFIED BY hunter2 ACCOUNT UNLOCK"),
+              "ALTER USER scott IDENTIFIED BY **** ACCOUNT UNLOCK");
+    EXPECT_EQ(db::MaskPasswords("create user x identified by \"a b\""), "create user x identified by ****");
     try {
         front::MasterConnectionString("Provider=MSDAORA.1;Data Source=orcl;User ID=x;Password=tiger");
         ADD_FAILURE() << "accepted";

@@ -20,8 +20,10 @@ StatementLog::StatementLog(const QString& path) : m_file(std::make_unique<File>(
 {
     m_file->file.setFileName(path);
     // A log that cannot be opened is no reason to stop the program: its
-    // lines are then dropped.
-    (void)m_file->file.open(QIODevice::WriteOnly | QIODevice::Append);
+    // lines are then dropped. It holds statements, so only its owner reads
+    // it.
+    if (m_file->file.open(QIODevice::WriteOnly | QIODevice::Append, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        m_file->file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 StatementLog* StatementLog::instance()
