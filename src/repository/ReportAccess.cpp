@@ -55,7 +55,8 @@ QString GrantedCondition(const QString& reportColumn, const QList<qint32>& posit
 
 QString AnySecureStatement()
 {
-    return QStringLiteral("Select count(*) As N From tblKelvoReport Where MakeSecure = 1");
+    // Any value but 0 is secure: a host may write True as -1.
+    return QStringLiteral("Select count(*) As N From tblKelvoReport Where MakeSecure <> 0");
 }
 
 QString SecureFlagStatement()

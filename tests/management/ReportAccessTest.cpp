@@ -333,3 +333,18 @@ TEST(ReportAccessOpen, TheSearchNeedsNoPositionTablesWhileNoReportIsSecure)
     EXPECT_TRUE(filters.accessCondition.isEmpty());
     EXPECT_EQ(repository::SearchReports(catalogue.connection(), filters).size(), 8);
 }
+
+// A host that writes True as -1 makes a report secure as 1 does: the search
+// keeps it from a position without a grant.
+TEST(ReportAccessOpen, AnyValueButZeroMakesAReportSecure)
+{
+    test::TempCatalogue catalogue = test::TempCatalogue::demo();
+    catalogue.connection().execute("Update tblKelvoReport Set MakeSecure = -1 Where ID = 3");
+    repository::SearchFilters filters;
+    filters.accessCondition = repository::ReportAccess(catalogue.connection(), kStorekeeper).searchCondition();
+    QList<qint32> ids;
+    for (const repository::FoundReport& r : repository::SearchReports(catalogue.connection(), filters))
+        ids << r.id;
+    EXPECT_FALSE(ids.contains(3));
+    EXPECT_TRUE(ids.contains(2));
+}
