@@ -127,7 +127,9 @@ public:
             return fail(e.message(), 1);
         } catch (const presentation::RunError& e) {
             return fail(e.message(), 2);
-        } catch (const presentation::TooManyColumns& e) {
+        } catch (const UserError& e) {
+            // A report that cannot be run as stored (too wide a distribution,
+            // a sum past 38 digits, a damaged layout).
             return fail(e.message(), 1);
         } catch (const db::DbError& e) {
             return fail(e.fullText(), 1);

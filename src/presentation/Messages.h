@@ -19,6 +19,8 @@ inline const QString kManyValuesMessage =
     QStringLiteral("پارامتر «%1» چند مقدار دارد و تنها درون IN (…) به كار ميرود.");
 inline const QString kNotANumberMessage = QStringLiteral("مقدار پارامتر «%1» بايد عدد باشد.");
 inline const QString kOutOfTypeMessage = QStringLiteral("مقدار پارامتر «%1» در نوع %2 نمي گنجد.");
+inline const QString kColumnNumberOutOfRangeMessage =
+    QStringLiteral("گزارش «%1» در جدول %2 ستوني به شماره %3 دارد؛ شماره ستون بايد از ۱ تا %4 باشد.");
 inline const QString kNumberOverflowMessage =
     QStringLiteral("مقدار ستون «%1» از ۳۸ رقم بيشتر مي شود و دقيق نگه داشته نمي شود.");
 inline const QString kEmptyParameterMessage = QStringLiteral("مقدار «%1» را وارد كنيد.");

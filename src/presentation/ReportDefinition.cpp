@@ -1,6 +1,8 @@
 #include "presentation/ReportDefinition.h"
 
+#include "platform/Failure.h"
 #include "platform/db/Connection.h"
+#include "presentation/Messages.h"
 #include "presentation/ShapingDefinitions.h"
 #include "repository/Captions.h"
 #include "repository/ReportStatements.h"
@@ -9,6 +11,20 @@
 namespace kelvo::presentation {
 
 namespace {
+
+// The most columns a report has.
+constexpr int kMostColumns = 5000;
+
+// A layout row's column number, checked against the most a report has: a
+// stored value past it (a damaged or planted row) would size lists by it.
+// One below 1 names no column and is passed over, as it always was.
+int ColumnNumberOf(const db::Recordset& rs, const ReportDefinition& d, const QString& table)
+{
+    const qint64 number = rs.value(QStringLiteral("ColumnNumber")).toLongLong();
+    if (number > kMostColumns || number < -kMostColumns)
+        throw UserError(kColumnNumberOutOfRangeMessage.arg(d.title, table).arg(number).arg(kMostColumns));
+    return int(number);
+}
 
 int IntOr(const db::Recordset& rs, const QString& field, int fallback)
 {
@@ -125,7 +141,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportLayout(), {reportID}); !rs.eof();
          rs.moveNext()) {
         ColumnLayout l;
-        l.columnNumber = rs.value(QStringLiteral("ColumnNumber")).toInt();
+        l.columnNumber = ColumnNumberOf(rs, d, QStringLiteral("tblKelvoReportLayout"));
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
         l.width = IntOr(rs, QStringLiteral("Width"), 1000);
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);
@@ -139,7 +155,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportTransposeLayout(), {reportID}); !rs.eof();
          rs.moveNext()) {
         ColumnLayout l;
-        l.columnNumber = rs.value(QStringLiteral("ColumnNumber")).toInt();
+        l.columnNumber = ColumnNumberOf(rs, d, QStringLiteral("tblKelvoReportTranspose"));
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
         l.width = IntOr(rs, QStringLiteral("Width"), 1000);
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);

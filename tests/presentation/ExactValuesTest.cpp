@@ -4,8 +4,10 @@
 // xlsx, PDF and the command line alike.
 #include "platform/db/Connection.h"
 #include "presentation/Messages.h"
+#include "presentation/ReportDefinition.h"
 #include "presentation/ReportExport.h"
 #include "presentation/ResultModel.h"
+#include "presentation/RunStatement.h"
 #include "presentation/ui/ReportGrid.h"
 #include "support/ProgramRun.h"
 #include "support/QStringPrinter.h"
@@ -13,6 +15,7 @@
 #include "support/WrittenFiles.h"
 #include "text/PersianText.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -188,4 +191,29 @@ TEST(ExactSums, ASumPastThirtyEightDigitsIsRefusedByName)
     twice.append(table.batches().front());
     twice.append(back);
     EXPECT_THROW(ColumnTotals(twice, PresentationOf(d, twice.columns())), NumberOverflow);
+}
+
+// A stored layout row whose column number is past the most a report has is
+// refused by name, in the viewer and on the command line, instead of sizing
+// lists by it.
+TEST_F(ExactValues, AColumnNumberPastTheLimitIsRefusedByName)
+{
+    db().execute("update tblKelvoReport set IsMerged = 1 where ID = ?", {report});
+    db().execute("update tblKelvoReportLayout set ColumnNumber = 2000000000, MergeType = 1 where ReportID = ? and "
+                 "ColumnNumber = 3",
+                 {report});
+    const QString message =
+        kColumnNumberOutOfRangeMessage.arg("دفتر", "tblKelvoReportLayout").arg(2000000000).arg(5000);
+    EXPECT_THROW(LoadReportDefinition(db(), report), UserError);
+    const QString output = catalogue.folder() + "/refused.csv";
+    const test::ProgramOutcome o =
+        test::RunProgram({"run", "--connection", catalogue.connectionString(), "--report", QString::number(report),
+                          "--format", "csv", "--output", output, "--position", "1"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains(message)) << o.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(output));
+    control.RunReport(report);
+    test::WaitForRun(control);
+    ASSERT_FALSE(prompter.entries().isEmpty());
+    EXPECT_TRUE(prompter.last().text.contains(message)) << prompter.last().text.toStdString();
 }
