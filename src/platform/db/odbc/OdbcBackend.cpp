@@ -267,13 +267,8 @@ private:
         if (v.typeId() != QMetaType::QString)
             return v;
         const ColumnType type = m_types[i];
-        if (type.kind == ColumnType::Decimal) {
-            // A server that states too small a scale (an unconstrained
-            // numeric) loses no digit by it.
-            const std::optional<Decimal> exact = Decimal::Parse(QStringView(v.toString()).trimmed());
-            const std::optional<Decimal> scaled = exact ? exact->widened(type.scale) : std::nullopt;
-            return scaled ? scaled->toVariant() : v;
-        }
+        if (type.kind == ColumnType::Decimal)
+            return DecimalOfServerDigits(v.toString(), type.scale);
         if (type.kind == ColumnType::Real) {
             bool ok = false;
             const double real = v.toString().trimmed().toDouble(&ok);

@@ -79,6 +79,14 @@ QString textOf(const char* data, qsizetype bytes)
 
 } // namespace
 
+QVariant DecimalOfServerDigits(const QString& digits, int scale)
+{
+    const QString text = digits.trimmed();
+    const std::optional<Decimal> exact = Decimal::Parse(QStringView(text));
+    const std::optional<Decimal> scaled = exact ? exact->widened(scale) : std::nullopt;
+    return scaled ? scaled->toVariant() : QVariant(text);
+}
+
 QString OdbcProcedureCallText(const QString& name, int parameterCount)
 {
     QStringList marks;
@@ -360,9 +368,7 @@ QVariant OdbcStatement::columnValue(int index, const Column& column)
         const QByteArray digits = readLong(index, SQL_C_CHAR, 1);
         if (digits.isNull())
             return {};
-        const std::optional<Decimal> exact = Decimal::Parse(std::string_view(digits.trimmed().toStdString()));
-        const std::optional<Decimal> scaled = exact ? exact->widened(column.scale) : std::nullopt;
-        return scaled ? scaled->toVariant() : QVariant(QString::fromLatin1(digits.trimmed()));
+        return DecimalOfServerDigits(QString::fromLatin1(digits), column.scale);
     }
     case SQL_TYPE_DATE:
     case SQL_DATE: {

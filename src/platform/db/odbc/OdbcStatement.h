@@ -8,6 +8,11 @@
 
 namespace kelvo::db {
 
+// A decimal from the digits a server wrote, with at least the column's
+// scale: a server that states too small a scale (an unconstrained numeric)
+// loses no digit by it. Past 38 digits the digits stay the text they are.
+QVariant DecimalOfServerDigits(const QString& digits, int scale);
+
 // "{? = call name(?, ?, …)}": the ODBC call of a stored procedure with its
 // return value and parameterCount parameters, bound by position.
 QString OdbcProcedureCallText(const QString& name, int parameterCount);
