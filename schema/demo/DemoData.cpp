@@ -427,7 +427,7 @@ void WriteLargeData(RowWriter& w, std::mt19937& rng)
 
     w.db().execute(QStringLiteral("CREATE TABLE tblBenchFact (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
                                   "ProductID int, CustomerID int, Quantity int, Amount money, FactDate datetime, "
-                                  "FarsiFactDate nvarchar(10) COLLATE NOCASE)"),
+                                  "FarsiFactDate nvarchar(10))"),
                    {});
     w.insert(QStringLiteral("tblKelvoTable"), tableCols,
              {QStringLiteral("tblBenchFact"), fa("جدول واقعیت آزمون"), 99, 1, 1});

@@ -380,12 +380,6 @@ QString typeName(const char* declared)
     return paren < 0 ? t : t.left(paren);
 }
 
-bool isText(const QString& type)
-{
-    return type.contains(QLatin1String("char"), Qt::CaseInsensitive) ||
-           type.contains(QLatin1String("text"), Qt::CaseInsensitive);
-}
-
 void createHostTable(db::SqliteBackend& db, const TableDef& t)
 {
     QStringList columns;
@@ -395,7 +389,7 @@ void createHostTable(db::SqliteBackend& db, const TableDef& t)
         if (name == QLatin1String("ID"))
             columns << QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
         else
-            columns << name + u' ' + type + (isText(type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+            columns << name + u' ' + type;
     }
     db.execute(
         QStringLiteral("CREATE TABLE %1 (%2)").arg(QString::fromLatin1(t.name), columns.join(QStringLiteral(", "))),

@@ -72,4 +72,4 @@ CREATE VIEW vwStoredProcedureMinor AS
     SELECT o.id AS ID, o.name AS Code, o.name AS Name,
            (SELECT count(*) FROM syscolumns c WHERE c.id = o.id) AS Value
     FROM sysobjects o
-    WHERE o.xtype = 'P' AND substr(o.name, 1, 6) <> 'sp_cft' COLLATE NOCASE;
+    WHERE o.xtype = 'P' AND substr(o.name, 1, 6) <> 'sp_cft';

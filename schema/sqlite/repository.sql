@@ -7,8 +7,9 @@
 --     nvarchar(n), ntext, datetime) so that the catalogue views report them
 --     as a SQL Server host would.
 --   * Identity columns are INTEGER PRIMARY KEY AUTOINCREMENT.
---   * Every text column is COLLATE NOCASE: text compares without regard to
---     case, as under SQL Server's default collation.
+--   * No collation is named: the store gives every text column its own
+--     (Persian order, without regard to case), as a SQL Server host's
+--     database default does.
 --   * Views use only what both dialects share (coalesce, CASE, CAST, count),
 --     so the SQL Server script carries the same view bodies.
 --
@@ -31,7 +32,7 @@
 
 CREATE TABLE tblKelvoSystem (
     ID                 int NOT NULL PRIMARY KEY,
-    Name               nvarchar(100) COLLATE NOCASE,
+    Name               nvarchar(100),
     NotVisible         bit,
     CaptionID          int,
     ShortNameCaptionID int
@@ -39,8 +40,8 @@ CREATE TABLE tblKelvoSystem (
 
 CREATE TABLE tblKelvoTable (
     ID          INTEGER PRIMARY KEY AUTOINCREMENT,
-    Name        nvarchar(128) COLLATE NOCASE NOT NULL UNIQUE,
-    Description nvarchar(255) COLLATE NOCASE,
+    Name        nvarchar(128) NOT NULL UNIQUE,
+    Description nvarchar(255),
     SystemID    int,
     Visible     bit,
     Type        int,
@@ -51,12 +52,12 @@ CREATE TABLE tblKelvoTable (
 -- display column that spKelvoGetTableAlternativeName answers).
 CREATE TABLE tblKelvoColumn (
     ID                INTEGER PRIMARY KEY AUTOINCREMENT,
-    TableName         nvarchar(128) COLLATE NOCASE NOT NULL,
-    Name              nvarchar(128) COLLATE NOCASE NOT NULL,
-    Description       nvarchar(255) COLLATE NOCASE,
-    Type              nvarchar(50) COLLATE NOCASE,
-    MajorView         nvarchar(128) COLLATE NOCASE,
-    MinorView         nvarchar(128) COLLATE NOCASE,
+    TableName         nvarchar(128) NOT NULL,
+    Name              nvarchar(128) NOT NULL,
+    Description       nvarchar(255),
+    Type              nvarchar(50),
+    MajorView         nvarchar(128),
+    MinorView         nvarchar(128),
     ControlID         int,
     CaptionID         int,
     OrderNumber       int,
@@ -67,66 +68,66 @@ CREATE TABLE tblKelvoColumn (
 
 CREATE TABLE tblKelvoRelatedTables (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    ForeignKey     nvarchar(128) COLLATE NOCASE NOT NULL,
-    DependentTable nvarchar(128) COLLATE NOCASE NOT NULL,
-    ReferenceKey   nvarchar(128) COLLATE NOCASE NOT NULL,
-    ReferenceTable nvarchar(128) COLLATE NOCASE NOT NULL
+    ForeignKey     nvarchar(128) NOT NULL,
+    DependentTable nvarchar(128) NOT NULL,
+    ReferenceKey   nvarchar(128) NOT NULL,
+    ReferenceTable nvarchar(128) NOT NULL
 );
 CREATE INDEX IX_tblKelvoRelatedTables_Dependent ON tblKelvoRelatedTables (DependentTable, ForeignKey);
 
 CREATE TABLE tblKelvoControlType (
     ID   int NOT NULL PRIMARY KEY,
-    Name nvarchar(100) COLLATE NOCASE
+    Name nvarchar(100)
 );
 
 -- Languages of tblKelvoLangCaption: 1 Persian, 2 English.
 CREATE TABLE tblKelvoLanguage (
     ID   int NOT NULL PRIMARY KEY,
-    Name nvarchar(50) COLLATE NOCASE
+    Name nvarchar(50)
 );
 
 CREATE TABLE tblKelvoCaption (
     ID         INTEGER PRIMARY KEY AUTOINCREMENT,
-    EngCaption nvarchar(255) COLLATE NOCASE
+    EngCaption nvarchar(255)
 );
 
 CREATE TABLE tblKelvoLangCaption (
     CaptionID int NOT NULL,
     LangID    int NOT NULL,
-    Caption   nvarchar(255) COLLATE NOCASE,
+    Caption   nvarchar(255),
     PRIMARY KEY (CaptionID, LangID)
 );
 
 CREATE TABLE tblAlias (
     ID   int NOT NULL PRIMARY KEY,
-    Name nvarchar(255) COLLATE NOCASE
+    Name nvarchar(255)
 );
 
 -- --------------------------------------------------------- report definitions
 
 CREATE TABLE tblKelvoReport (
     ID                     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Title                  nvarchar(255) COLLATE NOCASE,
-    Alias                  nvarchar(100) COLLATE NOCASE,
-    Notes                  nvarchar(1000) COLLATE NOCASE,
-    Description            nvarchar(1000) COLLATE NOCASE,
+    Title                  nvarchar(255),
+    Alias                  nvarchar(100),
+    Notes                  nvarchar(1000),
+    Description            nvarchar(1000),
     SystemID               int,
     GroupID                int,
     FormTypeID             int,
     CreatorID              int,
     CreateDate             datetime,
-    FarsiCreateDate        nvarchar(10) COLLATE NOCASE,
+    FarsiCreateDate        nvarchar(10),
     IsGeneral              smallint,
     MakeSecure             bit,
     MediaVisible           bit,
     MakeTree               smallint,
     ShowFlatternParameters bit,
-    SQLQuery               ntext COLLATE NOCASE,
-    FarsiSQLQuery          ntext COLLATE NOCASE,
-    Reserved               ntext COLLATE NOCASE,
+    SQLQuery               ntext,
+    FarsiSQLQuery          ntext,
+    Reserved               ntext,
     IsStoredProcedure      bit,
-    SQLSP                  nvarchar(2000) COLLATE NOCASE,
-    FarsiSQLSP             nvarchar(2000) COLLATE NOCASE,
+    SQLSP                  nvarchar(2000),
+    FarsiSQLSP             nvarchar(2000),
     MakeTranspose          bit,
     IsMerged               bit,
     Cols                   int,
@@ -149,7 +150,7 @@ CREATE TABLE tblKelvoReportLayout (
     TransposeType int,
     MakeSum       bit,
     MakeAverage   bit,
-    NumberFormat  nvarchar(20) COLLATE NOCASE
+    NumberFormat  nvarchar(20)
 );
 CREATE INDEX IX_tblKelvoReportLayout_Report ON tblKelvoReportLayout (ReportID, ColumnNumber);
 
@@ -160,16 +161,16 @@ CREATE TABLE tblKelvoReportTranspose (
     Width               int,
     MergeType           int,
     InvisibleInTextFile bit,
-    NumberFormat        nvarchar(20) COLLATE NOCASE
+    NumberFormat        nvarchar(20)
 );
 CREATE INDEX IX_tblKelvoReportTranspose_Report ON tblKelvoReportTranspose (ReportID, ColumnNumber);
 
 CREATE TABLE tblKelvoReportExpression (
     ReportID              int NOT NULL,
     ColumnNumber          int,
-    Name                  nvarchar(255) COLLATE NOCASE,
-    GeneralExpression     ntext COLLATE NOCASE,
-    FirstRowExpression    ntext COLLATE NOCASE,
+    Name                  nvarchar(255),
+    GeneralExpression     ntext,
+    FirstRowExpression    ntext,
     JustShowPositiveValue bit,
     CaptionID             int
 );
@@ -177,7 +178,7 @@ CREATE INDEX IX_tblKelvoReportExpression_Report ON tblKelvoReportExpression (Rep
 
 CREATE TABLE tblKelvoReportColor (
     ReportID  int NOT NULL,
-    Value     nvarchar(255) COLLATE NOCASE,
+    Value     nvarchar(255),
     ForeColor int,
     BackColor int
 );
@@ -186,12 +187,12 @@ CREATE INDEX IX_tblKelvoReportColor_Report ON tblKelvoReportColor (ReportID);
 CREATE TABLE tblKelvoReportParameter (
     ReportID      int NOT NULL,
     ParameterID   int NOT NULL,
-    Name          nvarchar(128) COLLATE NOCASE,
-    Type          nvarchar(50) COLLATE NOCASE,
+    Name          nvarchar(128),
+    Type          nvarchar(50),
     ControlTypeID int,
-    Description   nvarchar(255) COLLATE NOCASE,
-    MajorView     nvarchar(128) COLLATE NOCASE,
-    MinorView     nvarchar(128) COLLATE NOCASE,
+    Description   nvarchar(255),
+    MajorView     nvarchar(128),
+    MinorView     nvarchar(128),
     ColSpan       int,
     RowSpan       int,
     Sequence      int,
@@ -202,8 +203,8 @@ CREATE UNIQUE INDEX IX_tblKelvoReportParameter_Report ON tblKelvoReportParameter
 
 CREATE TABLE tblKelvoReportAliases (
     ReportID   int NOT NULL,
-    ColFormula ntext COLLATE NOCASE,
-    ColAlias   nvarchar(255) COLLATE NOCASE
+    ColFormula ntext,
+    ColAlias   nvarchar(255)
 );
 CREATE INDEX IX_tblKelvoReportAliases_Report ON tblKelvoReportAliases (ReportID);
 
@@ -211,7 +212,7 @@ CREATE TABLE tblKelvoRelatedReports (
     CallerReportID     int NOT NULL,
     CalledReportID     int NOT NULL,
     CalledParameterID  int,
-    CallerReportColumn nvarchar(255) COLLATE NOCASE,
+    CallerReportColumn nvarchar(255),
     CallerParameterID  int,
     isSecondary        bit
 );
@@ -233,40 +234,40 @@ CREATE TABLE tblKelvoReportDiagramCols (
 CREATE TABLE tblKelvoReportButtons (
     ID       INTEGER PRIMARY KEY AUTOINCREMENT,
     ReportID int NOT NULL,
-    Caption  nvarchar(255) COLLATE NOCASE,
-    SPName   nvarchar(128) COLLATE NOCASE
+    Caption  nvarchar(255),
+    SPName   nvarchar(128)
 );
 
 CREATE TABLE tblKelvoReportButtonsDetail (
     ButtonID int NOT NULL,
     Seq      int NOT NULL,
-    ParName  nvarchar(255) COLLATE NOCASE,
-    Type     nvarchar(50) COLLATE NOCASE
+    ParName  nvarchar(255),
+    Type     nvarchar(50)
 );
 
 CREATE TABLE tblKelvoReportDistributionDetail (
     ReportID int NOT NULL,
-    Value    nvarchar(255) COLLATE NOCASE,
+    Value    nvarchar(255),
     Sequence int
 );
 
 CREATE TABLE tblKelvoReportGroup (
     ID   INTEGER PRIMARY KEY AUTOINCREMENT,
-    Name nvarchar(255) COLLATE NOCASE
+    Name nvarchar(255)
 );
 
 -- ID is the chart-type code of the chart control (3 two-dimensional line,
 -- 14 two-dimensional pie …).
 CREATE TABLE tblKelvoDiagramTypeL (
     ID   int NOT NULL PRIMARY KEY,
-    Name nvarchar(100) COLLATE NOCASE
+    Name nvarchar(100)
 );
 
 -- The host's own copy of the chart types (the main connection's
 -- sqlDiagramTypeL command lists it).
 CREATE TABLE tblAccDiagramTypeL (
     ID   int NOT NULL PRIMARY KEY,
-    Name nvarchar(100) COLLATE NOCASE
+    Name nvarchar(100)
 );
 
 -- ------------------------------------------------------- access and identity
@@ -281,10 +282,10 @@ CREATE TABLE tblKelvoAllowablePositions (
     IsActive          bit,
     ActivatorUserID   int,
     ActivateDate      datetime,
-    PVActivateDate    nvarchar(10) COLLATE NOCASE,
+    PVActivateDate    nvarchar(10),
     DeactivatorUserID int,
     DeactivateDate    datetime,
-    PVDeactivateDate  nvarchar(10) COLLATE NOCASE
+    PVDeactivateDate  nvarchar(10)
 );
 CREATE INDEX IX_tblKelvoAllowablePositions_Form ON tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID);
 
@@ -307,8 +308,8 @@ CREATE TABLE tblPositionChilds (
 
 CREATE TABLE tblUser (
     ID         INTEGER PRIMARY KEY AUTOINCREMENT,
-    FullName   nvarchar(100) COLLATE NOCASE,
-    Alias      nvarchar(50) COLLATE NOCASE,
+    FullName   nvarchar(100),
+    Alias      nvarchar(50),
     EmployeeID int,
     PositionID int,
     IsActive   bit
@@ -324,13 +325,13 @@ CREATE TABLE tblUserPermission (
 
 CREATE TABLE tblEmployee (
     ID            INTEGER PRIMARY KEY AUTOINCREMENT,
-    PersonnelCode nvarchar(10) COLLATE NOCASE,
-    FirstName     nvarchar(50) COLLATE NOCASE,
-    SureName      nvarchar(50) COLLATE NOCASE,
-    FatherName    nvarchar(50) COLLATE NOCASE,
-    NationalCode  nvarchar(10) COLLATE NOCASE,
+    PersonnelCode nvarchar(10),
+    FirstName     nvarchar(50),
+    SureName      nvarchar(50),
+    FatherName    nvarchar(50),
+    NationalCode  nvarchar(10),
     IsMale        bit,
-    BirthDate     nvarchar(10) COLLATE NOCASE,
+    BirthDate     nvarchar(10),
     HireDate      datetime,
     DepartmentID  int,
     JobID         int,
@@ -342,7 +343,7 @@ CREATE TABLE tblEmployee (
 
 CREATE TABLE tblPosition (
     ID           INTEGER PRIMARY KEY AUTOINCREMENT,
-    Name         nvarchar(100) COLLATE NOCASE,
+    Name         nvarchar(100),
     ParentID     int,
     DepartmentID int,
     EmployeeID   int
@@ -352,25 +353,25 @@ CREATE TABLE tblPosition (
 
 CREATE TABLE tblKelvoSystemParameters (
     ID    int NOT NULL PRIMARY KEY,
-    Name  nvarchar(100) COLLATE NOCASE,
-    Value nvarchar(255) COLLATE NOCASE
+    Name  nvarchar(100),
+    Value nvarchar(255)
 );
 
 CREATE TABLE tblKelvoBasePath (
-    BasePath nvarchar(260) COLLATE NOCASE
+    BasePath nvarchar(260)
 );
 
 CREATE TABLE tblKelvoFormType (
     ID             int NOT NULL PRIMARY KEY,
-    Name           nvarchar(100) COLLATE NOCASE,
-    FileName       nvarchar(128) COLLATE NOCASE,
+    Name           nvarchar(100),
+    FileName       nvarchar(128),
     SearchReportID int,
     ReportID       int
 );
 
 CREATE TABLE tblKelvoFormTables (
     FormTypeID int NOT NULL,
-    TableName  nvarchar(128) COLLATE NOCASE NOT NULL,
+    TableName  nvarchar(128) NOT NULL,
     IsPrimary  bit
 );
 
@@ -378,21 +379,21 @@ CREATE TABLE tblKelvoFormTables (
 -- spPmxUpdateReportTables (each table's columns equal its view's).
 CREATE TABLE tblPmxVWREPORT (
     WorkOrderID    int,
-    WorkOrderNo    nvarchar(20) COLLATE NOCASE,
+    WorkOrderNo    nvarchar(20),
     EquipmentID    int,
-    EquipmentName  nvarchar(100) COLLATE NOCASE,
-    Location       nvarchar(100) COLLATE NOCASE,
-    RequestDate    nvarchar(10) COLLATE NOCASE,
-    FinishDate     nvarchar(10) COLLATE NOCASE,
-    Description    nvarchar(500) COLLATE NOCASE,
+    EquipmentName  nvarchar(100),
+    Location       nvarchar(100),
+    RequestDate    nvarchar(10),
+    FinishDate     nvarchar(10),
+    Description    nvarchar(500),
     IsDone         bit
 );
 
 CREATE TABLE tblPmxVWConsumeEmployeeR (
     WorkOrderID  int,
     EmployeeID   int,
-    FirstName    nvarchar(50) COLLATE NOCASE,
-    SureName     nvarchar(50) COLLATE NOCASE,
+    FirstName    nvarchar(50),
+    SureName     nvarchar(50),
     Hours        float,
     HourlyRate   money,
     Cost         money
@@ -401,7 +402,7 @@ CREATE TABLE tblPmxVWConsumeEmployeeR (
 CREATE TABLE tblPmxVWConsumePartR (
     WorkOrderID int,
     PartID      int,
-    PartName    nvarchar(100) COLLATE NOCASE,
+    PartName    nvarchar(100),
     Quantity    int,
     UnitPrice   money,
     Cost        money
@@ -410,26 +411,26 @@ CREATE TABLE tblPmxVWConsumePartR (
 CREATE TABLE tblPmxVWConsumeToolR (
     WorkOrderID int,
     ToolID      int,
-    ToolName    nvarchar(100) COLLATE NOCASE,
+    ToolName    nvarchar(100),
     Hours       float
 );
 
 -- Host tables of the maintenance module that the four views read.
 CREATE TABLE tblPmxEquipment (
     ID           INTEGER PRIMARY KEY AUTOINCREMENT,
-    Code        nvarchar(20) COLLATE NOCASE,
-    Name        nvarchar(100) COLLATE NOCASE,
-    Location    nvarchar(100) COLLATE NOCASE,
-    InstallDate nvarchar(10) COLLATE NOCASE
+    Code        nvarchar(20),
+    Name        nvarchar(100),
+    Location    nvarchar(100),
+    InstallDate nvarchar(10)
 );
 
 CREATE TABLE tblPmxWorkOrder (
     ID          INTEGER PRIMARY KEY AUTOINCREMENT,
-    WorkOrderNo nvarchar(20) COLLATE NOCASE,
+    WorkOrderNo nvarchar(20),
     EquipmentID int,
-    RequestDate nvarchar(10) COLLATE NOCASE,
-    FinishDate  nvarchar(10) COLLATE NOCASE,
-    Description nvarchar(500) COLLATE NOCASE,
+    RequestDate nvarchar(10),
+    FinishDate  nvarchar(10),
+    Description nvarchar(500),
     IsDone      bit
 );
 
@@ -451,7 +452,7 @@ CREATE TABLE tblPmxWorkOrderPart (
 
 CREATE TABLE tblPmxTool (
     ID   INTEGER PRIMARY KEY AUTOINCREMENT,
-    Name nvarchar(100) COLLATE NOCASE
+    Name nvarchar(100)
 );
 
 CREATE TABLE tblPmxWorkOrderTool (
@@ -463,8 +464,8 @@ CREATE TABLE tblPmxWorkOrderTool (
 
 CREATE TABLE tblPmxPart (
     ID        INTEGER PRIMARY KEY AUTOINCREMENT,
-    Code      nvarchar(20) COLLATE NOCASE,
-    Name      nvarchar(100) COLLATE NOCASE,
+    Code      nvarchar(20),
+    Name      nvarchar(100),
     UnitPrice money
 );
 

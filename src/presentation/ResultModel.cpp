@@ -71,6 +71,11 @@ ResultModel::SortKey ResultModel::keyOf(const db::RowBatch& batch, qsizetype row
     default:
         key.rank = 2;
         key.text = batch.bytes(row, m_sortColumn);
+        // A date column's text is ISO and orders as its bytes; any other
+        // text orders by its collation key.
+        if (batch.kind(row, m_sortColumn) == db::CellKind::Text &&
+            m_table.types().value(m_sortColumn).kind != db::ColumnType::Date)
+            key.text = m_textKeys.of(key.text);
     }
     return key;
 }
@@ -359,6 +364,7 @@ void ResultModel::rebuildOrder()
     m_order.clear();
     m_pending.clear();
     m_keys.clear();
+    m_textKeys.clear();
     m_sincePlaced.start();
     if (!m_ordered)
         return;
@@ -382,6 +388,7 @@ void ResultModel::rebuildTreeOrder()
     m_ordered = true;
     m_pending.clear();
     m_keys.clear();
+    m_textKeys.clear();
     std::vector<bool> matches;
     const bool filtered = !m_foldedFilter.isEmpty();
     if (sorting())

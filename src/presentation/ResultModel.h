@@ -4,6 +4,7 @@
 #include "presentation/Presentation.h"
 #include "presentation/ResultTable.h"
 #include "presentation/RowTree.h"
+#include "text/Collation.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -91,8 +92,8 @@ public:
 
 private:
     // A cell of the sort column, as it compares: NULL first, then numbers
-    // by their exact value, then texts by their code points (the UTF-8
-    // bytes).
+    // by their exact value, then texts in the Persian collation (dates as
+    // their ISO text).
     struct SortKey {
         quint8 rank = 0; // 0 NULL, 1 number, 2 text
         bool isFloat = false;
@@ -121,8 +122,9 @@ private:
     Totals m_totals;
     bool m_ordered = false; // sorted or filtered: m_order holds the rows shown
     std::vector<qsizetype> m_order;
-    std::vector<qsizetype> m_pending; // rows that came while sorted, not yet placed
-    std::vector<SortKey> m_keys;      // by result row, while sorted
+    std::vector<qsizetype> m_pending;      // rows that came while sorted, not yet placed
+    std::vector<SortKey> m_keys;           // by result row, while sorted
+    mutable text::TextSortKeys m_textKeys; // the sort column's texts' keys
     QElapsedTimer m_sincePlaced;
     bool m_finished = false; // every row came
     int m_sortColumn = -1;

@@ -1,6 +1,7 @@
 // The T-SQL report authors write, run on the embedded store through
 // `kelvo-report sql`, giving SQL Server's documented results (us_english,
 // DATEFIRST 7); what the store does not take is refused by name.
+#include "support/PersianOrderCases.h"
 #include "support/ProgramRun.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreCatalogue.h"
@@ -429,4 +430,70 @@ TEST_F(TsqlOnTheStore, DateLiteralsCompareAsDates)
     // An assignment is no comparison: the text column keeps the text given.
     c.execute("UPDATE tblD SET F = '20240315' WHERE ID = 3");
     EXPECT_EQ(firstColumn("SELECT F FROM tblD WHERE ID = 3"), QStringList{"20240315"});
+}
+
+// Text compares as under SQL Server's case-insensitive collation, in Persian
+// order, wherever it comes from: columns, literals, variables, expressions.
+// Blanks at the end do not count for =; the Arabic letter forms are the
+// Persian ones.
+TEST_F(TsqlOnTheStore, TextComparesInThePersianCollation)
+{
+    c.execute("CREATE TABLE tPeople (ID int, Name nvarchar(50), City varchar(20))");
+    c.execute("CREATE TABLE #tCity (City nvarchar(20), Region nvarchar(20))");
+    c.execute(QString::fromUtf8("INSERT INTO tPeople VALUES (1, N'Ali', 'Tehran'), (2, N'ali', 'TEHRAN '), "
+                                "(3, N'ALI ', 'tehran'), (4, N'كامران', 'Shiraz'), (5, N'کامران', NULL)"));
+    expect({
+        {"case when 'Bob ' = 'Bob' then 1 else 0 end", "1"},
+        {"case when 'Bob ' like 'Bob' then 1 else 0 end", "0"},
+        {"case when N'ali' = N'ALI' then 1 else 0 end", "1"},
+        {"case when N'كامران' = N'کامران' then 1 else 0 end", "1"},
+        {"case when N'۱۲' = '12' then 1 else 0 end", "1"},
+        {"case when N'پروانه' < N'نسرین' then 1 else 0 end", "1"},
+        {"case when N'آرش' < N'احمد' then 1 else 0 end", "1"},
+        {"case when 'a' = 'A' collate Latin1_General_CS_AS then 1 else 0 end", "0"},
+        {"case when 'a' collate Latin1_General_BIN = 'a' then 1 else 0 end", "1"},
+        {"case when 'B' < 'a' collate Latin1_General_BIN then 1 else 0 end", "1"},
+        {"case when N'b' between N'A' and N'C' then 1 else 0 end", "1"},
+        {"case when N'ALI' in (N'ali', N'bob') then 1 else 0 end", "1"},
+        {"(select count(*) from tPeople where Name = N'ali')", "3"},
+        {"(select count(*) from tPeople where Name = N'كامران')", "2"},
+        {"(select count(distinct Name) from tPeople)", "2"},
+        {"(select count(distinct City) from tPeople)", "2"},
+        {"(select min(Name) from tPeople)", "Ali"},
+        {"(select count(*) from tPeople a join tPeople b on a.Name = b.Name)", "13"},
+        {"(select count(*) from (select Name from tPeople union select N'ALI') u)", "2"},
+        {"(select count(*) from (select Name from tPeople except select N'ali') u)", "1"},
+        {"(select count(*) from (select Name from tPeople intersect select N'کامران') u)", "1"},
+        {"(select max(upper(Name)) from tPeople)", "كامران"},
+    });
+    EXPECT_EQ(firstColumn("select count(*) from tPeople group by Name order by count(*)"), (QStringList{"2", "3"}));
+    EXPECT_EQ(firstColumn("select count(*) from tPeople group by substring(City, 1, 3) order by 1"),
+              (QStringList{"1", "1", "3"})); // NULL, Shi, Teh
+    EXPECT_EQ(firstColumn("select x from (select N'ب' as x union all select N'پ' union all select N'ت') t "
+                          "order by x"),
+              (QStringList{"ب", "پ", "ت"}));
+    EXPECT_EQ(firstColumn("select rank() over (partition by Name order by ID) from tPeople order by ID"),
+              (QStringList{"1", "2", "3", "1", "2"}));
+    // A temporary table's text columns too (on this connection, whose session holds it).
+    c.execute(QString::fromUtf8("INSERT INTO #tCity VALUES ('TEHRAN', N'مرکز')"));
+    EXPECT_EQ(c.openRecordset("select count(*) from tPeople p join #tCity c on c.City = p.City").value(0).toInt(), 3);
+    EXPECT_TRUE(error("select 1 where 'a' = 'A' collate Latin1_General_CI_AI").contains("Latin1_General_CI_AI"));
+    EXPECT_TRUE(error("create table tBin (x varchar(5) collate Latin1_General_BIN)").contains("Latin1_General_BIN"));
+}
+
+// The store's ORDER BY gives the Persian order the grid's sort gives (the
+// same cases run there).
+TEST_F(TsqlOnTheStore, OrderByIsPersianOrder)
+{
+    c.execute("CREATE TABLE tNames (Seq int, Name nvarchar(40))");
+    int seq = 0;
+    for (const QVariant& text : test::Shuffled(test::PersianOrder()))
+        c.execute("INSERT INTO tNames VALUES (?, ?)", {++seq, text});
+    QStringList want;
+    for (const QVariant& v : test::PersianOrder())
+        want << (v.isNull() ? "NULL" : v.toString());
+    EXPECT_EQ(firstColumn("select Name from tNames order by Name"), want);
+    // An index on the column serves the same order.
+    c.execute("CREATE INDEX ixNames ON tNames (Name)");
+    EXPECT_EQ(firstColumn("select Name from tNames where Name >= N'' order by Name"), want.mid(1));
 }

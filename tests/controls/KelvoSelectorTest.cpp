@@ -105,7 +105,7 @@ struct SelectorOverView : ::testing::Test {
 TEST_F(SelectorOverView, RefreshOffersTheMinorRowsWithNothingChosen)
 {
     selector->Refresh();
-    EXPECT_EQ(ListedIds(), (QList<int>{3, 1, 4, 6, 2, 5})); // by name (as the store orders text)
+    EXPECT_EQ(ListedIds(), (QList<int>{3, 1, 4, 5, 6, 2})); // by name, in Persian order (ک before ن)
     EXPECT_EQ(selector->majorRows().size(), 7);
     EXPECT_EQ(txtName->completer()->model()->rowCount(), 6);
     EXPECT_TRUE(selector->IsEmpty());

@@ -188,11 +188,73 @@ TEST(CatalogueUpgrade, AnOlderCatalogueGainsTheLayoutColumnsOnceAndKeepsItsRows)
     EXPECT_EQ(rs.value("Width").toInt(), 1200);
     EXPECT_TRUE(rs.value("NumberFormat").isNull());
     c.execute("Update tblKelvoReportTranspose Set NumberFormat = '0.00' Where ReportID = 2");
-    EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 1);
+    EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 2);
     // Opened again, the catalogue is left as it is: one such column.
     SqliteBackend again(path);
     QVariantList row;
     again.query("SELECT count(*) FROM pragma_table_info('tblKelvoReportTranspose') WHERE name = 'NumberFormat'", {})
         ->fetch(row);
     EXPECT_EQ(row.value(0).toInt(), 1);
+}
+
+namespace {
+
+QString OldCatalogue(const QTemporaryDir& dir, const char* script)
+{
+    CreateCatalogue(dir.path(), "Old");
+    SqliteBackend old(CataloguePath(dir.path(), "Old"));
+    old.executeScript(QString::fromUtf8(script) + "; PRAGMA user_version = 1");
+    return "Provider=SQLite;Data Source=" + dir.path() + ";Initial Catalog=Old";
+}
+
+} // namespace
+
+// The previous version's text columns compared by byte or ASCII case
+// (NOCASE). Opened by this version, every text column is in the Persian
+// collation: rows kept, indexes rebuilt in the new order, once.
+TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows)
+{
+    QTemporaryDir dir;
+    Connection c(OldCatalogue(dir, "CREATE TABLE tblKelvoCaption (ID INTEGER PRIMARY KEY, Name nvarchar(50) "
+                                   "COLLATE NOCASE UNIQUE, Note ntext);"
+                                   "CREATE TABLE tblPeople (ID int, Name nvarchar(50), Code char(3), Born datetime);"
+                                   "CREATE INDEX ixPeople ON tblPeople (Name);"
+                                   "INSERT INTO tblKelvoCaption (ID, Name) VALUES (1, 'نسرين'), (2, 'پروانه'), "
+                                   "(3, 'Ali');"
+                                   "INSERT INTO tblPeople VALUES (1, 'زهرا', 'x', '2020-01-05'), "
+                                   "(2, 'كامران', 'y', NULL), (3, 'آرش', 'z', NULL)"));
+    Recordset rs = c.openRecordset("Select Name from tblKelvoCaption Order By Name");
+    QStringList names;
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.text("Name");
+    EXPECT_EQ(names, QStringList({"Ali", "پروانه", "نسرين"}));
+    // Through the rebuilt index: the Arabic kaf finds the Persian one, and case does not count.
+    EXPECT_EQ(c.openRecordset("Select ID from tblPeople Where Name = N'کامران'").value(0).toInt(), 2);
+    EXPECT_EQ(c.openRecordset("Select count(*) from tblKelvoCaption Where Name = 'ALI'").value(0).toInt(), 1);
+    EXPECT_EQ(c.openRecordset("Select Born from tblPeople Where ID = 1").text("Born").left(10), QString("2020-01-05"));
+    EXPECT_EQ(c.openRecordset("PRAGMA integrity_check").value(0).toString(), "ok");
+    EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 2);
+    const QString people =
+        c.openRecordset("Select sql from sqlite_master Where name = 'tblPeople'").value(0).toString();
+    EXPECT_EQ(people.count("COLLATE PERSIAN_CI_AS"), 2) << people.toStdString(); // Name and Code, not Born
+    EXPECT_FALSE(c.openRecordset("Select sql from sqlite_master Where name = 'tblKelvoCaption'")
+                     .value(0)
+                     .toString()
+                     .contains("NOCASE"));
+}
+
+// Two rows a unique index kept apart by byte are one text in the Persian
+// collation: the upgrade is refused as a whole and the catalogue opens as it was.
+TEST(CatalogueUpgrade, AnUpgradeThatWouldBreakAUniqueIndexLeavesTheCatalogueAsItWas)
+{
+    QTemporaryDir dir;
+    Connection c(OldCatalogue(dir, "CREATE TABLE tblCodes (Name nvarchar(50) UNIQUE);"
+                                   "INSERT INTO tblCodes VALUES ('كامران'), ('کامران')"));
+    EXPECT_EQ(c.openRecordset("Select count(*) from tblCodes").value(0).toInt(), 2);
+    EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 1);
+    EXPECT_FALSE(c.openRecordset("Select sql from sqlite_master Where name = 'tblCodes'")
+                     .value(0)
+                     .toString()
+                     .contains("PERSIAN"));
+    EXPECT_EQ(c.openRecordset("PRAGMA integrity_check").value(0).toString(), "ok");
 }

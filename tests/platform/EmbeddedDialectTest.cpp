@@ -31,25 +31,26 @@ class RewriteForSqliteTest : public ::testing::TestWithParam<RewriteCase> {};
 const RewriteCase kRewriteCases[] = {
     // Functions whose names are keywords of SQLite's parser.
     {"SELECT ID,isnull(Name,'') as Description, isnull(Name,'') as Name FROM tblKelvoSystem",
-     "SELECT ID,ifnull(Name,'') COLLATE NOCASE as Description, ifnull(Name,'') COLLATE NOCASE as Name FROM "
+     "SELECT ID,ifnull(Name,'') COLLATE PERSIAN_CI_AS as Description, ifnull(Name,'') COLLATE PERSIAN_CI_AS as Name FROM "
      "tblKelvoSystem"},
     {"Select Isnull((Select Max(ParameterID) From tblKelvoReportParameter Where ReportID = 5),0)+1 as newParameterID",
-     "Select ifnull((Select Max(ParameterID) From tblKelvoReportParameter Where ReportID = 5),0) COLLATE NOCASE+1 as "
+     "Select ifnull((Select Max(ParameterID) From tblKelvoReportParameter Where ReportID = 5),0) COLLATE PERSIAN_CI_AS+1 as "
      "newParameterID"},
     {"SELECT * FROM t WHERE a is null or b ISNULL", "SELECT * FROM t WHERE a is null or b ISNULL"},
-    {" left(name,6)<>'sp_cft' ", " kv_left(name,6) COLLATE NOCASE<>'sp_cft' "},
-    {"SELECT NVL(Alias,'') as Alias From tblUser", "SELECT NVL(Alias,'') COLLATE NOCASE as Alias From tblUser"},
+    {" left(name,6)<>'sp_cft' ", " kv_left(name,6) COLLATE PERSIAN_CI_AS<>'sp_cft' COLLATE PERSIAN_CI_AS "},
+    {"SELECT NVL(Alias,'') as Alias From tblUser", "SELECT NVL(Alias,'') COLLATE PERSIAN_CI_AS as Alias From tblUser"},
     {"SELECT RIGHT (Code, 2) FROM t LEFT OUTER JOIN u ON t.a = u.a RIGHT JOIN v ON 1=1",
-     "SELECT kv_right (Code, 2) COLLATE NOCASE FROM t LEFT OUTER JOIN u ON t.a = u.a RIGHT JOIN v ON 1=1"},
+     "SELECT kv_right (Code, 2) COLLATE PERSIAN_CI_AS FROM t LEFT OUTER JOIN u ON t.a = u.a RIGHT JOIN v ON 1=1"},
     {"Select * from syscolumns where name like 'GridRowHeight' and id=Object_id('tblKelvoReport')",
-     "Select * from syscolumns where name like 'GridRowHeight' and id=(SELECT id FROM sysobjects WHERE name = "
+     "Select * from syscolumns where name like 'GridRowHeight' COLLATE PERSIAN_CI_AS and id=(SELECT id FROM sysobjects WHERE name = "
      "kv_object_name('tblKelvoReport'))"},
     // Literals, quoted and bracketed names pass through untouched.
     {"SELECT 'isnull(x) left( top 5 Delete t insert u (Select', [isnull], \"left\", [left](1) FROM t",
-     "SELECT 'isnull(x) left( top 5 Delete t insert u (Select', \"isnull\", \"left\", \"left\"(1) FROM t"},
+     "SELECT 'isnull(x) left( top 5 Delete t insert u (Select' COLLATE PERSIAN_CI_AS, \"isnull\", \"left\", \"left\"(1) FROM t"},
     {"SELECT * FROM tblKelvoTable WHERE Description = N'گزارش left(isnull '' top 1'",
      "SELECT * FROM tblKelvoTable WHERE Description = 'گزارش left(isnull '' top 1'"},
-    {"select 'it''s' -- isnull(\n, x /* left( */ from t", "select 'it''s' -- isnull(\n, x /* left( */ from t"},
+    {"select 'it''s' -- isnull(\n, x /* left( */ from t",
+     "select 'it''s' COLLATE PERSIAN_CI_AS -- isnull(\n, x /* left( */ from t"},
     // Delete without FROM, insert without INTO, parenthesised insert source.
     {"Delete tblKelvoReportLayout  Where ReportID = 5", "Delete FROM tblKelvoReportLayout  Where ReportID = 5"},
     {"delete from tblKelvoReportButtons where ID=3", "delete from tblKelvoReportButtons where ID=3"},
@@ -73,12 +74,12 @@ const RewriteCase kRewriteCases[] = {
     {"SELECT TOP 3 a FROM t -- the first three", "SELECT a FROM t LIMIT 3 -- the first three"},
     // "+" next to a text literal joins texts.
     {"SELECT FirstName + '  ' + SureName AS N FROM tblEmployee",
-     "SELECT FirstName || '  ' || SureName AS N FROM tblEmployee"},
-    {"SELECT a + b, (a + 1) + 'x', c + 2 FROM t", "SELECT a + b, (a + 1) || 'x', c + 2 FROM t"},
+     "SELECT FirstName || '  ' COLLATE PERSIAN_CI_AS || SureName AS N FROM tblEmployee"},
+    {"SELECT a + b, (a + 1) + 'x', c + 2 FROM t", "SELECT a + b, (a + 1) || 'x' COLLATE PERSIAN_CI_AS, c + 2 FROM t"},
     {"SELECT * FROM t WHERE Name LIKE '%' + ? + '%' AND n + 1 > 2",
-     "SELECT * FROM t WHERE Name LIKE '%' || ?1 || '%' AND n + 1 > 2"},
+     "SELECT * FROM t WHERE Name LIKE '%' COLLATE PERSIAN_CI_AS || ?1 || '%' COLLATE PERSIAN_CI_AS AND n + 1 > 2"},
     {"SELECT isnull(a,'') + N'،' + cast(b as nvarchar(10)) FROM t",
-     "SELECT ifnull(a,'') COLLATE NOCASE || '،' || kv_convert('nvarchar(10)', b) FROM t"},
+     "SELECT ifnull(a,'') COLLATE PERSIAN_CI_AS || '،' COLLATE PERSIAN_CI_AS || kv_convert('nvarchar(10)', b) FROM t"},
     // One schema: "dbo." goes; SQL Server's identity variables.
     {"SELECT * FROM dbo.tblX JOIN [dbo].[tblY] ON 1=1", "SELECT * FROM tblX JOIN \"tblY\" ON 1=1"},
     {"SELECT @@IDENTITY, @@rowcount", "SELECT last_insert_rowid(), changes()"},
@@ -143,8 +144,9 @@ TEST(RewriteForSqlite, RefusesToDropAConstraintWithAClearMessage)
 struct DialectCatalogue : ::testing::Test, kelvo::test::StoreCatalogue {
     void SetUp() override
     {
-        c.execute("CREATE TABLE tblWord (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name nvarchar(50) COLLATE NOCASE, "
-                  "Value nvarchar(10) COLLATE NOCASE, Qty int)");
+        c.execute(
+            "CREATE TABLE tblWord (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name nvarchar(50) COLLATE PERSIAN_CI_AS, "
+            "Value nvarchar(10) COLLATE PERSIAN_CI_AS, Qty int)");
         c.execute("INSERT INTO tblWord (Name, Value, Qty) VALUES ('GridRowHeight', '1', 3)");
         c.execute("INSERT INTO tblWord (Name, Value, Qty) VALUES (?, '2', 4)", {QString::fromUtf8("گزارش ماهانه")});
         c.execute("INSERT INTO tblWord (Name, Value, Qty) VALUES ('Grid_Row', NULL, NULL)");
@@ -209,7 +211,8 @@ TEST_F(DialectCatalogue, TextComparesWithoutRegardToCase)
 
 TEST_F(DialectCatalogue, SqlServerStatementShapesRun)
 {
-    c.execute("CREATE TABLE tblCopy (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name nvarchar(50) COLLATE NOCASE, Qty int)");
+    c.execute(
+        "CREATE TABLE tblCopy (ID INTEGER PRIMARY KEY AUTOINCREMENT, Name nvarchar(50) COLLATE PERSIAN_CI_AS, Qty int)");
     c.execute("insert tblCopy (Name, Qty) (Select Name, Qty From tblWord Where Qty Is Not NULL)");
     EXPECT_EQ(scalar("SELECT count(*) FROM tblCopy").toInt(), 2);
     c.execute("Insert Into tblCopy(Name,Qty) (Select Distinct top 1 Name, Qty From tblWord Order By Qty desc)");

@@ -3,6 +3,7 @@
 #include "presentation/ResultModel.h"
 #include "presentation/CellText.h"
 #include "presentation/Presentation.h"
+#include "support/PersianOrderCases.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -279,4 +280,37 @@ TEST(ResultModelFilter, DatesAreFoundAsShownAndDecimalsSortExactly)
     model.sort(1, Qt::AscendingOrder);
     EXPECT_EQ(model.index(1, 1).data(ResultModel::RawTextRole).toString(), "9007199254740993.00");
     EXPECT_EQ(model.index(2, 1).data(ResultModel::RawTextRole).toString(), "9007199254740993.01");
+}
+
+// The grid sorts text in the Persian collation, as the embedded store's
+// ORDER BY does (the same cases run there): NULL first, in either direction
+// the reverse of the other.
+TEST(ResultModelSort, TextSortsInPersianOrder)
+{
+    const QVariantList expected = test::PersianOrder();
+    ResultModel model;
+    model.reset(Presentation::Plain({"نام"}));
+    auto batch = std::make_shared<db::RowBatch>(1);
+    for (const QVariant& text : test::Shuffled(expected))
+        batch->appendValue(text);
+    model.appendBatch(batch);
+    model.finish();
+    const auto shown = [&] {
+        QVariantList out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.index(r, 0).data(Qt::EditRole);
+        return out;
+    };
+    model.sort(0, Qt::AscendingOrder);
+    QStringList texts, want;
+    for (const QVariant& v : shown())
+        texts << (v.isNull() ? "NULL" : v.toString());
+    for (const QVariant& v : expected)
+        want << (v.isNull() ? "NULL" : v.toString());
+    EXPECT_EQ(texts, want);
+    model.sort(0, Qt::DescendingOrder);
+    QStringList descending;
+    for (const QVariant& v : shown())
+        descending.prepend(v.isNull() ? "NULL" : v.toString());
+    EXPECT_EQ(descending, want);
 }

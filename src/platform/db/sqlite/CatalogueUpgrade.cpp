@@ -2,6 +2,10 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteSession.h"
+#include "platform/db/sqlite/StoreCollation.h"
+
+#include <QList>
+#include <QPair>
 
 #include <sqlite3.h>
 
@@ -10,7 +14,9 @@ namespace kelvo::db {
 namespace {
 
 // The version a catalogue of this program has.
-constexpr int kCatalogueVersion = 1;
+constexpr int kCatalogueVersion = 2;
+// The version from which every text column is in the store's collation.
+constexpr int kCollatedVersion = 2;
 
 // A column the repository gained, and the version that added it.
 struct AddedColumn {
@@ -20,8 +26,8 @@ struct AddedColumn {
     const char* type;
 };
 constexpr AddedColumn kAddedColumns[] = {
-    {1, "tblKelvoReportLayout", "NumberFormat", "nvarchar(20) COLLATE NOCASE"},
-    {1, "tblKelvoReportTranspose", "NumberFormat", "nvarchar(20) COLLATE NOCASE"},
+    {1, "tblKelvoReportLayout", "NumberFormat", "nvarchar(20)"},
+    {1, "tblKelvoReportTranspose", "NumberFormat", "nvarchar(20)"},
 };
 
 int UserVersion(sqlite3* db)
@@ -49,6 +55,60 @@ std::pair<bool, bool> TableAndColumn(sqlite3* db, const char* table, const char*
     return {hasTable, hasColumn};
 }
 
+// Runs one statement with text values bound; false when it fails.
+bool Run(sqlite3* db, const char* sql, const QStringList& values = {})
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    for (int i = 0; i < values.size(); ++i)
+        sqlite3_bind_text(stmt, i + 1, values[i].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// Every text column of every table in the store's collation. The tables'
+// definitions are rewritten in place, their rows untouched, and every
+// index is rebuilt in the new order. Throws when an index cannot be
+// rebuilt (a unique one whose texts are now equal).
+void CollateStoredText(SqliteSession& backend)
+{
+    sqlite3* db = backend.handle();
+    QList<QPair<QString, QString>> changed; // name, new definition
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL "
+                       "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                       -1, &stmt, nullptr);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        const QString collated = WithTextCollation(sql);
+        if (collated != sql)
+            changed.append({name, collated});
+    }
+    sqlite3_finalize(stmt);
+    if (changed.isEmpty())
+        return;
+    int schemaVersion = 0;
+    sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &stmt, nullptr);
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        schemaVersion = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    bool ok = Run(db, "PRAGMA writable_schema = ON");
+    for (const auto& [name, sql] : changed)
+        ok = ok && Run(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?", {sql, name});
+    ok = ok && Run(db, QStringLiteral("PRAGMA schema_version = %1").arg(schemaVersion + 1).toUtf8().constData());
+    Run(db, "PRAGMA writable_schema = OFF");
+    if (!ok)
+        throw DbError(QStringLiteral("The catalogue's tables cannot be brought to the Persian collation: %1")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+    backend.executeScript(QStringLiteral("REINDEX"));
+}
+
 } // namespace
 
 void UpgradeCatalogue(SqliteSession& backend)
@@ -73,11 +133,15 @@ void UpgradeCatalogue(SqliteSession& backend)
                     QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                         .arg(QLatin1String(added.table), QLatin1String(added.column), QLatin1String(added.type)));
         }
+        if (from < kCollatedVersion)
+            CollateStoredText(backend);
         if (from < kCatalogueVersion)
             backend.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kCatalogueVersion));
         backend.executeScript(QStringLiteral("COMMIT"));
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The catalogue stays as it was, and still opens.
         backend.executeScript(QStringLiteral("ROLLBACK"));
+        qWarning("The catalogue could not be upgraded: %s", qPrintable(e.message()));
     }
 }
 

@@ -165,7 +165,7 @@ void InstallCatalogueViews(SqliteSession& backend)
     const std::pair<const char*, QString> views[] = {
         {"sysobjects",
          QStringLiteral("CREATE VIEW sysobjects AS "
-                        "SELECT m.rowid AS id, m.name COLLATE NOCASE AS name, "
+                        "SELECT m.rowid AS id, m.name COLLATE PERSIAN_CI_AS AS name, "
                         "CASE m.type WHEN 'table' THEN 'U' ELSE 'V' END AS xtype, "
                         "CASE m.type WHEN 'table' THEN 'U' ELSE 'V' END AS type, 1 AS uid, 0 AS parent_obj "
                         "FROM main.sqlite_master m WHERE m.type IN ('table', 'view') AND %1 "
@@ -173,7 +173,7 @@ void InstallCatalogueViews(SqliteSession& backend)
              .arg(userObjects, base)},
         {"syscolumns",
          QStringLiteral("CREATE VIEW syscolumns AS "
-                        "SELECT m.rowid AS id, c.name COLLATE NOCASE AS name, kv_type_xtype(c.type) AS xtype, "
+                        "SELECT m.rowid AS id, c.name COLLATE PERSIAN_CI_AS AS name, kv_type_xtype(c.type) AS xtype, "
                         "kv_type_xtype(c.type) AS xusertype, kv_type_length(c.type) AS length, c.cid + 1 AS colid, "
                         "c.cid + 1 AS ColOrder, CASE WHEN c.\"notnull\" THEN 0 ELSE 1 END AS isnullable, "
                         "0 AS isOutParam "
@@ -184,16 +184,17 @@ void InstallCatalogueViews(SqliteSession& backend)
              .arg(userObjects, base)},
         // INFORMATION_SCHEMA.X, which the dialect layer names INFORMATION_SCHEMA_X.
         {"INFORMATION_SCHEMA_TABLES",
-         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_TABLES AS "
-                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
-                        "CASE m.type WHEN 'table' THEN 'BASE TABLE' ELSE 'VIEW' END AS TABLE_TYPE "
-                        "FROM main.sqlite_master m WHERE m.type IN ('table', 'view') AND %1")
+         QStringLiteral(
+             "CREATE VIEW INFORMATION_SCHEMA_TABLES AS "
+             "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE PERSIAN_CI_AS AS TABLE_NAME, "
+             "CASE m.type WHEN 'table' THEN 'BASE TABLE' ELSE 'VIEW' END AS TABLE_TYPE "
+             "FROM main.sqlite_master m WHERE m.type IN ('table', 'view') AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_COLUMNS",
          QStringLiteral(
              "CREATE VIEW INFORMATION_SCHEMA_COLUMNS AS "
-             "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
-             "c.name COLLATE NOCASE AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, "
+             "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE PERSIAN_CI_AS AS TABLE_NAME, "
+             "c.name COLLATE PERSIAN_CI_AS AS COLUMN_NAME, c.cid + 1 AS ORDINAL_POSITION, "
              "c.dflt_value AS COLUMN_DEFAULT, CASE WHEN c.\"notnull\" OR c.pk > 0 THEN 'NO' ELSE 'YES' END AS IS_NULLABLE, "
              "(SELECT t.name FROM systypes t WHERE t.xusertype = kv_type_xtype(c.type)) AS DATA_TYPE, "
              "CASE WHEN kv_type_xtype(c.type) IN (167, 175, 231, 239) THEN "
@@ -204,19 +205,21 @@ void InstallCatalogueViews(SqliteSession& backend)
              "WHERE m.type = 'table' AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_VIEWS",
-         QStringLiteral("CREATE VIEW INFORMATION_SCHEMA_VIEWS AS "
-                        "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, "
-                        "m.sql AS VIEW_DEFINITION FROM main.sqlite_master m WHERE m.type = 'view' AND %1")
+         QStringLiteral(
+             "CREATE VIEW INFORMATION_SCHEMA_VIEWS AS "
+             "SELECT NULL AS TABLE_CATALOG, 'dbo' AS TABLE_SCHEMA, m.name COLLATE PERSIAN_CI_AS AS TABLE_NAME, "
+             "m.sql AS VIEW_DEFINITION FROM main.sqlite_master m WHERE m.type = 'view' AND %1")
              .arg(userObjects)},
         {"INFORMATION_SCHEMA_ROUTINES",
          QStringLiteral(
              "CREATE VIEW INFORMATION_SCHEMA_ROUTINES AS "
-             "SELECT NULL AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, p.name COLLATE NOCASE AS ROUTINE_NAME, "
+             "SELECT NULL AS ROUTINE_CATALOG, 'dbo' AS ROUTINE_SCHEMA, p.name COLLATE PERSIAN_CI_AS AS ROUTINE_NAME, "
              "'PROCEDURE' AS ROUTINE_TYPE, p.definition AS ROUTINE_DEFINITION FROM main.kvstore_procedure p")},
-        {"systypes", QStringLiteral("CREATE VIEW systypes AS "
-                                    "SELECT column1 COLLATE NOCASE AS name, column2 AS xtype, column3 AS xusertype, "
-                                    "column4 AS length FROM (VALUES %1)")
-                         .arg(systypesRows())},
+        {"systypes",
+         QStringLiteral("CREATE VIEW systypes AS "
+                        "SELECT column1 COLLATE PERSIAN_CI_AS AS name, column2 AS xtype, column3 AS xusertype, "
+                        "column4 AS length FROM (VALUES %1)")
+             .arg(systypesRows())},
     };
 
     // Created once per catalogue, and again when their definition changed.

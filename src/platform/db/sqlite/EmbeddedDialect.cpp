@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/SqliteFunctions.h"
+#include "platform/db/sqlite/StoreCollation.h"
 #include "platform/db/sqlite/TsqlConvert.h"
 #include "platform/db/sqlite/TsqlDates.h"
 #include "platform/db/sqlite/TsqlLike.h"
@@ -61,6 +62,7 @@ public:
         // text as these two passes leave it.
         rewriteDateLiterals();
         rewriteConcatenation();
+        collateTextOperands();
         rewriteClauses();
         return assembled(0, m_tokens.size() - 1);
     }
@@ -332,23 +334,29 @@ private:
             replace(i, u'"' + m_tokens.text(i).toString() + u'"');
             return;
         }
-        if (statementStart && word == u"create" && m_tokens.is(next, QLatin1String("table")) &&
-            m_tokens.text(m_tokens.next(next)).startsWith(u'#'))
-            replace(next, QStringLiteral("TEMP TABLE"));
+        if (statementStart && word == u"create" && m_tokens.is(next, QLatin1String("table"))) {
+            if (m_tokens.text(m_tokens.next(next)).startsWith(u'#'))
+                replace(next, QStringLiteral("TEMP TABLE"));
+            collateTextColumns(next);
+        }
         const bool call = isPunct(next, "(");
         if (call && (word == u"varchar" || word == u"nvarchar" || word == u"varbinary") &&
             m_tokens.is(m_tokens.next(next), QLatin1String("max"))) {
             // SQLite's type names take numbers only: (max) is kept as (-1).
             replace(m_tokens.next(next), QStringLiteral("-1"));
-        } else if (call && (word == u"isnull" || word == u"left" || word == u"right" || word == u"nvl")) {
+        } else if (call && isTextFunction(word)) {
             if (word == u"isnull")
                 replace(i, QStringLiteral("ifnull"));
-            else if (word != u"nvl")
+            else if (word == u"left" || word == u"right")
                 replace(i, QStringLiteral("kv_") + word);
-            // The text these give compares without regard to case, as a
-            // column's would: left(name,6)<>'sp_cft' is false for "SP_CFT…".
+            // The text these give compares in the store's collation, as a
+            // column's would: left(name,6)<>'sp_cft' is false for "SP_CFT…",
+            // and ORDER BY substring(name, 2, 5) is in Persian order.
             if (m_partner[size_t(next)] >= 0)
-                append(m_partner[size_t(next)], QStringLiteral(" COLLATE NOCASE"));
+                append(m_partner[size_t(next)], QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation));
+        } else if (word == u"collate" && isName(next)) {
+            replace(next, SqliteCollation(NameValue(m_tokens, next), m_tokens.source()));
+            m_consumed[size_t(next)] = true;
         } else if (call && (word == u"datepart" || word == u"datename" || word == u"dateadd" || word == u"datediff")) {
             // The date part is a bare word in T-SQL: passed on as text.
             const qsizetype part = m_tokens.next(next);
@@ -444,6 +452,102 @@ private:
             any = true;
         }
         return any;
+    }
+
+    // CREATE TABLE: each text column in the store's collation.
+    void collateTextColumns(qsizetype table)
+    {
+        qsizetype open = table;
+        while (open >= 0 && !isPunct(open, "(") && !m_tokens.is(open, QLatin1String("as")))
+            open = m_tokens.next(open);
+        if (!isPunct(open, "("))
+            return;
+        for (const TokenEdit& edit : TextColumnCollations(m_tokens, open)) {
+            if (edit.last < edit.first)
+                append(edit.first, edit.text);
+            else
+                consume(edit.first, edit.last);
+        }
+    }
+
+    static bool isTextFunction(const QString& word)
+    {
+        static const QSet<QString> names = {
+            QStringLiteral("isnull"),   QStringLiteral("left"),      QStringLiteral("right"),
+            QStringLiteral("nvl"),      QStringLiteral("substring"), QStringLiteral("upper"),
+            QStringLiteral("lower"),    QStringLiteral("ltrim"),     QStringLiteral("rtrim"),
+            QStringLiteral("trim"),     QStringLiteral("replace"),   QStringLiteral("stuff"),
+            QStringLiteral("concat"),   QStringLiteral("reverse"),   QStringLiteral("replicate"),
+            QStringLiteral("coalesce"), QStringLiteral("concat_ws"),
+        };
+        return names.contains(word);
+    }
+
+    // Text that comes from no column compares in the store's collation as
+    // well: a text literal, and a variable, compared with anything but a
+    // column (a column's own collation decides there, as on SQL Server, and
+    // its index stays of use), and a literal that is a value of its own (a
+    // select item, a CASE result, a part of a concatenation). Left alone are
+    // the arguments of functions and the items of IN and VALUES lists, a
+    // literal the date rewrite wrote, an alias ('x' after AS), a column's
+    // DEFAULT, and the statements SQLite does not run (EXEC, PRINT…).
+    void collateTextOperands()
+    {
+        const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+        bool plain = true;
+        bool statementStart = true;
+        std::vector<qsizetype> open; // the "(" each token is inside
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            if (isPunct(i, ")") && !open.empty())
+                open.pop_back();
+            if (isPunct(i, "("))
+                open.push_back(i);
+            if (!m_tokens.isSignificant(i) || m_tokens[i].kind == SqlToken::Punct) {
+                statementStart = statementStart || isPunct(i, ";");
+                continue;
+            }
+            if (statementStart)
+                plain = !sql::IsAnyWord(m_tokens, i, {"exec", "execute", "print", "raiserror", "declare"});
+            statementStart = false;
+            const bool literal = isText(i) && !m_replaced[size_t(i)];
+            const bool variable =
+                m_tokens[i].kind == SqlToken::Variable && !m_tokens.text(i).startsWith(QLatin1String("@@"));
+            if (!plain || (!literal && !variable) ||
+                (literal && sql::IsAnyWord(m_tokens, m_tokens.previous(i), {"as", "default"})))
+                continue;
+            if (!open.empty() && isListOrCall(open.back()) && !isComparison(m_tokens.previous(i)) &&
+                !isComparison(m_tokens.next(i)))
+                continue;
+            const qsizetype before = m_tokens.previous(i), after = m_tokens.next(i);
+            bool compared = true;
+            qsizetype partner = -1;
+            if (isComparison(before))
+                partner = m_tokens.previous(before);
+            else if (isComparison(after) || sql::IsAnyWord(m_tokens, after, {"in", "between"}))
+                partner = m_tokens.next(after);
+            else
+                compared = false;
+            // A collation the statement names decides, as on SQL Server.
+            const bool named = sql::IsAnyWord(m_tokens, after, {"collate"}) ||
+                               (partner > i && sql::IsAnyWord(m_tokens, m_tokens.next(partner), {"collate"}));
+            if (!named && (compared ? !isColumn(partner) : literal))
+                append(i, collate);
+        }
+    }
+
+    // Whether the "(" at open holds a function's arguments or a list (IN,
+    // VALUES), not a subquery or a parenthesised expression.
+    bool isListOrCall(qsizetype open) const
+    {
+        const qsizetype first = m_tokens.next(open);
+        return isName(m_tokens.previous(open)) && !sql::IsAnyWord(m_tokens, first, {"select", "with"});
+    }
+
+    // Whether token i ends a column reference: a name that is no call.
+    bool isColumn(qsizetype i) const
+    {
+        return isName(i) && !isPunct(m_tokens.next(i), "(") &&
+               !sql::IsAnyWord(m_tokens, i, {"null", "end", "in", "select", "and", "or", "not"});
     }
 
     void consume(qsizetype from, qsizetype to)
@@ -770,7 +874,7 @@ private:
 
     bool isComparison(qsizetype i) const
     {
-        for (const char* op : {"=", "<>", "!=", "<", "<=", ">", ">="})
+        for (const char* op : {"=", "<>", "!=", "<", "<=", ">", ">=", "!<", "!>"})
             if (isPunct(i, op))
                 return true;
         return false;

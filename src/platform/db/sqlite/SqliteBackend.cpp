@@ -26,7 +26,7 @@ std::unique_ptr<Backend> openMaster(const QString& folder)
 {
     auto backend = std::make_unique<SqliteBackend>(QStringLiteral(":memory:"));
     backend->executeScript(
-        QStringLiteral("CREATE TABLE SysDatabases (name TEXT COLLATE NOCASE, dbid INTEGER, filename TEXT)"));
+        QStringLiteral("CREATE TABLE SysDatabases (name TEXT COLLATE PERSIAN_CI_AS, dbid INTEGER, filename TEXT)"));
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name);
     int id = 1;
     backend->execute(QStringLiteral("INSERT INTO SysDatabases VALUES (?, ?, ?)"), {masterName(), id++, QString()});

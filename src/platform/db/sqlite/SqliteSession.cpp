@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/sqlite/EmbeddedDialect.h"
 #include "platform/db/sqlite/EmbeddedViews.h"
+#include "platform/db/sqlite/StoreCollation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -188,11 +189,22 @@ std::vector<QVariantList> readRows(sqlite3_stmt* stmt, const QString& sql, const
     return rows;
 }
 
+// A result column's name: an unnamed expression is named by its text, as
+// the statement wrote it, without the collation the store added.
+QString columnName(sqlite3_stmt* stmt, int c)
+{
+    static const QString added = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
+    QString name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+    if (name.contains(added))
+        name.remove(added);
+    return name;
+}
+
 QStringList columnNames(sqlite3_stmt* stmt)
 {
     QStringList columns;
     for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-        columns << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        columns << columnName(stmt, c);
     return columns;
 }
 
@@ -216,6 +228,7 @@ SqliteSession::SqliteSession(const QString& path)
     // text literal SQLite would otherwise make of it.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    InstallCollations(m_db);
     if (path != QLatin1String(":memory:"))
         executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
 }
@@ -298,7 +311,7 @@ PreparedStatement* SqliteSession::acquire(const QString& sql)
     const int n = sqlite3_column_count(statement->stmt);
     statement->columns.reserve(n);
     for (int i = 0; i < n; ++i)
-        statement->columns << QString::fromUtf8(sqlite3_column_name(statement->stmt, i));
+        statement->columns << columnName(statement->stmt, i);
     statement->inUse = true;
     if (!cache)
         return statement.release(); // given back to release(), which finalizes it

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "sql/SqlTokens.h"
+
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+
+// The embedded store compares text as SQL Server does under its default
+// case-insensitive collation, in the system's Persian order: every text
+// column carries the collation PERSIAN_CI_AS, and so does every text
+// literal and variable a statement compares, so that text from no column
+// compares alike.
+namespace kelvo::db {
+
+inline constexpr char kTextCollation[] = "PERSIAN_CI_AS";
+inline constexpr char kCaseSensitiveCollation[] = "PERSIAN_CS_AS";
+
+// Registers the collations on a connection.
+void InstallCollations(sqlite3* db);
+
+// The SQLite collation for a collation a statement names: binary ones
+// (…_BIN, …_BIN2) are SQLite's BINARY, case-sensitive and accent-sensitive
+// ones (…_CS_AS) PERSIAN_CS_AS, case-insensitive and accent-sensitive ones
+// (…_CI_AS, DATABASE_DEFAULT) PERSIAN_CI_AS. Any other is refused by name.
+QString SqliteCollation(const QString& name, const QString& statement);
+
+// One change to a statement's tokens: the tokens first … last give way to
+// text (none to remove when last < first: text goes after first).
+struct TokenEdit {
+    qsizetype first;
+    qsizetype last;
+    QString text;
+};
+
+// The edits that give each text column of the column list opened at token
+// open (a CREATE TABLE's "(") the store's collation. A column that names
+// a collation other than a case-insensitive one is refused: the store keeps
+// one collation for stored text.
+std::vector<TokenEdit> TextColumnCollations(const sql::SqlTokens& tokens, qsizetype open);
+
+// A CREATE TABLE statement with its text columns in the store's collation;
+// the text unchanged when they are already.
+QString WithTextCollation(const QString& createTable);
+
+} // namespace kelvo::db

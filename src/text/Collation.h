@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <QHash>
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+struct UCollator;
+
+// The one order in which the system compares and sorts text: Persian
+// alphabetical order (the CLDR Persian collation), as SQL Server's
+// case-insensitive, accent-sensitive collations compare:
+//  - letters without regard to case, their marks counted;
+//  - the Arabic forms ي, ى and ك the same letters as ی and ک;
+//  - Persian, Arabic-Indic and Latin digits the same digits;
+//  - blanks (U+0020) at the end not counted, so "Ali " equals "Ali".
+// Every comparison of text the user reads (the embedded store, the grid,
+// the lists) goes through here.
+namespace kelvo::text {
+
+class Collation {
+public:
+    enum Strength {
+        CaseInsensitive, // the default: SQL Server's _CI_AS
+        CaseSensitive,   // a statement's _CS_AS
+    };
+    static const Collation& persian(Strength strength = CaseInsensitive);
+
+    // Negative, zero or positive as a sorts before, with or after b.
+    int compare(QStringView a, QStringView b) const;
+    int compareUtf8(std::string_view a, std::string_view b) const;
+    bool equal(QStringView a, QStringView b) const { return compare(a, b) == 0; }
+
+    // Bytes whose order (memcmp, shorter first on a tie) is this order, for
+    // sorting many texts by one key each.
+    QByteArray sortKey(QStringView text) const;
+
+    ~Collation();
+    Collation(const Collation&) = delete;
+    Collation& operator=(const Collation&) = delete;
+
+private:
+    explicit Collation(Strength strength);
+    UCollator* m_collator = nullptr;
+};
+
+inline int CompareText(QStringView a, QStringView b)
+{
+    return Collation::persian().compare(a, b);
+}
+inline bool TextLess(QStringView a, QStringView b)
+{
+    return CompareText(a, b) < 0;
+}
+
+// Sorts texts in the order, the order of equal texts kept.
+void SortTexts(QStringList& texts);
+
+// The texts' ranks in the order, for sorting many rows by a text: each
+// distinct text is keyed once, and equal texts share a rank. ranks[i] is
+// the rank of texts[i]; a lower rank sorts first.
+std::vector<int> TextRanks(const QStringList& texts);
+
+// The keys of UTF-8 texts that arrive one by one (the rows of a sorted
+// grid): each distinct text is keyed once and its key kept.
+class TextSortKeys {
+public:
+    // The text's key; it stays valid until clear().
+    QByteArrayView of(QByteArrayView utf8);
+    void clear();
+
+private:
+    QHash<QByteArrayView, qsizetype> m_index; // views into m_texts
+    std::deque<QByteArray> m_texts;
+    std::deque<QByteArray> m_keys;
+};
+
+} // namespace kelvo::text
