@@ -1,6 +1,7 @@
 #include "controls/SelectorRows.h"
 
 #include "platform/db/Connection.h"
+#include "text/Collation.h"
 
 namespace kelvo::controls {
 
@@ -29,6 +30,8 @@ QList<SelectorRow> LoadSelectorRows(db::Connection& connection, const QString& v
         rows.append(row);
         rs.moveNext();
     }
+    // In Persian order whatever the server's collation.
+    text::SortByText(rows, [](const SelectorRow& r) { return r.name; });
     return rows;
 }
 

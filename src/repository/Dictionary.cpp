@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
+#include "text/Collation.h"
 #include "text/TextPrimitives.h"
 
 #include <QRegularExpression>
@@ -39,12 +40,19 @@ QList<DictionaryNode> DictionaryChildren(db::Connection& db, const QString& key,
     if (key.startsWith(u'S')) {
         db::Recordset rs =
             db.openRecordset(designer::SystemTables(dialect), {key.mid(1).toInt()}, db::CursorType::ForwardOnly);
+        QList<std::pair<int, DictionaryNode>> tables; // by their sort key (Type)
         while (!rs.eof()) {
             const QString name = rs.text(QStringLiteral("Name"));
-            nodes.append({u'T' + name, rs.text(QStringLiteral("Description")), name,
-                          rs.value(QStringLiteral("HasChildren")).toInt() != 0});
+            tables.append({rs.value(QStringLiteral("Type")).toInt(),
+                           {u'T' + name, rs.text(QStringLiteral("Description")), name,
+                            rs.value(QStringLiteral("HasChildren")).toInt() != 0}});
             rs.moveNext();
         }
+        // Tables of one Type in the Persian order of their descriptions.
+        text::SortByText(tables, [](const auto& t) { return t.second.description; });
+        std::stable_sort(tables.begin(), tables.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [type, node] : tables)
+            nodes.append(std::move(node));
     } else if (key.startsWith(u'T')) {
         const QString table = key.mid(1);
         db::Recordset rs = db.openRecordset(designer::TableColumns(dialect), {table}, db::CursorType::ForwardOnly);
@@ -207,6 +215,11 @@ ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, con
         source.values.append({shown, raw});
         rs.moveNext();
     }
+    // Text values largest first in Persian order, whatever the server's
+    // collation; numbers and dates keep the statement's order.
+    if (db::ColumnTypeOfDeclared(source.type).kind == db::ColumnType::Text)
+        text::SortByText(
+            source.values, [](const ColumnValue& v) { return v.raw; }, true);
     return source;
 }
 

@@ -118,15 +118,18 @@ QByteArray Collation::sortKey(QStringView text) const
 
 void SortTexts(QStringList& texts)
 {
+    SortByText(texts, [](const QString& t) { return t; });
+}
+
+std::vector<qsizetype> SortedOrder(const QStringList& texts, bool descending)
+{
     const std::vector<int> ranks = TextRanks(texts);
     std::vector<qsizetype> order(size_t(texts.size()));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return ranks[a] < ranks[b]; });
-    QStringList sorted;
-    sorted.reserve(texts.size());
-    for (qsizetype i : order)
-        sorted.append(texts[i]);
-    texts = std::move(sorted);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return descending ? ranks[size_t(a)] > ranks[size_t(b)] : ranks[size_t(a)] < ranks[size_t(b)];
+    });
+    return order;
 }
 
 std::vector<int> TextRanks(const QStringList& texts)

@@ -62,6 +62,25 @@ inline bool TextLess(QStringView a, QStringView b)
 // Sorts texts in the order, the order of equal texts kept.
 void SortTexts(QStringList& texts);
 
+// The positions of texts in their sorted order (stable; descending keeps
+// equal texts in their own order too).
+std::vector<qsizetype> SortedOrder(const QStringList& texts, bool descending = false);
+
+// Sorts items by a text each gives (textOf(item)), stably.
+template <typename List, typename TextOf>
+void SortByText(List& items, TextOf textOf, bool descending = false)
+{
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const auto& item : items)
+        texts.append(textOf(item));
+    List sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype i : SortedOrder(texts, descending))
+        sorted.append(std::move(items[i]));
+    items = std::move(sorted);
+}
+
 // The texts' ranks in the order, for sorting many rows by a text: each
 // distinct text is keyed once, and equal texts share a rank. ranks[i] is
 // the rank of texts[i]; a lower rank sorts first.

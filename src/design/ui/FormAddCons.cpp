@@ -1,5 +1,7 @@
 #include "design/ui/FormAddCons.h"
 
+#include "text/Collation.h"
+
 #include "controls/ui/FormValues.h"
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
@@ -180,14 +182,27 @@ void FormAddCons::FillLists()
 
 void FormAddCons::fillColumnItems()
 {
+    // The columns in the Persian order of the text shown; each list keeps
+    // the column chosen in it.
     const bool farsi = farsiShown();
+    QList<std::pair<ColumnId, QString>> items;
     for (int i = 0; i < m_columnItems; ++i) {
         const ColumnId id = m_column->itemData(i).toInt();
         const QueryTable& table = m_stores.tables.tables[ColumnIdTable(id) - 1];
         const QueryColumn& column = table.Columns[ColumnIdColumn(id) - 1];
-        const QString text = farsi ? table.Description + u'_' + column.Description : table.Name + u'#' + column.Name;
-        m_column->setItemText(i, text);
-        m_value->setItemText(i, text);
+        items.append({id, farsi ? table.Description + u'_' + column.Description : table.Name + u'#' + column.Name});
+    }
+    text::SortByText(items, [](const auto& item) { return item.second; });
+    for (QComboBox* list : {m_column, m_value}) {
+        const QSignalBlocker blocker(list);
+        const int current = list->currentIndex();
+        const QVariant chosen = current >= 0 && current < m_columnItems ? list->currentData() : QVariant();
+        for (int i = 0; i < m_columnItems; ++i) {
+            list->setItemData(i, items[i].first);
+            list->setItemText(i, items[i].second);
+        }
+        if (chosen.isValid())
+            list->setCurrentIndex(list->findData(chosen));
     }
 }
 

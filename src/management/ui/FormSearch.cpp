@@ -77,6 +77,9 @@ void FormSearch::setUpList()
     for (int c = 0; c < FoundReportsModel::ColumnCount; ++c)
         list->setColumnWidth(c, widths[c]);
     list->horizontalHeader()->setSectionResizeMode(FoundReportsModel::ColNotes, QHeaderView::Stretch);
+    // A click on a heading sorts the reports found by that column.
+    list->horizontalHeader()->setSortIndicator(FoundReportsModel::ColRow, Qt::AscendingOrder);
+    list->setSortingEnabled(true);
 }
 
 void FormSearch::setUpSelectors()

@@ -1,12 +1,54 @@
 #include "management/ui/FoundReportsModel.h"
 
+#include "text/Collation.h"
+
+#include <algorithm>
+
 namespace kelvo::management {
 
 void FoundReportsModel::setReports(QList<repository::FoundReport> reports)
 {
     beginResetModel();
-    m_reports = std::move(reports);
+    m_found = std::move(reports);
+    applySort();
     endResetModel();
+}
+
+void FoundReportsModel::sort(int column, Qt::SortOrder order)
+{
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_sortColumn = column;
+    m_sortOrder = order;
+    applySort();
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FoundReportsModel::applySort()
+{
+    using repository::FoundReport;
+    m_reports = m_found;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    if (m_sortColumn == ColID) {
+        std::stable_sort(m_reports.begin(), m_reports.end(), [descending](const FoundReport& a, const FoundReport& b) {
+            return descending ? a.id > b.id : a.id < b.id;
+        });
+        return;
+    }
+    if (m_sortColumn == ColRow) {
+        if (descending)
+            std::reverse(m_reports.begin(), m_reports.end());
+        return;
+    }
+    const int column = m_sortColumn;
+    text::SortByText(
+        m_reports,
+        [column](const FoundReport& r) {
+            return column == ColTitle    ? r.title
+                   : column == ColSystem ? r.system
+                   : column == ColGroup  ? r.group
+                                         : r.notes;
+        },
+        descending);
 }
 
 int FoundReportsModel::rowCount(const QModelIndex& parent) const

@@ -15,6 +15,7 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
+    // Shown in the order of the column the list is sorted by.
     void setReports(QList<repository::FoundReport> reports);
     const QList<repository::FoundReport>& reports() const { return m_reports; }
 
@@ -22,9 +23,17 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // By the row number: the order found; by the number: numerically; by
+    // any other column: its text in Persian order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    void applySort();
+
+    QList<repository::FoundReport> m_found; // in the order the search gave
     QList<repository::FoundReport> m_reports;
+    int m_sortColumn = ColRow;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace kelvo::management

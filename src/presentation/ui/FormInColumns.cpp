@@ -12,6 +12,7 @@
 #include "presentation/ui/FormMerge.h"
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
+#include "text/Collation.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,6 +23,9 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
 
 namespace kelvo::presentation {
 
@@ -126,6 +130,34 @@ void FormInColumns::togglePreview()
         m_preview->clear();
 }
 
+namespace {
+
+// The distinct values in the order the grid sorts the column in: empty
+// first, numbers by value, dates as dates, other text in Persian order.
+void SortAsTheGridSorts(QStringList& values, const QList<std::optional<Number>>& numbers, const db::ColumnType& type)
+{
+    const bool numeric = std::all_of(numbers.begin(), numbers.end(), [&](const auto& n) {
+        return n.has_value() || values[&n - numbers.data()].isEmpty();
+    });
+    std::vector<qsizetype> order(size_t(values.size()));
+    std::iota(order.begin(), order.end(), 0);
+    if (numeric) {
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return !numbers[a] ? bool(numbers[b]) : numbers[b] && numbers[a]->compare(*numbers[b]) < 0;
+        });
+    } else if (type.kind == db::ColumnType::Date) {
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return values[a] < values[b]; });
+    } else {
+        order = text::SortedOrder(values);
+    }
+    QStringList sorted;
+    for (const qsizetype i : order)
+        sorted << values[i];
+    values = std::move(sorted);
+}
+
+} // namespace
+
 void FormInColumns::fillPreview()
 {
     const front::WaitCursor hourglass;
@@ -136,14 +168,17 @@ void FormInColumns::fillPreview()
         return;
     const ResultTable& table = m_grid.resultModel()->table();
     QStringList values;
+    QList<std::optional<Number>> numbers;
     QSet<QString> seen;
     for (qsizetype r = 0; r < table.rowCount(); ++r) {
         const QString value = table.text(r, column);
         if (!seen.contains(value)) {
             seen.insert(value);
             values << value;
+            numbers << table.cellNumber(r, column);
         }
     }
+    SortAsTheGridSorts(values, numbers, table.types().value(column));
     if (m_reportID > 0 && values.size() < kOrderedValuesBelow) {
         const QStringList stored = LoadDistributionOrder(m_session.DtEn, m_reportID);
         std::stable_sort(values.begin(), values.end(), [&](const QString& a, const QString& b) {
