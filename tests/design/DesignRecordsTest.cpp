@@ -110,6 +110,31 @@ TEST_F(Records, ColumnValuesCarryTheNamesTheyReferTo)
     EXPECT_TRUE(repository::LoadColumnValues(db(), "", "Name").values.isEmpty());
 }
 
+// The designer's lists read in Persian order whatever the database's: a
+// system's tables of one Type by description, and a text column's values
+// largest first (by byte, پ would lead ن).
+TEST_F(Records, DictionaryTablesAndColumnValuesAreInPersianOrder)
+{
+    for (const auto& [name, description] :
+         {std::pair{"tblZ1", "پرونده ها"}, {"tblZ2", "بيمه ها"}, {"tblZ3", "نامه ها"}})
+        db().execute("insert into tblKelvoTable (Name, Description, SystemID, Type) values (?, ?, 1, 9999)",
+                     {QString(name), QString::fromUtf8(description)});
+    QStringList shown;
+    for (const repository::DictionaryNode& n : repository::DictionaryChildren(db(), "S1", -1))
+        if (n.name.startsWith("tblZ"))
+            shown << n.description;
+    EXPECT_EQ(shown, (QStringList{"بيمه ها", "پرونده ها", "نامه ها"}));
+
+    db().execute("create table tblNames (Name nvarchar(20))");
+    db().execute("insert into tblNames values ('بهرام'), ('پروانه'), ('نسرین'), ('كاوه')");
+    db().execute("insert into tblKelvoColumn (TableName, Name, Description, Type) values "
+                 "('tblNames', 'Name', 'نام', 'nvarchar')");
+    QStringList values;
+    for (const repository::ColumnValue& v : repository::LoadColumnValues(db(), "tblNames", "Name").values)
+        values << v.raw;
+    EXPECT_EQ(values, (QStringList{"نسرین", "كاوه", "پروانه", "بهرام"}));
+}
+
 TEST_F(Records, ProcedureCallHelpListsTheParameters)
 {
     ASSERT_TRUE(repository::ProcedureExists(db(), "spKelvoGetMajorMinorViews"));

@@ -18,6 +18,7 @@
 #include "query/FarsiReading.h"
 #include "query/QueryModel.h"
 #include "repository/StoredQuery.h"
+#include "text/Collation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,33 @@ TEST_F(Designer, ValuePickerQuotesEscapesAndJoinsTheValues)
     picker.prepare("", "", false);
     EXPECT_EQ(accept(picker), "<none>");
     EXPECT_EQ(prompter.last().text, QStringLiteral("مقداري انتخاب نشده است."));
+}
+
+// The condition builder lists the query's columns in the Persian order of
+// the text shown, in either language, and keeps the chosen one.
+TEST_F(Designer, ConditionBuilderListsColumnsInPersianOrder)
+{
+    model("tblEmployee.FirstName as 'a', tblDepartment.Name as 'b'", "tblEmployee, tblDepartment");
+    FormAddCons window(session, prompter, windows, stores, 4);
+    QComboBox* column = Child<QComboBox>(window, "cmbColumn");
+    const int columns = stores.tables.tables[0].ColumnCount() + stores.tables.tables[1].ColumnCount();
+    const auto listed = [&] {
+        QStringList texts;
+        for (int i = 0; i < columns; ++i)
+            texts << column->itemText(i);
+        return texts;
+    };
+    QStringList sorted = listed();
+    text::SortTexts(sorted);
+    EXPECT_EQ(listed(), sorted);
+    const query::ColumnId chosen = query::MakeColumnId(2, 1);
+    column->setCurrentIndex(column->findData(chosen));
+    Child<QRadioButton>(window, "optEnglish")->setChecked(true);
+    sorted = listed();
+    text::SortTexts(sorted);
+    EXPECT_EQ(listed(), sorted);
+    EXPECT_TRUE(listed().first().startsWith("tblDepartment#"));
+    EXPECT_EQ(column->currentData().toInt(), chosen);
 }
 
 TEST_F(Designer, ConditionBuilderWritesBothLanguages)

@@ -5,6 +5,7 @@
 #include "controls/ui/KelvoSelector.h"
 #include "support/QStringPrinter.h"
 #include "support/WindowFixture.h"
+#include "text/Collation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,6 +110,33 @@ TEST_F(FormSearchWindow, SearchListsReportsAndDoubleClickOpensOne)
     EXPECT_EQ(viewed(), QList<qint32>{3});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// A click on a heading sorts the reports found: titles in Persian order,
+// numbers as numbers; the chosen row is the one shown there.
+TEST_F(FormSearchWindow, AHeadingSortsTheReportsFound)
+{
+    search();
+    QHeaderView* header = grid()->horizontalHeader();
+    const QStringList found = column(1);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    QStringList titles = found;
+    text::SortTexts(titles);
+    EXPECT_EQ(column(1), titles);
+    EXPECT_NE(column(1), found); // the demo's titles are not found in that order
+    const int pos = int(column(1).indexOf(fa("فاکتورهای فروش")));
+    grid()->setCurrentIndex(grid()->model()->index(pos, 0));
+    press(grid(), Qt::Key_Return);
+    EXPECT_EQ(viewed(), QList<qint32>{2});
+}
+
+TEST_F(FormSearchWindow, AHeadingSortsNumbersAsNumbers)
+{
+    search();
+    grid()->horizontalHeader()->setSortIndicator(5, Qt::DescendingOrder);
+    EXPECT_EQ(column(5), (QStringList{"8", "7", "6", "5", "4", "3", "2", "1"}));
+    grid()->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_EQ(column(5), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8"}));
 }
 
 TEST_F(FormSearchWindow, EnterOnARowOpensIt)

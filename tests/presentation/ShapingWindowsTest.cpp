@@ -17,6 +17,7 @@
 #include "support/SignedInSession.h"
 #include "support/WindowFixture.h"
 
+#include "text/Collation.h"
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableWidget>
+
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -358,6 +360,34 @@ TEST_F(ShapingWindows, NumberFormatsAreChosenPerColumnAndStored)
     Click(older, "cmdContinue");
     ASSERT_EQ(older.result(), QDialog::Accepted);
     EXPECT_EQ(scalar("select Alignment from tblKelvoReportLayout where ReportID = 2 and ColumnNumber = 2").toInt(), 1);
+}
+
+// Without a stored order the preview lists the values as the grid sorts
+// the column: a text column's in Persian order, numbers as numbers.
+TEST_F(ShapingWindows, DistributionPreviewSortsAsTheGrid)
+{
+    test::RunToEnd(control, kInvoices);
+    FormInColumns columns(session, prompter, windows, 0, control);
+    auto& distributing = *Child<QComboBox>(columns, "cmbDisColumn");
+    auto& preview = *Child<QListWidget>(columns, "lstDistinctVals");
+    const auto shown = [&] {
+        QStringList texts;
+        for (int i = 0; i < preview.count(); ++i)
+            texts << preview.item(i)->text();
+        return texts;
+    };
+    distributing.setCurrentIndex(1); // the customer's name
+    Click(columns, "cmdOrderColumns");
+    ASSERT_GT(preview.count(), 2) << shown().join(" | ").toStdString();
+    QStringList names = shown();
+    text::SortTexts(names);
+    EXPECT_EQ(shown(), names);
+    distributing.setCurrentIndex(0); // the invoice number
+    QList<qlonglong> numbers;
+    for (const QString& n : shown())
+        numbers << n.toLongLong();
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_GT(numbers.size(), 9); // past one digit: not in text order
 }
 
 TEST_F(ShapingWindows, DistributionStoresItsColumnsAndThePreviewOrder)
