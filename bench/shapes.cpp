@@ -20,6 +20,10 @@
 //                   last row (target < 1 s)
 //   tree wide       1,000,000 children of one root, sorted by a text column
 //   tree deep       a chain of 1,000,000 rows, each under the one before
+//   persian sort    1,000,000 loaded rows sorted by a Persian text column of
+//                   50,000 names, against a sort of the same rows by their
+//                   bytes (the grid's order before the collation): target at
+//                   most 1.5 times it
 //
 //   shapes [ROWS_SCALE [NAME]]   (a factor on every row count, 1 by default;
 //                                 only the shapes whose name begins NAME)
@@ -34,6 +38,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 
 using namespace kelvo;
 using namespace kelvo::presentation;
@@ -95,6 +100,19 @@ void Stream(qsizetype rows, int columns, const std::function<void(qsizetype, db:
 QByteArray Name(qsizetype row, qsizetype count)
 {
     return "مشتری " + QByteArray::number((row * 7919) % count);
+}
+
+// A Persian name of four syllables, one of 50,000 for the row.
+QByteArray PersianName(qsizetype row)
+{
+    static const char* const syllables[] = {"آ",  "با", "پر", "تی", "ثم", "جو", "چه", "حس", "خا", "دل",
+                                            "ذر", "را", "زه", "ژا", "سی", "شی", "صد", "طا", "عل", "غز",
+                                            "فر", "قا", "کا", "گل", "لی", "مه", "نس", "وا", "هو", "یا"};
+    qsizetype k = (row * 7919) % 50000;
+    QByteArray name;
+    for (int i = 0; i < 4; ++i, k /= 30)
+        name += syllables[k % 30];
+    return name;
 }
 
 // A tree of rows streamed as a hierarchical report's, then built and shown
@@ -317,6 +335,46 @@ int main(int argc, char** argv)
     Measure("tree deep", "a chain", [&] {
         return TreeRun(
             treeRows, [](qsizetype k) -> qsizetype { return k - 1; }, false);
+    });
+    Measure("persian sort", "target < 1.5 x the byte order", [&] {
+        ResultModel model;
+        model.reset(Presentation::Plain({"ID", "Name"}));
+        ResultTable bytes({"ID", "Name"}, {});
+        Stream(
+            rows(1000000), 2,
+            [](qsizetype r, db::RowBatch& b) {
+                const QByteArray name = PersianName(r);
+                b.appendInteger(r);
+                b.appendText(name.constData(), name.size());
+            },
+            [&](const Batch& batch) {
+                model.appendBatch(batch);
+                bytes.append(batch);
+            });
+        model.finish();
+        // The rows' order by their bytes, as the grid sorted before.
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<QByteArrayView> keys;
+        keys.reserve(size_t(bytes.rowCount()));
+        for (const Batch& batch : bytes.batches())
+            for (qsizetype r = 0; r < batch->rowCount(); ++r)
+                keys.push_back(batch->bytes(r, 1));
+        std::vector<qsizetype> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)]);
+            return c != 0 ? c < 0 : a < b;
+        });
+        const double byteMs = double(timer.nsecsElapsed()) / 1e6;
+        timer.start();
+        model.sort(1, Qt::AscendingOrder);
+        const double persianMs = double(timer.nsecsElapsed()) / 1e6;
+        return QStringLiteral("Persian %1 ms, bytes %2 ms: %3 x; first %4")
+            .arg(persianMs, 0, 'f', 0)
+            .arg(byteMs, 0, 'f', 0)
+            .arg(persianMs / byteMs, 0, 'f', 2)
+            .arg(model.data(model.index(0, 1)).toString());
     });
     return 0;
 }

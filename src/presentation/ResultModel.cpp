@@ -75,7 +75,7 @@ ResultModel::SortKey ResultModel::keyOf(const db::RowBatch& batch, qsizetype row
         // text orders by its collation key.
         if (batch.kind(row, m_sortColumn) == db::CellKind::Text &&
             m_table.types().value(m_sortColumn).kind != db::ColumnType::Date)
-            key.text = m_textKeys.of(key.text);
+            key.slot = m_textKeys.slotOf(key.text);
     }
     return key;
 }
@@ -94,6 +94,44 @@ int ResultModel::CompareNumbers(const SortKey& x, const SortKey& y)
     return Decimal::Of(x.exact, x.scale)->compare(*Decimal::Of(y.exact, y.scale));
 }
 
+int ResultModel::compareTexts(const SortKey& x, const SortKey& y) const
+{
+    if (x.slot < 0 || y.slot < 0)
+        return x.text.compare(y.text);
+    // Texts ranked by the last full sort compare by rank; one that came
+    // since, by its key.
+    if (x.slot < qsizetype(m_textRanks.size()) && y.slot < qsizetype(m_textRanks.size())) {
+        const int a = m_textRanks[size_t(x.slot)], b = m_textRanks[size_t(y.slot)];
+        return a < b ? -1 : a > b ? 1 : 0;
+    }
+    return m_textKeys.key(x.slot).compare(m_textKeys.key(y.slot));
+}
+
+bool ResultModel::sortByTextRanks()
+{
+    // A column of texts (and NULLs) sorts as one 64-bit number a row: its
+    // text's rank above, the row below, so equal texts keep the rows' order.
+    if (m_table.rowCount() >= (qsizetype(1) << 32))
+        return false;
+    for (const SortKey& key : m_keys)
+        if (key.rank != 0 && key.slot < 0)
+            return false;
+    const quint64 last = quint64(m_textRanks.size()) + 1;
+    std::vector<quint64> packed;
+    packed.reserve(m_order.size());
+    for (const qsizetype row : m_order) {
+        const SortKey& key = m_keys[size_t(row)];
+        quint64 place = key.rank == 0 ? 0 : quint64(m_textRanks[size_t(key.slot)]) + 1;
+        if (m_sortOrder == Qt::DescendingOrder)
+            place = last - place;
+        packed.push_back(place << 32 | quint64(row));
+    }
+    std::sort(packed.begin(), packed.end());
+    for (size_t i = 0; i < packed.size(); ++i)
+        m_order[i] = qsizetype(packed[i] & 0xFFFFFFFFu);
+    return true;
+}
+
 bool ResultModel::before(qsizetype a, qsizetype b) const
 {
     const SortKey& x = m_keys[size_t(a)];
@@ -102,7 +140,7 @@ bool ResultModel::before(qsizetype a, qsizetype b) const
     if (c == 0 && x.rank == 1)
         c = CompareNumbers(x, y);
     else if (c == 0 && x.rank == 2)
-        c = x.text.compare(y.text);
+        c = compareTexts(x, y);
     if (m_sortOrder == Qt::DescendingOrder)
         c = -c;
     // Equal cells keep the rows' own order.
@@ -150,6 +188,10 @@ void ResultModel::placePending()
     m_sincePlaced.start();
     if (m_pending.empty())
         return;
+    // The texts that came since are ranked with the rest: comparing ranks
+    // is cheaper than comparing keys.
+    if (m_textKeys.size() > int(m_textRanks.size()))
+        m_textRanks = m_textKeys.ranks();
     const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
     std::sort(m_pending.begin(), m_pending.end(), less);
     std::vector<qsizetype> merged;
@@ -365,6 +407,7 @@ void ResultModel::rebuildOrder()
     m_pending.clear();
     m_keys.clear();
     m_textKeys.clear();
+    m_textRanks.clear();
     m_sincePlaced.start();
     if (!m_ordered)
         return;
@@ -379,8 +422,11 @@ void ResultModel::rebuildOrder()
             if (m_foldedFilter.isEmpty() || matchesFilter(*batch, r))
                 m_order.push_back(row);
         }
-    if (sorting())
-        std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
+    if (sorting()) {
+        m_textRanks = m_textKeys.ranks();
+        if (!sortByTextRanks())
+            std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
+    }
 }
 
 void ResultModel::rebuildTreeOrder()
@@ -389,6 +435,7 @@ void ResultModel::rebuildTreeOrder()
     m_pending.clear();
     m_keys.clear();
     m_textKeys.clear();
+    m_textRanks.clear();
     std::vector<bool> matches;
     const bool filtered = !m_foldedFilter.isEmpty();
     if (sorting())
@@ -402,9 +449,10 @@ void ResultModel::rebuildTreeOrder()
             if (filtered)
                 matches.push_back(matchesFilter(*batch, r));
         }
-    if (sorting())
+    if (sorting()) {
+        m_textRanks = m_textKeys.ranks();
         m_tree->sortSiblings([this](qsizetype a, qsizetype b) { return before(a, b); });
-    else
+    } else
         m_tree->restoreOrder();
     m_kept = filtered ? m_tree->withAncestors(matches) : std::vector<bool>();
     m_matched = std::move(matches);

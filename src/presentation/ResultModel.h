@@ -100,8 +100,11 @@ private:
         qint8 scale = 0;                // an exact number's
         double real = 0;                // a float's
         Decimal::Coefficient exact = 0; // an exact number's coefficient
-        QByteArrayView text;
+        QByteArrayView text;            // a date's ISO text
+        qint32 slot = -1;               // any other text's, in m_textKeys
     };
+    int compareTexts(const SortKey& x, const SortKey& y) const;
+    bool sortByTextRanks();
     static int CompareNumbers(const SortKey& x, const SortKey& y);
     SortKey keyOf(const db::RowBatch& batch, qsizetype row) const;
     bool before(qsizetype a, qsizetype b) const;
@@ -125,6 +128,7 @@ private:
     std::vector<qsizetype> m_pending;      // rows that came while sorted, not yet placed
     std::vector<SortKey> m_keys;           // by result row, while sorted
     mutable text::TextSortKeys m_textKeys; // the sort column's texts' keys
+    std::vector<int> m_textRanks;          // their ranks at the last full sort
     QElapsedTimer m_sincePlaced;
     bool m_finished = false; // every row came
     int m_sortColumn = -1;

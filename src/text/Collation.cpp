@@ -44,6 +44,39 @@ std::string_view WithoutTrailingBlanks(std::string_view text)
     return text;
 }
 
+// The rank of each key among them, equal keys sharing one.
+std::vector<int> RanksOfKeys(const std::deque<QByteArray>& keys)
+{
+    std::vector<int> bySlot(keys.size());
+    std::iota(bySlot.begin(), bySlot.end(), 0);
+    std::sort(bySlot.begin(), bySlot.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<int> rankOfSlot(keys.size());
+    int rank = -1;
+    for (size_t k = 0; k < bySlot.size(); ++k) {
+        if (k == 0 || keys[size_t(bySlot[k - 1])] != keys[size_t(bySlot[k])])
+            ++rank;
+        rankOfSlot[size_t(bySlot[k])] = rank;
+    }
+    return rankOfSlot;
+}
+
+// The character at i when it takes one or two bytes (below U+0800), else
+// one no plain letter has; next receives the position after it.
+char32_t DecodeShort(std::string_view s, size_t i, size_t* next)
+{
+    const uchar lead = uchar(s[i]);
+    if (lead < 0x80) {
+        *next = i + 1;
+        return lead;
+    }
+    if ((lead & 0xE0) == 0xC0 && i + 1 < s.size()) {
+        *next = i + 2;
+        return char32_t(lead & 0x1F) << 6 | (uchar(s[i + 1]) & 0x3F);
+    }
+    *next = s.size(); // a longer character: ICU decides
+    return 0xFFFF;
+}
+
 int Sign(UCollationResult r)
 {
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
@@ -66,6 +99,53 @@ Collation::Collation(Strength strength)
                                 strength == CaseSensitive ? UCOL_TERTIARY : UCOL_SECONDARY, &parseError, &status);
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("The Persian collation cannot be built: ") + u_errorName(status));
+    RankPlainLetters(rules);
+}
+
+void Collation::RankPlainLetters(const QString& rules)
+{
+    m_primary.fill(-1);
+    std::vector<char16_t> plain{u' '};
+    for (char16_t c = u'0'; c <= u'9'; ++c)
+        plain.push_back(c);
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+        plain.insert(plain.end(), {c, char16_t(c + 32)});
+    for (char16_t c = 0x0621; c <= 0x064A; ++c)
+        if (c < 0x063B || c > 0x0640) // without the unassigned ones and the tatweel
+            plain.push_back(c);
+    for (char16_t c : {0x067E, 0x0686, 0x0698, 0x06A9, 0x06AF, 0x06CC})
+        plain.push_back(c);
+    for (char16_t d = 0; d < 10; ++d)
+        plain.insert(plain.end(), {char16_t(0x06F0 + d), char16_t(0x0660 + d)});
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    UCollator* primary = ucol_openRules(reinterpret_cast<const UChar*>(rules.utf16()), int32_t(rules.size()), UCOL_ON,
+                                        UCOL_PRIMARY, &parseError, &status);
+    if (U_FAILURE(status))
+        return; // every comparison goes to ICU
+    const auto order = [primary](char16_t a, char16_t b) {
+        const UChar x = a, y = b;
+        return ucol_strcoll(primary, &x, 1, &y, 1);
+    };
+    std::stable_sort(plain.begin(), plain.end(), [&](char16_t a, char16_t b) { return order(a, b) == UCOL_LESS; });
+    qint16 rank = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        if (i > 0 && order(plain[i - 1], plain[i]) != UCOL_EQUAL)
+            ++rank;
+        m_primary[plain[i]] = rank;
+    }
+    ucol_close(primary);
+}
+
+// Two texts equal up to a and b: when both are plain letters of different
+// primary weight, and neither is followed by a mark that could join it
+// (nextSafe: the text ends there, or a plain letter or ASCII follows),
+// their order is the texts' order at any strength. 0 when ICU must decide.
+int Collation::quickCompare(char32_t a, char32_t b, bool nextSafeA, bool nextSafeB) const
+{
+    if (!nextSafeA || !nextSafeB || !isPlain(a) || !isPlain(b) || m_primary[a] == m_primary[b])
+        return 0;
+    return m_primary[a] < m_primary[b] ? -1 : 1;
 }
 
 Collation::~Collation()
@@ -85,6 +165,19 @@ int Collation::compare(QStringView a, QStringView b) const
 {
     a = WithoutTrailingBlanks(a);
     b = WithoutTrailingBlanks(b);
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype p = 0;
+    while (p < n && a[p] == b[p])
+        ++p;
+    if (p == a.size() && p == b.size())
+        return 0;
+    if (p < n) {
+        const auto safeAfter = [this](QStringView s, qsizetype at) {
+            return at + 1 >= s.size() || s[at + 1].unicode() < 0x80 || isPlain(s[at + 1].unicode());
+        };
+        if (const int quick = quickCompare(a[p].unicode(), b[p].unicode(), safeAfter(a, p), safeAfter(b, p)))
+            return quick;
+    }
     return Sign(ucol_strcoll(m_collator, reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
                              reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())));
 }
@@ -93,6 +186,22 @@ int Collation::compareUtf8(std::string_view a, std::string_view b) const
 {
     a = WithoutTrailingBlanks(a);
     b = WithoutTrailingBlanks(b);
+    const size_t n = std::min(a.size(), b.size());
+    size_t p = size_t(std::mismatch(a.begin(), a.begin() + ptrdiff_t(n), b.begin()).first - a.begin());
+    if (p == a.size() && p == b.size())
+        return 0;
+    if (p < n) {
+        while (p > 0 && (uchar(a[p]) & 0xC0) == 0x80) // to the start of the character
+            --p;
+        size_t nextA = 0, nextB = 0;
+        const char32_t ca = DecodeShort(a, p, &nextA), cb = DecodeShort(b, p, &nextB);
+        const auto safeAt = [this](std::string_view s, size_t at) {
+            size_t after = 0;
+            return at >= s.size() || uchar(s[at]) < 0x80 || isPlain(DecodeShort(s, at, &after));
+        };
+        if (const int quick = quickCompare(ca, cb, safeAt(a, nextA), safeAt(b, nextB)))
+            return quick;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r =
         ucol_strcollUTF8(m_collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
@@ -134,9 +243,9 @@ std::vector<qsizetype> SortedOrder(const QStringList& texts, bool descending)
 
 std::vector<int> TextRanks(const QStringList& texts)
 {
-    // One key per distinct text; the distinct keys sorted give the ranks.
+    // One key per distinct text.
     QHash<QStringView, int> slotOf;
-    std::vector<QByteArray> keys;
+    std::deque<QByteArray> keys;
     std::vector<int> slots(size_t(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
         auto it = slotOf.constFind(texts[i]);
@@ -146,29 +255,26 @@ std::vector<int> TextRanks(const QStringList& texts)
         }
         slots[size_t(i)] = *it;
     }
-    std::vector<int> bySlot(keys.size());
-    std::iota(bySlot.begin(), bySlot.end(), 0);
-    std::sort(bySlot.begin(), bySlot.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-    std::vector<int> rankOfSlot(keys.size());
-    int rank = -1;
-    for (size_t k = 0; k < bySlot.size(); ++k) {
-        if (k == 0 || keys[size_t(bySlot[k - 1])] != keys[size_t(bySlot[k])])
-            ++rank;
-        rankOfSlot[size_t(bySlot[k])] = rank;
-    }
+    const std::vector<int> rankOfSlot = RanksOfKeys(keys);
     for (int& slot : slots)
         slot = rankOfSlot[size_t(slot)];
     return slots;
 }
 
-QByteArrayView TextSortKeys::of(QByteArrayView utf8)
+int TextSortKeys::slotOf(QByteArrayView utf8)
 {
     if (const auto it = m_index.constFind(utf8); it != m_index.constEnd())
-        return m_keys[size_t(*it)];
+        return *it;
     m_texts.emplace_back(utf8.toByteArray());
     m_keys.push_back(Collation::persian().sortKey(QString::fromUtf8(utf8)));
-    m_index.insert(m_texts.back(), qsizetype(m_keys.size() - 1));
-    return m_keys.back();
+    const int slot = int(m_keys.size() - 1);
+    m_index.insert(m_texts.back(), slot);
+    return slot;
+}
+
+std::vector<int> TextSortKeys::ranks() const
+{
+    return RanksOfKeys(m_keys);
 }
 
 void TextSortKeys::clear()

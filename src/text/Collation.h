@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <array>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,15 @@ public:
 
 private:
     explicit Collation(Strength strength);
+    void RankPlainLetters(const QString& rules);
+    int quickCompare(char32_t a, char32_t b, bool nextSafeA, bool nextSafeB) const;
+    bool isPlain(char32_t c) const { return c < m_primary.size() && m_primary[c] >= 0; }
+
     UCollator* m_collator = nullptr;
+    // Letters, digits and the blank of the Latin and Persian alphabets by
+    // their primary weight's rank (-1: any other character), so that two
+    // texts that first differ in such letters compare without ICU.
+    std::array<qint16, 0x800> m_primary;
 };
 
 inline int CompareText(QStringView a, QStringView b)
@@ -87,15 +96,19 @@ void SortByText(List& items, TextOf textOf, bool descending = false)
 std::vector<int> TextRanks(const QStringList& texts);
 
 // The keys of UTF-8 texts that arrive one by one (the rows of a sorted
-// grid): each distinct text is keyed once and its key kept.
+// grid): each distinct text is keyed once and numbered by its slot.
 class TextSortKeys {
 public:
-    // The text's key; it stays valid until clear().
-    QByteArrayView of(QByteArrayView utf8);
+    // The text's slot; the same text gives the same slot until clear().
+    int slotOf(QByteArrayView utf8);
+    QByteArrayView key(int slot) const { return m_keys[size_t(slot)]; }
+    int size() const { return int(m_keys.size()); }
+    // Each slot's rank in the order of the texts so far; equal texts share one.
+    std::vector<int> ranks() const;
     void clear();
 
 private:
-    QHash<QByteArrayView, qsizetype> m_index; // views into m_texts
+    QHash<QByteArrayView, int> m_index; // views into m_texts
     std::deque<QByteArray> m_texts;
     std::deque<QByteArray> m_keys;
 };
