@@ -216,6 +216,16 @@ TEST_F(Viewer, Picture)
     chart.KelvoReport1().ResultGrid()->resultModel()->setExpanded(1, false);
     QApplication::processEvents();
     EXPECT_TRUE(chart.grab().save(folder + "/FormReportBuilderTree.png"));
+
+    // The employees sorted by name, as a click on the heading sorts them.
+    FormReportBuilder employees(session, prompter, windows, 1);
+    employees.resize(1000, 560);
+    employees.show();
+    test::Click(employees, "Run");
+    WaitForRun(employees.KelvoReport1());
+    employees.KelvoReport1().ResultGrid()->sortByColumn(1, Qt::AscendingOrder);
+    QApplication::processEvents();
+    EXPECT_TRUE(employees.grab().save(folder + "/FormReportBuilderSorted.png"));
 }
 
 // Each identifier the public class holds reaches the viewer's control as
