@@ -219,6 +219,7 @@ TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows
                                    "COLLATE NOCASE UNIQUE, Note ntext);"
                                    "CREATE TABLE tblPeople (ID int, Name nvarchar(50), Code char(3), Born datetime);"
                                    "CREATE INDEX ixPeople ON tblPeople (Name);"
+                                   "CREATE TABLE tblRaw (Code varchar(5) COLLATE BINARY, Name nvarchar(5));"
                                    "INSERT INTO tblKelvoCaption (ID, Name) VALUES (1, 'نسرين'), (2, 'پروانه'), "
                                    "(3, 'Ali');"
                                    "INSERT INTO tblPeople VALUES (1, 'زهرا', 'x', '2020-01-05'), "
@@ -237,6 +238,10 @@ TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows
     const QString people =
         c.openRecordset("Select sql from sqlite_master Where name = 'tblPeople'").value(0).toString();
     EXPECT_EQ(people.count("COLLATE PERSIAN_CI_AS"), 2) << people.toStdString(); // Name and Code, not Born
+    // A column that named a collation of its own keeps it.
+    const QString raw = c.openRecordset("Select sql from sqlite_master Where name = 'tblRaw'").value(0).toString();
+    EXPECT_TRUE(raw.contains("Code varchar(5) COLLATE BINARY")) << raw.toStdString();
+    EXPECT_TRUE(raw.contains("Name nvarchar(5) COLLATE PERSIAN_CI_AS")) << raw.toStdString();
     EXPECT_FALSE(c.openRecordset("Select sql from sqlite_master Where name = 'tblKelvoCaption'")
                      .value(0)
                      .toString()

@@ -19,6 +19,19 @@ int CompareTexts(void* collation, int n1, const void* s1, int n2, const void* s2
         std::string_view(static_cast<const char*>(s2), size_t(n2)));
 }
 
+// The SQLite collation for a named one; empty when the store takes none.
+QString SqliteCollationOrEmpty(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == u"binary" || n.endsWith(u"_bin") || n.endsWith(u"_bin2"))
+        return QStringLiteral("BINARY");
+    if (n.endsWith(u"_cs_as"))
+        return QLatin1String(kCaseSensitiveCollation);
+    if (n.endsWith(u"_ci_as") || n == u"database_default" || n == u"nocase")
+        return QLatin1String(kTextCollation);
+    return {};
+}
+
 // The first word of a declared type that makes a column text.
 bool IsTextType(const QString& word)
 {
@@ -57,7 +70,7 @@ qsizetype DefinitionEnd(const SqlTokens& t, qsizetype first, qsizetype close)
     return last;
 }
 
-void CollateColumn(const SqlTokens& t, qsizetype first, qsizetype last, std::vector<TokenEdit>& edits)
+void CollateColumn(const SqlTokens& t, qsizetype first, qsizetype last, bool keepOthers, std::vector<TokenEdit>& edits)
 {
     if (sql::IsAnyWord(t, first, {"constraint", "primary", "unique", "check", "foreign", "index"}))
         return; // a table constraint
@@ -81,7 +94,10 @@ void CollateColumn(const SqlTokens& t, qsizetype first, qsizetype last, std::vec
             continue;
         const qsizetype name = t.next(k);
         const QString named = name >= 0 ? sql::NameValue(t, name) : QString();
-        if (SqliteCollation(named, t.source()) != QLatin1String(kTextCollation))
+        const bool other = SqliteCollationOrEmpty(named) != QLatin1String(kTextCollation);
+        if (other && keepOthers)
+            return;
+        if (other)
             throw DbError(QStringLiteral("The embedded store keeps every text column in one case-insensitive "
                                          "collation: the column '%1' cannot be declared with COLLATE %2. Name the "
                                          "collation in the comparison instead.")
@@ -114,20 +130,15 @@ void InstallCollations(sqlite3* db)
 
 QString SqliteCollation(const QString& name, const QString& statement)
 {
-    const QString n = name.toLower();
-    if (n == u"binary" || n.endsWith(u"_bin") || n.endsWith(u"_bin2"))
-        return QStringLiteral("BINARY");
-    if (n.endsWith(u"_cs_as"))
-        return QLatin1String(kCaseSensitiveCollation);
-    if (n.endsWith(u"_ci_as") || n == u"database_default" || n == u"nocase")
-        return QLatin1String(kTextCollation);
+    if (QString sqlite = SqliteCollationOrEmpty(name); !sqlite.isEmpty())
+        return sqlite;
     throw DbError(QStringLiteral("The embedded store does not take the collation '%1': it takes the case-insensitive "
                                  "(…_CI_AS), case-sensitive (…_CS_AS) and binary (…_BIN, …_BIN2) collations.")
                       .arg(name),
                   448, statement);
 }
 
-std::vector<TokenEdit> TextColumnCollations(const SqlTokens& t, qsizetype open)
+std::vector<TokenEdit> TextColumnCollations(const SqlTokens& t, qsizetype open, bool keepOthers)
 {
     std::vector<TokenEdit> edits;
     const qsizetype close = t.closing(open);
@@ -135,7 +146,7 @@ std::vector<TokenEdit> TextColumnCollations(const SqlTokens& t, qsizetype open)
         return edits;
     for (qsizetype k = t.next(open); k >= 0 && k < close;) {
         const qsizetype last = DefinitionEnd(t, k, close);
-        CollateColumn(t, k, last, edits);
+        CollateColumn(t, k, last, keepOthers, edits);
         k = t.next(last);
         if (k >= 0 && t.is(k, QLatin1String(",")))
             k = t.next(k);
@@ -151,7 +162,9 @@ QString WithTextCollation(const QString& createTable)
         ++open;
     if (open >= t.size())
         return createTable;
-    const std::vector<TokenEdit> edits = TextColumnCollations(t, open);
+    if (sql::IsAnyWord(t, t.next(0), {"virtual"}) || sql::IsAnyWord(t, 0, {"virtual"}))
+        return createTable;
+    const std::vector<TokenEdit> edits = TextColumnCollations(t, open, true);
     if (edits.empty())
         return createTable;
     std::vector<bool> removed(size_t(t.size()), false);

@@ -37,12 +37,13 @@ struct TokenEdit {
 
 // The edits that give each text column of the column list opened at token
 // open (a CREATE TABLE's "(") the store's collation. A column that names
-// a collation other than a case-insensitive one is refused: the store keeps
-// one collation for stored text.
-std::vector<TokenEdit> TextColumnCollations(const sql::SqlTokens& tokens, qsizetype open);
+// a collation other than a case-insensitive one is refused (the store keeps
+// one collation for stored text), or with keepOthers left as it is.
+std::vector<TokenEdit> TextColumnCollations(const sql::SqlTokens& tokens, qsizetype open, bool keepOthers = false);
 
-// A CREATE TABLE statement with its text columns in the store's collation;
-// the text unchanged when they are already.
+// A table's stored CREATE TABLE with its text columns in the store's
+// collation, but those that name another; the text unchanged when there is
+// nothing to change.
 QString WithTextCollation(const QString& createTable);
 
 } // namespace kelvo::db
