@@ -35,14 +35,20 @@ QString PersianDigits(QString text)
     return text;
 }
 
+char16_t FoldPersianChar(char16_t c)
+{
+    if (c < 0x0643) // below every letter and digit folded
+        return c;
+    for (const FoldPair& pair : PersianFoldPairs())
+        if (c == pair.from)
+            return pair.to;
+    return c;
+}
+
 QString FoldPersian(QString text)
 {
     for (QChar& c : text)
-        for (const FoldPair& pair : PersianFoldPairs())
-            if (c.unicode() == pair.from) {
-                c = QChar(pair.to);
-                break;
-            }
+        c = QChar(FoldPersianChar(c.unicode()));
     return text;
 }
 

@@ -18,6 +18,8 @@ QString PersianDigits(QString text);
 // Persian letters and Latin digits. Stored text is never rewritten with it;
 // it is applied to both sides of a comparison.
 QString FoldPersian(QString text);
+// One character in its matching form.
+char16_t FoldPersianChar(char16_t c);
 
 // The characters FoldPersian replaces, and their forms, pair by pair.
 struct FoldPair {

@@ -445,6 +445,8 @@ TEST_F(TsqlOnTheStore, TextComparesInThePersianCollation)
     expect({
         {"case when 'Bob ' = 'Bob' then 1 else 0 end", "1"},
         {"case when 'Bob ' like 'Bob' then 1 else 0 end", "0"},
+        {"case when N'كامران' like N'کام%' then 1 else 0 end", "1"},
+        {"case when N'۱۲' like '1[0-9]' then 1 else 0 end", "1"},
         {"case when N'ali' = N'ALI' then 1 else 0 end", "1"},
         {"case when N'كامران' = N'کامران' then 1 else 0 end", "1"},
         {"case when N'۱۲' = '12' then 1 else 0 end", "1"},

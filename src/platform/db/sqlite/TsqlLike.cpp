@@ -1,6 +1,7 @@
 #include "platform/db/sqlite/TsqlLike.h"
 
 #include "platform/db/sqlite/SqliteFunctions.h"
+#include "text/PersianText.h"
 
 #include <QString>
 
@@ -10,9 +11,11 @@ namespace kelvo::db {
 
 namespace {
 
+// A character as the store's collation holds it: without regard to case,
+// the Arabic letter forms as the Persian ones, digits of any script as Latin.
 QChar Folded(QChar c)
 {
-    return c.toCaseFolded();
+    return QChar(text::FoldPersianChar(c.unicode())).toCaseFolded();
 }
 
 // One element of a pattern: what it matches and how long it is.
