@@ -32,6 +32,8 @@ void ResultModel::reset(Presentation presentation, QList<db::ColumnType> types)
     m_order.clear();
     m_pending.clear();
     m_keys.clear();
+    m_textKeys.clear();
+    m_textKeysColumn = -1;
     m_ordered = false;
     m_finished = false;
     m_sortColumn = -1;
@@ -68,6 +70,10 @@ ResultModel::SortKey ResultModel::keyOf(const db::RowBatch& batch, qsizetype row
         key.isFloat = true;
         key.real = batch.real(row, m_sortColumn);
         break;
+    case db::CellKind::Blob:
+        key.rank = 3; // after the texts, by their bytes
+        key.text = batch.bytes(row, m_sortColumn);
+        break;
     default:
         key.rank = 2;
         key.text = batch.bytes(row, m_sortColumn);
@@ -100,11 +106,19 @@ int ResultModel::compareTexts(const SortKey& x, const SortKey& y) const
         return x.text.compare(y.text);
     // Texts ranked by the last full sort compare by rank; one that came
     // since, by its key.
-    if (x.slot < qsizetype(m_textRanks.size()) && y.slot < qsizetype(m_textRanks.size())) {
-        const int a = m_textRanks[size_t(x.slot)], b = m_textRanks[size_t(y.slot)];
+    if (x.slot < m_textKeys.rankedCount() && y.slot < m_textKeys.rankedCount()) {
+        const int a = m_textKeys.rankOf(x.slot), b = m_textKeys.rankOf(y.slot);
         return a < b ? -1 : a > b ? 1 : 0;
     }
     return m_textKeys.key(x.slot).compare(m_textKeys.key(y.slot));
+}
+
+void ResultModel::keepTextKeysOf(int column)
+{
+    // A text's key and rank do not change with the filter or the direction.
+    if (m_textKeysColumn != column)
+        m_textKeys.clear();
+    m_textKeysColumn = column;
 }
 
 bool ResultModel::sortByTextRanks()
@@ -116,12 +130,12 @@ bool ResultModel::sortByTextRanks()
     for (const SortKey& key : m_keys)
         if (key.rank != 0 && key.slot < 0)
             return false;
-    const quint64 last = quint64(m_textRanks.size()) + 1;
+    const quint64 last = quint64(m_textKeys.rankedCount()) + 1;
     std::vector<quint64> packed;
     packed.reserve(m_order.size());
     for (const qsizetype row : m_order) {
         const SortKey& key = m_keys[size_t(row)];
-        quint64 place = key.rank == 0 ? 0 : quint64(m_textRanks[size_t(key.slot)]) + 1;
+        quint64 place = key.rank == 0 ? 0 : quint64(m_textKeys.rankOf(key.slot)) + 1;
         if (m_sortOrder == Qt::DescendingOrder)
             place = last - place;
         packed.push_back(place << 32 | quint64(row));
@@ -141,6 +155,8 @@ bool ResultModel::before(qsizetype a, qsizetype b) const
         c = CompareNumbers(x, y);
     else if (c == 0 && x.rank == 2)
         c = compareTexts(x, y);
+    else if (c == 0 && x.rank == 3)
+        c = x.text.compare(y.text);
     if (m_sortOrder == Qt::DescendingOrder)
         c = -c;
     // Equal cells keep the rows' own order.
@@ -190,8 +206,7 @@ void ResultModel::placePending()
         return;
     // The texts that came since are ranked with the rest: comparing ranks
     // is cheaper than comparing keys.
-    if (m_textKeys.size() > int(m_textRanks.size()))
-        m_textRanks = m_textKeys.ranks();
+    m_textKeys.rank();
     const auto less = [this](qsizetype a, qsizetype b) { return before(a, b); };
     std::sort(m_pending.begin(), m_pending.end(), less);
     std::vector<qsizetype> merged;
@@ -406,8 +421,7 @@ void ResultModel::rebuildOrder()
     m_order.clear();
     m_pending.clear();
     m_keys.clear();
-    m_textKeys.clear();
-    m_textRanks.clear();
+    keepTextKeysOf(m_sortColumn);
     m_sincePlaced.start();
     if (!m_ordered)
         return;
@@ -423,7 +437,7 @@ void ResultModel::rebuildOrder()
                 m_order.push_back(row);
         }
     if (sorting()) {
-        m_textRanks = m_textKeys.ranks();
+        m_textKeys.rank();
         if (!sortByTextRanks())
             std::sort(m_order.begin(), m_order.end(), [this](qsizetype a, qsizetype b) { return before(a, b); });
     }
@@ -434,8 +448,7 @@ void ResultModel::rebuildTreeOrder()
     m_ordered = true;
     m_pending.clear();
     m_keys.clear();
-    m_textKeys.clear();
-    m_textRanks.clear();
+    keepTextKeysOf(m_sortColumn);
     std::vector<bool> matches;
     const bool filtered = !m_foldedFilter.isEmpty();
     if (sorting())
@@ -450,7 +463,7 @@ void ResultModel::rebuildTreeOrder()
                 matches.push_back(matchesFilter(*batch, r));
         }
     if (sorting()) {
-        m_textRanks = m_textKeys.ranks();
+        m_textKeys.rank();
         m_tree->sortSiblings([this](qsizetype a, qsizetype b) { return before(a, b); });
     } else
         m_tree->restoreOrder();

@@ -95,7 +95,7 @@ private:
     // by their exact value, then texts in the Persian collation (dates as
     // their ISO text).
     struct SortKey {
-        quint8 rank = 0; // 0 NULL, 1 number, 2 text
+        quint8 rank = 0; // 0 NULL, 1 number, 2 text, 3 blob
         bool isFloat = false;
         qint8 scale = 0;                // an exact number's
         double real = 0;                // a float's
@@ -105,6 +105,7 @@ private:
     };
     int compareTexts(const SortKey& x, const SortKey& y) const;
     bool sortByTextRanks();
+    void keepTextKeysOf(int column);
     static int CompareNumbers(const SortKey& x, const SortKey& y);
     SortKey keyOf(const db::RowBatch& batch, qsizetype row) const;
     bool before(qsizetype a, qsizetype b) const;
@@ -128,7 +129,7 @@ private:
     std::vector<qsizetype> m_pending;      // rows that came while sorted, not yet placed
     std::vector<SortKey> m_keys;           // by result row, while sorted
     mutable text::TextSortKeys m_textKeys; // the sort column's texts' keys
-    std::vector<int> m_textRanks;          // their ranks at the last full sort
+    int m_textKeysColumn = -1;             // the column they are of
     QElapsedTimer m_sincePlaced;
     bool m_finished = false; // every row came
     int m_sortColumn = -1;

@@ -1,6 +1,7 @@
 #include "text/Collation.h"
 
 #include <QHash>
+#include <QtGlobal>
 
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
@@ -69,11 +70,11 @@ char32_t DecodeShort(std::string_view s, size_t i, size_t* next)
         *next = i + 1;
         return lead;
     }
-    if ((lead & 0xE0) == 0xC0 && i + 1 < s.size()) {
+    if (lead >= 0xC2 && lead < 0xE0 && i + 1 < s.size() && (uchar(s[i + 1]) & 0xC0) == 0x80) {
         *next = i + 2;
         return char32_t(lead & 0x1F) << 6 | (uchar(s[i + 1]) & 0x3F);
     }
-    *next = s.size(); // a longer character: ICU decides
+    *next = s.size(); // a longer character, or bytes that are no UTF-8: ICU decides
     return 0xFFFF;
 }
 
@@ -88,15 +89,20 @@ Collation::Collation(Strength strength)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollator* base = ucol_open("fa", &status);
+    if (status == U_USING_DEFAULT_WARNING || status == U_USING_FALLBACK_WARNING)
+        qWarning("ICU has no Persian collation: text sorts in Unicode's default order");
     int32_t length = 0;
     const UChar* baseRules = U_SUCCESS(status) ? ucol_getRules(base, &length) : nullptr;
-    // Latin text sorts before Persian, as on SQL Server: the tailoring's
-    // reordering of the scripts is left out.
-    const QString rules = QString::fromUtf16(baseRules, length).remove(QLatin1String("[reorder Arab]")) + ExtraRules();
+    const QString rules = QString::fromUtf16(baseRules, length) + ExtraRules();
     ucol_close(base);
+    status = U_ZERO_ERROR;
     UParseError parseError{};
     m_collator = ucol_openRules(reinterpret_cast<const UChar*>(rules.utf16()), int32_t(rules.size()), UCOL_ON,
                                 strength == CaseSensitive ? UCOL_TERTIARY : UCOL_SECONDARY, &parseError, &status);
+    // Latin text sorts before Persian, as on SQL Server: the tailoring's
+    // reordering of the scripts is undone.
+    const int32_t none = UCOL_REORDER_CODE_NONE;
+    ucol_setReorderCodes(m_collator, &none, 1, &status);
     if (U_FAILURE(status))
         throw std::runtime_error(std::string("The Persian collation cannot be built: ") + u_errorName(status));
     RankPlainLetters(rules);
@@ -121,8 +127,12 @@ void Collation::RankPlainLetters(const QString& rules)
     UParseError parseError{};
     UCollator* primary = ucol_openRules(reinterpret_cast<const UChar*>(rules.utf16()), int32_t(rules.size()), UCOL_ON,
                                         UCOL_PRIMARY, &parseError, &status);
-    if (U_FAILURE(status))
+    const int32_t none = UCOL_REORDER_CODE_NONE;
+    ucol_setReorderCodes(primary, &none, 1, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(primary);
         return; // every comparison goes to ICU
+    }
     const auto order = [primary](char16_t a, char16_t b) {
         const UChar x = a, y = b;
         return ucol_strcoll(primary, &x, 1, &y, 1);
@@ -272,9 +282,23 @@ int TextSortKeys::slotOf(QByteArrayView utf8)
     return slot;
 }
 
-std::vector<int> TextSortKeys::ranks() const
+void TextSortKeys::rank()
 {
-    return RanksOfKeys(m_keys);
+    const size_t ranked = m_sorted.size();
+    if (ranked == m_keys.size())
+        return;
+    const auto byKey = [this](int a, int b) { return m_keys[size_t(a)] < m_keys[size_t(b)]; };
+    for (size_t slot = ranked; slot < m_keys.size(); ++slot)
+        m_sorted.push_back(int(slot));
+    std::sort(m_sorted.begin() + ptrdiff_t(ranked), m_sorted.end(), byKey);
+    std::inplace_merge(m_sorted.begin(), m_sorted.begin() + ptrdiff_t(ranked), m_sorted.end(), byKey);
+    m_rank.resize(m_keys.size());
+    int rank = -1;
+    for (size_t k = 0; k < m_sorted.size(); ++k) {
+        if (k == 0 || m_keys[size_t(m_sorted[k - 1])] != m_keys[size_t(m_sorted[k])])
+            ++rank;
+        m_rank[size_t(m_sorted[k])] = rank;
+    }
 }
 
 void TextSortKeys::clear()
@@ -282,6 +306,8 @@ void TextSortKeys::clear()
     m_index.clear();
     m_texts.clear();
     m_keys.clear();
+    m_sorted.clear();
+    m_rank.clear();
 }
 
 } // namespace kelvo::text

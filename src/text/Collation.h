@@ -96,21 +96,28 @@ void SortByText(List& items, TextOf textOf, bool descending = false)
 std::vector<int> TextRanks(const QStringList& texts);
 
 // The keys of UTF-8 texts that arrive one by one (the rows of a sorted
-// grid): each distinct text is keyed once and numbered by its slot.
+// grid): each distinct text is keyed once and numbered by its slot, and the
+// slots are ranked in the texts' order.
 class TextSortKeys {
 public:
     // The text's slot; the same text gives the same slot until clear().
     int slotOf(QByteArrayView utf8);
     QByteArrayView key(int slot) const { return m_keys[size_t(slot)]; }
     int size() const { return int(m_keys.size()); }
-    // Each slot's rank in the order of the texts so far; equal texts share one.
-    std::vector<int> ranks() const;
+    // Ranks the slots that came since the last ranking among the rest: a
+    // sort of the new ones and one merge.
+    void rank();
+    // A ranked slot's rank; equal texts share one.
+    int rankOf(int slot) const { return m_rank[size_t(slot)]; }
+    int rankedCount() const { return int(m_rank.size()); }
     void clear();
 
 private:
     QHash<QByteArrayView, int> m_index; // views into m_texts
     std::deque<QByteArray> m_texts;
     std::deque<QByteArray> m_keys;
+    std::vector<int> m_sorted; // the ranked slots in their keys' order
+    std::vector<int> m_rank;   // by slot
 };
 
 } // namespace kelvo::text

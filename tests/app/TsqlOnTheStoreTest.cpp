@@ -5,6 +5,7 @@
 #include "support/ProgramRun.h"
 #include "support/QStringPrinter.h"
 #include "support/StoreCatalogue.h"
+#include "text/PersianText.h"
 
 #include <gtest/gtest.h>
 
@@ -479,6 +480,32 @@ TEST_F(TsqlOnTheStore, TextComparesInThePersianCollation)
     // A temporary table's text columns too (on this connection, whose session holds it).
     c.execute(QString::fromUtf8("INSERT INTO #tCity VALUES ('TEHRAN', N'مرکز')"));
     EXPECT_EQ(c.openRecordset("select count(*) from tPeople p join #tCity c on c.City = p.City").value(0).toInt(), 3);
+    // Text computed from columns: conversions, CASE, text functions (in a window too), added columns.
+    c.execute("ALTER TABLE tPeople ADD Note nvarchar(20)");
+    c.execute("UPDATE tPeople SET Note = 'Bob' WHERE ID = 1");
+    expect({
+        {"(select count(*) from tPeople where Note = 'BOB')", "1"},
+        {"(with k as (select cast(Name as nvarchar(10)) as K from tPeople) select count(*) from k where K = 'ali')",
+         "3"},
+        {"(select count(*) from tPeople where case when ID > 3 then Name else City end = N'کامران')", "2"},
+        {"(select count(*) from tPeople where N'ALI' not in (select Name from tPeople where ID > 3))", "5"},
+        {"case when 'a ' = 'a' collate Latin1_General_BIN then 1 else 0 end", "1"},
+        {"case when 'a' = 'A' collate Latin1_General_100_CI_AS_SC_UTF8 then 1 else 0 end", "1"},
+    });
+    // (Of the two forms of one name, either may stand for the group.)
+    const auto folded = [](QStringList texts) {
+        for (QString& t : texts)
+            t = text::FoldPersian(t);
+        return texts;
+    };
+    EXPECT_EQ(firstColumn("select count(*) over (partition by upper(Name)) from tPeople order by ID"),
+              (QStringList{"3", "3", "3", "2", "2"}));
+    // A literal that names its item, with or without AS.
+    EXPECT_EQ(folded(firstColumn("select Name N'نام', count(*) 'n' from tPeople group by Name order by 2")),
+              (QStringList{"کامران", "Ali"}));
+    c.execute("declare @v nvarchar(10) = N'ALI'; select 1");
+    EXPECT_EQ(firstColumn("declare @v nvarchar(10) = N'ALI'; if @v not in (N'ali') select 0 else select 1"),
+              QStringList{"1"});
     EXPECT_TRUE(error("select 1 where 'a' = 'A' collate Latin1_General_CI_AI").contains("Latin1_General_CI_AI"));
     EXPECT_TRUE(error("create table tBin (x varchar(5) collate Latin1_General_BIN)").contains("Latin1_General_BIN"));
 }

@@ -199,11 +199,11 @@ TEST(CatalogueUpgrade, AnOlderCatalogueGainsTheLayoutColumnsOnceAndKeepsItsRows)
 
 namespace {
 
-QString OldCatalogue(const QTemporaryDir& dir, const char* script)
+QString OldCatalogue(const QTemporaryDir& dir, const char* script, int version = 1)
 {
     CreateCatalogue(dir.path(), "Old");
     SqliteBackend old(CataloguePath(dir.path(), "Old"));
-    old.executeScript(QString::fromUtf8(script) + "; PRAGMA user_version = 1");
+    old.executeScript(QString::fromUtf8(script) + QString("; PRAGMA user_version = %1").arg(version));
     return "Provider=SQLite;Data Source=" + dir.path() + ";Initial Catalog=Old";
 }
 
@@ -220,6 +220,7 @@ TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows
                                    "CREATE TABLE tblPeople (ID int, Name nvarchar(50), Code char(3), Born datetime);"
                                    "CREATE INDEX ixPeople ON tblPeople (Name);"
                                    "CREATE TABLE tblRaw (Code varchar(5) COLLATE BINARY, Name nvarchar(5));"
+                                   "CREATE VIEW vwRaw AS SELECT ifnull(Code, '') COLLATE NOCASE AS C FROM tblRaw;"
                                    "INSERT INTO tblKelvoCaption (ID, Name) VALUES (1, 'نسرين'), (2, 'پروانه'), "
                                    "(3, 'Ali');"
                                    "INSERT INTO tblPeople VALUES (1, 'زهرا', 'x', '2020-01-05'), "
@@ -238,6 +239,10 @@ TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows
     const QString people =
         c.openRecordset("Select sql from sqlite_master Where name = 'tblPeople'").value(0).toString();
     EXPECT_EQ(people.count("COLLATE PERSIAN_CI_AS"), 2) << people.toStdString(); // Name and Code, not Born
+    EXPECT_TRUE(c.openRecordset("Select sql from sqlite_master Where name = 'vwRaw'")
+                    .value(0)
+                    .toString()
+                    .contains("COLLATE PERSIAN_CI_AS AS C"));
     // A column that named a collation of its own keeps it.
     const QString raw = c.openRecordset("Select sql from sqlite_master Where name = 'tblRaw'").value(0).toString();
     EXPECT_TRUE(raw.contains("Code varchar(5) COLLATE BINARY")) << raw.toStdString();
@@ -253,10 +258,15 @@ TEST(CatalogueUpgrade, AnOlderCatalogueIsBroughtToThePersianCollationWithItsRows
 TEST(CatalogueUpgrade, AnUpgradeThatWouldBreakAUniqueIndexLeavesTheCatalogueAsItWas)
 {
     QTemporaryDir dir;
-    Connection c(OldCatalogue(dir, "CREATE TABLE tblCodes (Name nvarchar(50) UNIQUE);"
-                                   "INSERT INTO tblCodes VALUES ('كامران'), ('کامران')"));
+    // Made before the layout's number format, which it still gains.
+    Connection c(OldCatalogue(dir,
+                              "CREATE TABLE tblCodes (Name nvarchar(50) UNIQUE);"
+                              "INSERT INTO tblCodes VALUES ('كامران'), ('کامران');"
+                              "CREATE TABLE tblKelvoReportLayout (ReportID int NOT NULL, ColumnNumber int NOT NULL)",
+                              0));
     EXPECT_EQ(c.openRecordset("Select count(*) from tblCodes").value(0).toInt(), 2);
     EXPECT_EQ(c.openRecordset("PRAGMA user_version").value(0).toInt(), 1);
+    EXPECT_TRUE(c.openRecordset("Select NumberFormat from tblKelvoReportLayout").eof());
     EXPECT_FALSE(c.openRecordset("Select sql from sqlite_master Where name = 'tblCodes'")
                      .value(0)
                      .toString()

@@ -79,15 +79,15 @@ const RewriteCase kRewriteCases[] = {
     {"SELECT * FROM t WHERE Name LIKE '%' + ? + '%' AND n + 1 > 2",
      "SELECT * FROM t WHERE Name LIKE '%' COLLATE PERSIAN_CI_AS || ?1 || '%' COLLATE PERSIAN_CI_AS AND n + 1 > 2"},
     {"SELECT isnull(a,'') + N'،' + cast(b as nvarchar(10)) FROM t",
-     "SELECT ifnull(a,'') COLLATE PERSIAN_CI_AS || '،' COLLATE PERSIAN_CI_AS || kv_convert('nvarchar(10)', b) FROM t"},
+     "SELECT ifnull(a,'') COLLATE PERSIAN_CI_AS || '،' COLLATE PERSIAN_CI_AS || kv_convert('nvarchar(10)', b) COLLATE PERSIAN_CI_AS FROM t"},
     // One schema: "dbo." goes; SQL Server's identity variables.
     {"SELECT * FROM dbo.tblX JOIN [dbo].[tblY] ON 1=1", "SELECT * FROM tblX JOIN \"tblY\" ON 1=1"},
     {"SELECT @@IDENTITY, @@rowcount", "SELECT last_insert_rowid(), changes()"},
     // cast and convert take the type as text, so that a date stays a date.
     {"SELECT CAST(Notes AS nvarchar(max)), max(ID) FROM t",
-     "SELECT kv_convert('nvarchar(max)', Notes), max(ID) FROM t"},
+     "SELECT kv_convert('nvarchar(max)', Notes) COLLATE PERSIAN_CI_AS, max(ID) FROM t"},
     {"SELECT convert(varchar(10), d, 111), try_cast(x AS int) FROM t",
-     "SELECT kv_convert('varchar(10)', d, 111), kv_try_convert('int', x) FROM t"},
+     "SELECT kv_convert('varchar(10)', d, 111) COLLATE PERSIAN_CI_AS, kv_try_convert('int', x) FROM t"},
     {"SELECT datepart(yy, d), dateadd(month, 1, d) FROM t", "SELECT datepart('yy', d), dateadd('month', 1, d) FROM t"},
 };
 

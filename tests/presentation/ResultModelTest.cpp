@@ -313,4 +313,14 @@ TEST(ResultModelSort, TextSortsInPersianOrder)
     for (const QVariant& v : shown())
         descending.prepend(v.isNull() ? "NULL" : v.toString());
     EXPECT_EQ(descending, want);
+
+    // Bytes in a column of texts come after the texts, by their bytes.
+    auto blobs = std::make_shared<db::RowBatch>(1);
+    for (const char* bytes : {"Z", "a", "B"})
+        blobs->appendValue(QByteArray(bytes));
+    model.appendBatch(blobs);
+    model.sort(0, Qt::AscendingOrder);
+    ASSERT_EQ(model.rowCount(), expected.size() + 3);
+    EXPECT_EQ(model.index(int(expected.size()), 0).data(Qt::EditRole).toByteArray(), "B");
+    EXPECT_EQ(model.index(int(expected.size()) + 2, 0).data(Qt::EditRole).toByteArray(), "a");
 }

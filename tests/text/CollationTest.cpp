@@ -72,6 +72,17 @@ TEST(PersianCollation, TheShortWayAgreesWithTheSortKeys)
     }
 }
 
+// Bytes that are no UTF-8 (an overlong lead, a lone lead) compare as ICU
+// reads them (the replacement character), so that an index stays ordered.
+TEST(PersianCollation, BytesThatAreNoUtf8CompareAsTheReplacementCharacter)
+{
+    const Collation& ci = Collation::persian();
+    for (const auto& [a, b] : {std::pair{"x\xC1\x81", "xB"}, {"\xD8'", "\xD8\xA7"}, {"a\xD8", "ab"}}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(Sign(ci.compareUtf8(a, b)), Sign(ci.compare(QString::fromUtf8(a), QString::fromUtf8(b))));
+    }
+}
+
 TEST(PersianCollation, SortsTheOrderingCases)
 {
     QStringList expected;

@@ -16,11 +16,12 @@ void FoundReportsModel::setReports(QList<repository::FoundReport> reports)
 
 void FoundReportsModel::sort(int column, Qt::SortOrder order)
 {
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    m_sortColumn = column;
+    // Reset, so that no row stays chosen under another report.
+    beginResetModel();
+    m_sortColumn = column >= 0 && column < ColumnCount ? column : int(ColRow);
     m_sortOrder = order;
     applySort();
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    endResetModel();
 }
 
 void FoundReportsModel::applySort()

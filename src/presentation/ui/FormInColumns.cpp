@@ -132,28 +132,55 @@ void FormInColumns::togglePreview()
 
 namespace {
 
-// The distinct values in the order the grid sorts the column in: empty
-// first, numbers by value, dates as dates, other text in Persian order.
-void SortAsTheGridSorts(QStringList& values, const QList<std::optional<Number>>& numbers, const db::ColumnType& type)
+// A distinct value of the distributing column, with what the grid sorts
+// it by: the kind of its first cell (NULL, number, text, bytes) and its number.
+struct DistinctValue {
+    QString text;
+    int kindOrder = 0;
+    std::optional<Number> number;
+};
+
+int KindOrder(db::CellKind kind)
 {
-    const bool numeric = std::all_of(numbers.begin(), numbers.end(), [&](const auto& n) {
-        return n.has_value() || values[&n - numbers.data()].isEmpty();
-    });
+    switch (kind) {
+    case db::CellKind::Null:
+        return 0;
+    case db::CellKind::Integer:
+    case db::CellKind::Decimal:
+    case db::CellKind::Real:
+        return 1;
+    case db::CellKind::Text:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+// The distinct values in the order the grid sorts the column in: NULL
+// first, numbers by value, a date column's texts as dates, other texts in
+// Persian order, bytes last.
+QStringList SortedAsTheGridSorts(const QList<DistinctValue>& values, bool dateColumn)
+{
+    QStringList texts;
+    for (const DistinctValue& v : values)
+        texts << v.text;
+    const std::vector<int> ranks = text::TextRanks(texts);
     std::vector<qsizetype> order(size_t(values.size()));
     std::iota(order.begin(), order.end(), 0);
-    if (numeric) {
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return !numbers[a] ? bool(numbers[b]) : numbers[b] && numbers[a]->compare(*numbers[b]) < 0;
-        });
-    } else if (type.kind == db::ColumnType::Date) {
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return values[a] < values[b]; });
-    } else {
-        order = text::SortedOrder(values);
-    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const DistinctValue &x = values[a], &y = values[b];
+        if (x.kindOrder != y.kindOrder)
+            return x.kindOrder < y.kindOrder;
+        if (x.kindOrder == 1 && x.number && y.number)
+            return x.number->compare(*y.number) < 0;
+        if (x.kindOrder == 2 && !dateColumn)
+            return ranks[size_t(a)] < ranks[size_t(b)];
+        return x.text < y.text;
+    });
     QStringList sorted;
     for (const qsizetype i : order)
-        sorted << values[i];
-    values = std::move(sorted);
+        sorted << values[i].text;
+    return sorted;
 }
 
 } // namespace
@@ -167,18 +194,17 @@ void FormInColumns::fillPreview()
     if (column < 0)
         return;
     const ResultTable& table = m_grid.resultModel()->table();
-    QStringList values;
-    QList<std::optional<Number>> numbers;
+    QList<DistinctValue> distinct;
     QSet<QString> seen;
     for (qsizetype r = 0; r < table.rowCount(); ++r) {
         const QString value = table.text(r, column);
         if (!seen.contains(value)) {
             seen.insert(value);
-            values << value;
-            numbers << table.cellNumber(r, column);
+            const auto [batch, at] = table.locate(r);
+            distinct.append({value, KindOrder(batch->kind(at, column)), table.cellNumber(r, column)});
         }
     }
-    SortAsTheGridSorts(values, numbers, table.types().value(column));
+    QStringList values = SortedAsTheGridSorts(distinct, table.types().value(column).kind == db::ColumnType::Date);
     if (m_reportID > 0 && values.size() < kOrderedValuesBelow) {
         const QStringList stored = LoadDistributionOrder(m_session.DtEn, m_reportID);
         std::stable_sort(values.begin(), values.end(), [&](const QString& a, const QString& b) {

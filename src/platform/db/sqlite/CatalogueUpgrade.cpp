@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPair>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace kelvo::db {
@@ -70,25 +72,33 @@ bool Run(sqlite3* db, const char* sql, const QStringList& values = {})
     return rc == SQLITE_DONE;
 }
 
-// Every text column of every table in the store's collation. The tables'
-// definitions are rewritten in place, their rows untouched, and every
-// index is rebuilt in the new order. Throws when an index cannot be
-// rebuilt (a unique one whose texts are now equal).
+// Every text column of every table in the store's collation, and the
+// views, triggers and indexes that named NOCASE in it too. The definitions
+// are rewritten in place, the rows untouched, and every index is rebuilt in
+// the new order. Throws when an index cannot be rebuilt (a unique one whose
+// texts are now equal).
 void CollateStoredText(SqliteSession& backend)
 {
     sqlite3* db = backend.handle();
-    QList<QPair<QString, QString>> changed; // name, new definition
+    struct Changed {
+        QString type, name, sql;
+    };
+    QList<Changed> changed;
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL "
-                       "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+                       "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'view', 'trigger', 'index') "
+                       "AND sql IS NOT NULL AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
                        -1, &stmt, nullptr);
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-        const QString collated = WithTextCollation(sql);
+        const auto text = [stmt](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+        };
+        const QString type = text(0), sql = text(2);
+        QString collated = WithNocaseAsTextCollation(sql);
+        if (type == QLatin1String("table"))
+            collated = WithTextCollation(collated);
         if (collated != sql)
-            changed.append({name, collated});
+            changed.append({type, text(1), collated});
     }
     sqlite3_finalize(stmt);
     if (changed.isEmpty())
@@ -99,13 +109,14 @@ void CollateStoredText(SqliteSession& backend)
         schemaVersion = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     bool ok = Run(db, "PRAGMA writable_schema = ON");
-    for (const auto& [name, sql] : changed)
-        ok = ok && Run(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?", {sql, name});
+    for (const Changed& c : changed)
+        ok = ok && Run(db, "UPDATE sqlite_master SET sql = ? WHERE type = ? AND name = ?", {c.sql, c.type, c.name});
     ok = ok && Run(db, QStringLiteral("PRAGMA schema_version = %1").arg(schemaVersion + 1).toUtf8().constData());
+    const QString failure = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
     Run(db, "PRAGMA writable_schema = OFF");
     if (!ok)
-        throw DbError(QStringLiteral("The catalogue's tables cannot be brought to the Persian collation: %1")
-                          .arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        throw DbError(
+            QStringLiteral("The catalogue's tables cannot be brought to the Persian collation: %1").arg(failure));
     backend.executeScript(QStringLiteral("REINDEX"));
 }
 
@@ -133,10 +144,22 @@ void UpgradeCatalogue(SqliteSession& backend)
                     QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                         .arg(QLatin1String(added.table), QLatin1String(added.column), QLatin1String(added.type)));
         }
-        if (from < kCollatedVersion)
-            CollateStoredText(backend);
-        if (from < kCatalogueVersion)
-            backend.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(kCatalogueVersion));
+        int reached = std::max(from, kCollatedVersion - 1);
+        if (from < kCollatedVersion) {
+            // Refused, the collation alone is undone: the columns stay, and
+            // the next open tries again.
+            backend.executeScript(QStringLiteral("SAVEPOINT kv_collate"));
+            try {
+                CollateStoredText(backend);
+                backend.executeScript(QStringLiteral("RELEASE kv_collate"));
+                reached = kCollatedVersion;
+            } catch (const DbError& e) {
+                backend.executeScript(QStringLiteral("ROLLBACK TO kv_collate; RELEASE kv_collate"));
+                qWarning("The catalogue's text stays in its former order: %s", qPrintable(e.message()));
+            }
+        }
+        if (reached > from)
+            backend.executeScript(QStringLiteral("PRAGMA main.user_version = %1").arg(reached));
         backend.executeScript(QStringLiteral("COMMIT"));
     } catch (const DbError& e) {
         // The catalogue stays as it was, and still opens.

@@ -353,7 +353,10 @@ private:
             // column's would: left(name,6)<>'sp_cft' is false for "SP_CFT…",
             // and ORDER BY substring(name, 2, 5) is in Persian order.
             if (m_partner[size_t(next)] >= 0)
-                append(m_partner[size_t(next)], QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation));
+                collateResult(m_partner[size_t(next)]);
+        } else if (word == u"case") {
+            if (const qsizetype end = caseEnd(i); end >= 0)
+                collateResult(end);
         } else if (word == u"collate" && isName(next)) {
             replace(next, SqliteCollation(NameValue(m_tokens, next), m_tokens.source()));
             m_consumed[size_t(next)] = true;
@@ -386,6 +389,7 @@ private:
             rewriteInsert(i, next);
         } else if (statementStart && word == u"alter") {
             refuseDropConstraint(i);
+            collateAddedColumns(i);
         }
     }
 
@@ -462,12 +466,29 @@ private:
             open = m_tokens.next(open);
         if (!isPunct(open, "("))
             return;
-        for (const TokenEdit& edit : TextColumnCollations(m_tokens, open)) {
-            if (edit.last < edit.first)
-                append(edit.first, edit.text);
-            else
-                consume(edit.first, edit.last);
+        for (const TokenEdit& edit : TextColumnCollations(m_tokens, open))
+            applyEdit(edit);
+    }
+
+    // A value that ends at token last compares in the store's collation,
+    // unless the statement names a collation for it.
+    void collateResult(qsizetype last)
+    {
+        if (!sql::IsAnyWord(m_tokens, m_tokens.next(last), {"collate"}))
+            append(last, QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation));
+    }
+
+    // The END of the CASE at token i; -1 when it has none.
+    qsizetype caseEnd(qsizetype i) const
+    {
+        int depth = 0;
+        for (qsizetype k = i; k >= 0; k = m_tokens.next(k)) {
+            if (m_tokens.is(k, QLatin1String("case")))
+                ++depth;
+            else if (m_tokens.is(k, QLatin1String("end")) && --depth == 0)
+                return k;
         }
+        return -1;
     }
 
     static bool isTextFunction(const QString& word)
@@ -478,7 +499,9 @@ private:
             QStringLiteral("lower"),    QStringLiteral("ltrim"),     QStringLiteral("rtrim"),
             QStringLiteral("trim"),     QStringLiteral("replace"),   QStringLiteral("stuff"),
             QStringLiteral("concat"),   QStringLiteral("reverse"),   QStringLiteral("replicate"),
-            QStringLiteral("coalesce"), QStringLiteral("concat_ws"),
+            QStringLiteral("coalesce"), QStringLiteral("concat_ws"), QStringLiteral("substr"),
+            QStringLiteral("format"),   QStringLiteral("str"),       QStringLiteral("char"),
+            QStringLiteral("nchar"),    QStringLiteral("space"),     QStringLiteral("quotename"),
         };
         return names.contains(word);
     }
@@ -486,11 +509,12 @@ private:
     // Text that comes from no column compares in the store's collation as
     // well: a text literal, and a variable, compared with anything but a
     // column (a column's own collation decides there, as on SQL Server, and
-    // its index stays of use), and a literal that is a value of its own (a
-    // select item, a CASE result, a part of a concatenation). Left alone are
-    // the arguments of functions and the items of IN and VALUES lists, a
-    // literal the date rewrite wrote, an alias ('x' after AS), a column's
-    // DEFAULT, and the statements SQLite does not run (EXEC, PRINT…).
+    // a date or number column's index stays of use), and a literal that is
+    // a value of its own (a select item, a CASE result, a part of a
+    // concatenation). Left alone are the arguments of functions and the items
+    // of IN and VALUES lists, a literal the date rewrite wrote, an alias
+    // ('x' after AS or after its expression), a column's DEFAULT, and the
+    // statements SQLite does not run (EXEC, PRINT…).
     void collateTextOperands()
     {
         const QString collate = QStringLiteral(" COLLATE ") + QLatin1String(kTextCollation);
@@ -512,26 +536,63 @@ private:
             const bool literal = isText(i) && !m_replaced[size_t(i)];
             const bool variable =
                 m_tokens[i].kind == SqlToken::Variable && !m_tokens.text(i).startsWith(QLatin1String("@@"));
-            if (!plain || (!literal && !variable) ||
-                (literal && sql::IsAnyWord(m_tokens, m_tokens.previous(i), {"as", "default"})))
+            if (!plain || (!literal && !variable) || (literal && isAlias(i)))
                 continue;
             if (!open.empty() && isListOrCall(open.back()) && !isComparison(m_tokens.previous(i)) &&
                 !isComparison(m_tokens.next(i)))
                 continue;
-            const qsizetype before = m_tokens.previous(i), after = m_tokens.next(i);
-            bool compared = true;
-            qsizetype partner = -1;
-            if (isComparison(before))
-                partner = m_tokens.previous(before);
-            else if (isComparison(after) || sql::IsAnyWord(m_tokens, after, {"in", "between"}))
-                partner = m_tokens.next(after);
-            else
-                compared = false;
+            const qsizetype partner = comparedWith(i);
             // A collation the statement names decides, as on SQL Server.
+            const qsizetype after = m_tokens.next(i);
             const bool named = sql::IsAnyWord(m_tokens, after, {"collate"}) ||
                                (partner > i && sql::IsAnyWord(m_tokens, m_tokens.next(partner), {"collate"}));
-            if (!named && (compared ? !isColumn(partner) : literal))
+            if (!named && (partner == kNotCompared ? literal : !isColumnReference(partner)))
                 append(i, collate);
+        }
+    }
+
+    static constexpr qsizetype kNotCompared = -2;
+
+    // The token the value at i is compared with: the last token of the
+    // operand before its comparison, or the first after; for a BETWEEN bound
+    // the tested value; kNotCompared when the value is no operand of one.
+    qsizetype comparedWith(qsizetype i) const
+    {
+        const qsizetype before = m_tokens.previous(i);
+        if (const qsizetype between = betweenOf(i); between >= 0) {
+            const qsizetype tested = m_tokens.previous(between);
+            return sql::IsAnyWord(m_tokens, tested, {"not"}) ? m_tokens.previous(tested) : tested;
+        }
+        if (isComparison(before))
+            return m_tokens.previous(before);
+        qsizetype op = m_tokens.next(i);
+        if (sql::IsAnyWord(m_tokens, op, {"not"}))
+            op = m_tokens.next(op);
+        if (isComparison(op) || sql::IsAnyWord(m_tokens, op, {"in", "between"}))
+            return m_tokens.next(op);
+        return kNotCompared;
+    }
+
+    // A literal that names the item before it: "expr 'name'" (no operator
+    // between), or "expr AS 'name'"; and a column's "DEFAULT 'x'".
+    bool isAlias(qsizetype i) const
+    {
+        const qsizetype before = m_tokens.previous(i);
+        if (before < 0 || sql::IsAnyWord(m_tokens, before, {"as", "default", "end"}))
+            return before >= 0;
+        switch (m_tokens[before].kind) {
+        case SqlToken::Punct:
+            return isPunct(before, ")");
+        case SqlToken::Number:
+        case SqlToken::String:
+        case SqlToken::NString:
+        case SqlToken::QuotedName:
+        case SqlToken::BracketName:
+        case SqlToken::Variable:
+            return true;
+        default:
+            return isColumnName(before) &&
+                   !sql::IsAnyWord(m_tokens, before, {"if", "while", "begin", "print", "raiserror", "throw", "go"});
         }
     }
 
@@ -543,12 +604,9 @@ private:
         return isName(m_tokens.previous(open)) && !sql::IsAnyWord(m_tokens, first, {"select", "with"});
     }
 
-    // Whether token i ends a column reference: a name that is no call.
-    bool isColumn(qsizetype i) const
-    {
-        return isName(i) && !isPunct(m_tokens.next(i), "(") &&
-               !sql::IsAnyWord(m_tokens, i, {"null", "end", "in", "select", "and", "or", "not"});
-    }
+    // Whether the operand that ends (or begins) at token i is a column: a
+    // name that is no keyword and no call.
+    bool isColumnReference(qsizetype i) const { return isColumnName(i) && !isPunct(m_tokens.next(i), "("); }
 
     void consume(qsizetype from, qsizetype to)
     {
@@ -628,6 +686,9 @@ private:
             if (m_tokens.isSignificant(k))
                 type += m_tokens.text(k);
         replace(word, tryForm ? QStringLiteral("kv_try_convert") : QStringLiteral("kv_convert"));
+        // Converted to text, the value compares in the store's collation.
+        if (IsTextTypeName(type.section(u'(', 0, 0)))
+            collateResult(close);
         if (cast) {
             append(open, u'\'' + type + QStringLiteral("', "));
             return;
@@ -714,6 +775,33 @@ private:
     bool startsSelect(qsizetype i) const
     {
         return m_tokens.is(i, QLatin1String("select")) || m_tokens.is(i, QLatin1String("with"));
+    }
+
+    // ALTER TABLE t ADD [COLUMN] c type …, …: each text column added in the
+    // store's collation.
+    void collateAddedColumns(qsizetype alter)
+    {
+        qsizetype add = m_tokens.next(alter);
+        while (add >= 0 && !sql::IsAnyWord(m_tokens, add, {"add", "drop", "alter", "rename"}) && !isPunct(add, ";"))
+            add = m_tokens.next(add);
+        if (!sql::IsAnyWord(m_tokens, add, {"add"}))
+            return;
+        qsizetype first = m_tokens.next(add);
+        if (sql::IsAnyWord(m_tokens, first, {"column"}))
+            first = m_tokens.next(first);
+        qsizetype end = first;
+        while (end >= 0 && !isPunct(end, ";"))
+            end = nextAtLevel(end, m_tokens.size());
+        for (const TokenEdit& edit : ColumnListCollations(m_tokens, first, end < 0 ? m_tokens.size() : end))
+            applyEdit(edit);
+    }
+
+    void applyEdit(const TokenEdit& edit)
+    {
+        if (edit.last < edit.first)
+            append(edit.first, edit.text);
+        else
+            consume(edit.first, edit.last);
     }
 
     void refuseDropConstraint(qsizetype alter)

@@ -5,6 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace kelvo::db {
 
 using sql::SqlToken;
@@ -20,21 +23,45 @@ int CompareTexts(void* collation, int n1, const void* s1, int n2, const void* s2
 }
 
 // The SQLite collation for a named one; empty when the store takes none.
+// SQL Server's names are read by their parts: BIN or BIN2 is a binary
+// order, CI or CS with AS the case rule with accents counted; other parts
+// (the language, a version, KS, WS, SC, UTF8) change nothing for the
+// system's text.
 QString SqliteCollationOrEmpty(const QString& name)
 {
-    const QString n = name.toLower();
-    if (n == u"binary" || n.endsWith(u"_bin") || n.endsWith(u"_bin2"))
-        return QStringLiteral("BINARY");
-    if (n.endsWith(u"_cs_as"))
+    const QStringList parts = name.toLower().split(u'_');
+    if (parts.contains(u"bin") || parts.contains(u"bin2") || name.compare(u"binary", Qt::CaseInsensitive) == 0)
+        return QLatin1String(kBinaryCollation);
+    if (!parts.contains(u"as"))
+        return name.compare(u"database_default", Qt::CaseInsensitive) == 0 ||
+                       name.compare(u"nocase", Qt::CaseInsensitive) == 0
+                   ? QLatin1String(kTextCollation)
+                   : QString();
+    if (parts.contains(u"cs"))
         return QLatin1String(kCaseSensitiveCollation);
-    if (n.endsWith(u"_ci_as") || n == u"database_default" || n == u"nocase")
+    if (parts.contains(u"ci"))
         return QLatin1String(kTextCollation);
     return {};
 }
 
-// The first word of a declared type that makes a column text.
-bool IsTextType(const QString& word)
+// By code point (the UTF-8 bytes), blanks at the end not counted.
+int CompareBinary(void*, int n1, const void* s1, int n2, const void* s2)
 {
+    const auto* a = static_cast<const char*>(s1);
+    const auto* b = static_cast<const char*>(s2);
+    while (n1 > 0 && a[n1 - 1] == ' ')
+        --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ')
+        --n2;
+    const int c = std::memcmp(a, b, size_t(std::min(n1, n2)));
+    return c != 0 ? c : n1 - n2;
+}
+
+} // namespace
+
+bool IsTextTypeName(const QString& type)
+{
+    const QString word = type.trimmed().section(u' ', 0, 0);
     static const QStringList kinds = {
         QStringLiteral("char"), QStringLiteral("varchar"),  QStringLiteral("nchar"),    QStringLiteral("nvarchar"),
         QStringLiteral("text"), QStringLiteral("ntext"),    QStringLiteral("sysname"),  QStringLiteral("character"),
@@ -42,6 +69,8 @@ bool IsTextType(const QString& word)
     };
     return kinds.contains(word.toLower());
 }
+
+namespace {
 
 // Words that end a column's type and begin its constraints.
 bool EndsType(const SqlTokens& t, qsizetype i)
@@ -76,7 +105,7 @@ void CollateColumn(const SqlTokens& t, qsizetype first, qsizetype last, bool kee
         return; // a table constraint
     const qsizetype typeFrom = t.next(first);
     if (typeFrom < 0 || typeFrom > last || !sql::IsNameToken(t, typeFrom) || EndsType(t, typeFrom) ||
-        !IsTextType(sql::NameValue(t, typeFrom)))
+        !IsTextTypeName(sql::NameValue(t, typeFrom)))
         return;
     qsizetype typeTo = typeFrom;
     for (qsizetype k = t.next(typeFrom); k >= 0 && k <= last; k = t.next(k)) {
@@ -116,16 +145,17 @@ void CollateColumn(const SqlTokens& t, qsizetype first, qsizetype last, bool kee
 
 void InstallCollations(sqlite3* db)
 {
-    // SQLite's Bloom filters on a join's automatic index hash a text by
-    // its length, so texts this collation holds equal but of other lengths
-    // ("Bob " and "Bob") would never meet: the connection goes without
-    // them (the automatic index itself stays).
+    // SQLite's Bloom filters on a join's automatic index (3.40 as Debian 12
+    // ships it) let texts this collation holds equal but of other lengths
+    // ("Bob " and "Bob") never meet: the connection goes without them (the
+    // automatic index itself stays). A test joins on such texts.
     constexpr int kBloomFilter = 0x00080000; // SQLITE_BloomFilter
     sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, db, kBloomFilter);
     auto* insensitive = const_cast<text::Collation*>(&text::Collation::persian(text::Collation::CaseInsensitive));
     auto* sensitive = const_cast<text::Collation*>(&text::Collation::persian(text::Collation::CaseSensitive));
     sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, insensitive, CompareTexts, nullptr);
     sqlite3_create_collation_v2(db, kCaseSensitiveCollation, SQLITE_UTF8, sensitive, CompareTexts, nullptr);
+    sqlite3_create_collation_v2(db, kBinaryCollation, SQLITE_UTF8, nullptr, CompareBinary, nullptr);
 }
 
 QString SqliteCollation(const QString& name, const QString& statement)
@@ -133,19 +163,25 @@ QString SqliteCollation(const QString& name, const QString& statement)
     if (QString sqlite = SqliteCollationOrEmpty(name); !sqlite.isEmpty())
         return sqlite;
     throw DbError(QStringLiteral("The embedded store does not take the collation '%1': it takes the case-insensitive "
-                                 "(…_CI_AS), case-sensitive (…_CS_AS) and binary (…_BIN, …_BIN2) collations.")
+                                 "(…_CI_AS), case-sensitive (…_CS_AS) and binary (…_BIN, …_BIN2) collations, "
+                                 "accent-sensitive.")
                       .arg(name),
                   448, statement);
 }
 
 std::vector<TokenEdit> TextColumnCollations(const SqlTokens& t, qsizetype open, bool keepOthers)
 {
-    std::vector<TokenEdit> edits;
     const qsizetype close = t.closing(open);
     if (close < 0)
-        return edits;
-    for (qsizetype k = t.next(open); k >= 0 && k < close;) {
-        const qsizetype last = DefinitionEnd(t, k, close);
+        return {};
+    return ColumnListCollations(t, t.next(open), close, keepOthers);
+}
+
+std::vector<TokenEdit> ColumnListCollations(const SqlTokens& t, qsizetype first, qsizetype end, bool keepOthers)
+{
+    std::vector<TokenEdit> edits;
+    for (qsizetype k = first; k >= 0 && k < end;) {
+        const qsizetype last = DefinitionEnd(t, k, end);
         CollateColumn(t, k, last, keepOthers, edits);
         k = t.next(last);
         if (k >= 0 && t.is(k, QLatin1String(",")))
@@ -181,6 +217,22 @@ QString WithTextCollation(const QString& createTable)
         out += after[size_t(k)];
     }
     return out;
+}
+
+QString WithNocaseAsTextCollation(const QString& definition)
+{
+    const SqlTokens t(definition);
+    QString out;
+    bool changed = false;
+    for (qsizetype k = 0; k < t.size(); ++k) {
+        if (sql::IsAnyWord(t, k, {"nocase"}) && sql::IsAnyWord(t, t.previous(k), {"collate"})) {
+            out += QLatin1String(kTextCollation);
+            changed = true;
+        } else {
+            out += t.text(k);
+        }
+    }
+    return changed ? out : definition;
 }
 
 } // namespace kelvo::db
