@@ -1,15 +1,18 @@
 // The embedded store's ORDER BY of 1,000,000 rows by a Persian text column
 // of 50,000 names, in the store's collation against SQLite's own byte order
-// (COLLATE Latin1_General_BIN): target at most 2 times it. Each is read to
-// the last row through the store's cursor; the best of three runs.
+// (COLLATE BINARY): target at most 2 times it. Each statement is stepped to
+// its last row on one connection with the store's collations; the best of
+// three runs.
 //   store_order [FOLDER]   (a catalogue made there once, /tmp/kelvo-store-order by default)
-#include "platform/db/RowBatch.h"
 #include "platform/db/sqlite/SqliteBackend.h"
+#include "platform/db/sqlite/StoreCollation.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,19 +34,20 @@ QString PersianName(qsizetype row)
     return name;
 }
 
-double BestOfThree(db::SqliteBackend& store, const QString& sql, qsizetype* rows)
+double BestOfThree(sqlite3* db, const char* sql, qsizetype* rows)
 {
     double best = 1e18;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer timer;
         timer.start();
-        std::unique_ptr<db::Cursor> cursor = store.query(sql, {});
-        db::RowBatch batch(1);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
         *rows = 0;
-        while (cursor->fetchBatch(batch, 4096)) {
-            *rows += batch.rowCount();
-            batch = db::RowBatch(1);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            sqlite3_column_text(stmt, 0);
+            ++*rows;
         }
+        sqlite3_finalize(stmt);
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
@@ -66,11 +70,13 @@ int main(int argc, char** argv)
             store.execute(QStringLiteral("INSERT INTO tblNames VALUES (?, ?)"), {r, PersianName(r)});
         store.executeScript(QStringLiteral("COMMIT"));
     }
-    db::SqliteBackend store(db::CataloguePath(folder, name));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(db::CataloguePath(folder, name).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    db::InstallCollations(db);
     qsizetype rows = 0;
-    const double persian = BestOfThree(store, QStringLiteral("SELECT Name FROM tblNames ORDER BY Name"), &rows);
-    const double binary =
-        BestOfThree(store, QStringLiteral("SELECT Name FROM tblNames ORDER BY Name COLLATE Latin1_General_BIN"), &rows);
+    const double persian = BestOfThree(db, "SELECT Name FROM tblNames ORDER BY Name", &rows);
+    const double binary = BestOfThree(db, "SELECT Name FROM tblNames ORDER BY Name COLLATE BINARY", &rows);
+    sqlite3_close(db);
     std::printf("ORDER BY Name  %7.0f ms  Persian collation\n", persian);
     std::printf("ORDER BY Name  %7.0f ms  BINARY\n", binary);
     std::printf("%lld rows: %.2f x BINARY (target at most 2)\n", static_cast<long long>(rows), persian / binary);

@@ -6,7 +6,11 @@
 #include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -61,9 +65,27 @@ std::vector<int> RanksOfKeys(const std::deque<QByteArray>& keys)
     return rankOfSlot;
 }
 
+// Where two byte strings first differ (the shorter one's length when one
+// begins the other), eight bytes at a time.
+size_t FirstDifference(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    size_t p = 0;
+    for (; p + 8 <= n; p += 8) {
+        quint64 x, y;
+        std::memcpy(&x, a.data() + p, 8);
+        std::memcpy(&y, b.data() + p, 8);
+        if (x != y)
+            return p + size_t(std::countr_zero(qToLittleEndian(x) ^ qToLittleEndian(y))) / 8;
+    }
+    while (p < n && a[p] == b[p])
+        ++p;
+    return p;
+}
+
 // The character at i when it takes one or two bytes (below U+0800), else
 // one no plain letter has; next receives the position after it.
-char32_t DecodeShort(std::string_view s, size_t i, size_t* next)
+inline char32_t DecodeShort(std::string_view s, size_t i, size_t* next)
 {
     const uchar lead = uchar(s[i]);
     if (lead < 0x80) {
@@ -196,8 +218,8 @@ int Collation::compareUtf8(std::string_view a, std::string_view b) const
 {
     a = WithoutTrailingBlanks(a);
     b = WithoutTrailingBlanks(b);
+    size_t p = FirstDifference(a, b);
     const size_t n = std::min(a.size(), b.size());
-    size_t p = size_t(std::mismatch(a.begin(), a.begin() + ptrdiff_t(n), b.begin()).first - a.begin());
     if (p == a.size() && p == b.size())
         return 0;
     if (p < n) {
