@@ -32,6 +32,8 @@
 #include "presentation/RowShaping.h"
 #include "presentation/RowTree.h"
 
+#include "PersianNames.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -100,19 +102,6 @@ void Stream(qsizetype rows, int columns, const std::function<void(qsizetype, db:
 QByteArray Name(qsizetype row, qsizetype count)
 {
     return "مشتری " + QByteArray::number((row * 7919) % count);
-}
-
-// A Persian name of four syllables, one of 50,000 for the row.
-QByteArray PersianName(qsizetype row)
-{
-    static const char* const syllables[] = {"آ",  "با", "پر", "تی", "ثم", "جو", "چه", "حس", "خا", "دل",
-                                            "ذر", "را", "زه", "ژا", "سی", "شی", "صد", "طا", "عل", "غز",
-                                            "فر", "قا", "کا", "گل", "لی", "مه", "نس", "وا", "هو", "یا"};
-    qsizetype k = (row * 7919) % 50000;
-    QByteArray name;
-    for (int i = 0; i < 4; ++i, k /= 30)
-        name += syllables[k % 30];
-    return name;
 }
 
 // A tree of rows streamed as a hierarchical report's, then built and shown
@@ -343,7 +332,7 @@ int main(int argc, char** argv)
         Stream(
             rows(1000000), 2,
             [](qsizetype r, db::RowBatch& b) {
-                const QByteArray name = PersianName(r);
+                const QByteArray name = bench::PersianName(r);
                 b.appendInteger(r);
                 b.appendText(name.constData(), name.size());
             },

@@ -7,6 +7,8 @@
 #include "platform/db/sqlite/SqliteBackend.h"
 #include "platform/db/sqlite/StoreCollation.h"
 
+#include "PersianNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,19 +22,6 @@
 using namespace kelvo;
 
 namespace {
-
-// A Persian name of four syllables, one of 50,000 for the row.
-QString PersianName(qsizetype row)
-{
-    static const char* const syllables[] = {"آ",  "با", "پر", "تی", "ثم", "جو", "چه", "حس", "خا", "دل",
-                                            "ذر", "را", "زه", "ژا", "سی", "شی", "صد", "طا", "عل", "غز",
-                                            "فر", "قا", "کا", "گل", "لی", "مه", "نس", "وا", "هو", "یا"};
-    qsizetype k = (row * 7919) % 50000;
-    QString name;
-    for (int i = 0; i < 4; ++i, k /= 30)
-        name += QString::fromUtf8(syllables[k % 30]);
-    return name;
-}
 
 double BestOfThree(sqlite3* db, const char* sql, qsizetype* rows)
 {
@@ -67,7 +56,8 @@ int main(int argc, char** argv)
         store.execute(QStringLiteral("CREATE TABLE tblNames (ID int, Name nvarchar(40))"), {});
         store.executeScript(QStringLiteral("BEGIN"));
         for (qsizetype r = 0; r < 1000000; ++r)
-            store.execute(QStringLiteral("INSERT INTO tblNames VALUES (?, ?)"), {r, PersianName(r)});
+            store.execute(QStringLiteral("INSERT INTO tblNames VALUES (?, ?)"),
+                          {r, QString::fromUtf8(bench::PersianName(r))});
         store.executeScript(QStringLiteral("COMMIT"));
     }
     sqlite3* db = nullptr;
