@@ -1,9 +1,11 @@
 #include "design/QueryDesign.h"
 
 #include "design/Messages.h"
+#include "front/Messages.h"
 #include "platform/db/Connection.h"
 #include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlWrites.h"
 
 namespace kelvo::design {
 
@@ -25,7 +27,11 @@ QString CheckedQueryText(const QString& text, const sql::Dialect& dialect)
 
 std::optional<db::DbError> CheckQuery(db::Connection& db, const QString& text)
 {
+    if (const std::optional<QString> written = sql::WrittenObject(text))
+        return db::DbError(front::kQueryChangesDataMessage.arg(*written));
     try {
+        // Run as a report runs it: read-only.
+        const db::Connection::ReadOnly reading(db);
         db.openRecordset(CheckedQueryText(text, db.dialect()), {}, db::CursorType::ForwardOnly);
     } catch (const db::CancelledError&) {
         throw;

@@ -23,6 +23,12 @@ inline const QString kNotPermittedMessage =
 inline const QString kMissingComponentFileMessage =
     QStringLiteral("فايل مورد نظر شما وجود ندارد. لطفاً به نگهدارنده سيستم مراجعه نماييد.");
 
+// A report's query text that would change what it names (%1): a query
+// only reads.
+inline const QString kQueryChangesDataMessage =
+    QStringLiteral("متن گزارش «%1» را تغيير مي دهد. متن گزارش فقط اطلاعات را مي خواند؛ براي تغيير اطلاعات، "
+                   "گزارش را با روال ذخيره شده بسازيد يا براي آن دكمه تعريف كنيد.");
+
 // The report help file cannot be found or opened.
 inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
 

@@ -191,6 +191,8 @@ void ReportRun::distribute()
 void ReportRun::start(const db::Connection& like)
 {
     m_stream = std::make_unique<db::RowStream>(like, m_statement.sql, m_statement.values);
+    // A query only reads; a procedure does what the host's procedure does.
+    m_stream->setReadOnly(!m_definition.isStoredProcedure);
     connect(m_stream.get(), &db::RowStream::resultSetStarted, this,
             [this](int resultSet, const QStringList& columns, const QList<db::ColumnType>& types) {
                 // The rows shown are those of the first result set with
@@ -233,6 +235,9 @@ bool ReportRun::isRunning() const
 
 qint64 ReportRun::writeTo(db::Connection& db, RowSink& sink, const std::function<void(qint64)>& progress)
 {
+    std::optional<db::Connection::ReadOnly> reading;
+    if (!m_definition.isStoredProcedure)
+        reading.emplace(db);
     db::RowReader reader(db, m_statement.sql, m_statement.values);
     while (reader.columns().isEmpty() && reader.nextResultSet()) {
     }

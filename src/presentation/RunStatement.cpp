@@ -1,9 +1,11 @@
 #include "presentation/RunStatement.h"
 
+#include "front/Messages.h"
 #include "platform/db/Backend.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
 #include "sql/SqlTokens.h"
+#include "sql/SqlWrites.h"
 #include "text/Number.h"
 #include "text/PersianDate.h"
 #include "text/PersianText.h"
@@ -229,6 +231,9 @@ RunStatement BuildRunStatement(const ReportDefinition& definition, const Paramet
 {
     if (text::TrimBlanksView(definition.runText()).isEmpty())
         throw RunError(kNoQueryMessage);
+    if (!definition.isStoredProcedure)
+        if (const std::optional<QString> written = sql::WrittenObject(definition.runText()))
+            throw RunError(front::kQueryChangesDataMessage.arg(*written));
     return Rewriter(definition, values, environment).run();
 }
 

@@ -50,7 +50,9 @@ struct RunStatement {
 // position identifiers, the run date in Persian (yyyy/mm/dd) and the time.
 // Only tokens are replaced: nothing inside a string literal or a comment is
 // touched, and a value never changes the statement's shape. Throws RunError
-// for a report without a query and for a reference to no parameter.
+// for a report without a query, for a query that would change data (a query
+// only reads; the run also runs it read-only), and for a reference to no
+// parameter.
 RunStatement BuildRunStatement(const ReportDefinition& definition, const ParameterValues& values,
                                const RunEnvironment& environment);
 

@@ -249,3 +249,25 @@ TEST_F(Postgres, TwoConnectionsWritingAtOnceBothSucceed)
     EXPECT_TRUE(second.isEmpty()) << second.toStdString();
     EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 1000);
 }
+
+// A report's query on a server runs in a transaction that is always rolled
+// back: what a procedure or statement it runs writes is undone, on the
+// worker's stream as on the connection itself.
+TEST_F(Postgres, AReadOnlyRunLeavesNothingWritten)
+{
+    c.execute(on("CREATE TABLE t (id int)"));
+    {
+        const Connection::ReadOnly reading(c);
+        c.execute(on("INSERT INTO t VALUES (1)"));
+        EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 1); // seen inside
+    }
+    EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 0);
+    RowStream stream(c, on("INSERT INTO t VALUES (2); SELECT count(*) AS n FROM t"));
+    stream.setReadOnly(true);
+    stream.start();
+    waitFor(stream);
+    EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 0);
+    // Written outside a read-only run, a row stays.
+    c.execute(on("INSERT INTO t VALUES (3)"));
+    EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 1);
+}

@@ -23,11 +23,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -219,6 +221,52 @@ TEST_F(OneReport, ARunShapesTheStreamingRowsAsTheStepsShapeTheWholeTable)
                   [&](RowSink& sink) { ReportRun(*d, statement).writeTo(db, sink); });
         EXPECT_TRUE(WorkbookPart(workbook, "xl/styles.xml").contains("<color rgb=\"FFFF0000\"/>"));
     }
+}
+
+// A report's query only reads. A text that says it writes is refused before
+// it runs, naming what it would change; one whose write the text does not
+// show (a procedure it calls) is refused by the store as it runs, in the
+// viewer and on the command line alike, and the grants stay as they were.
+TEST_F(OneReport, AQueryReportCannotChangeTheCatalogue)
+{
+    const auto grants = [this] {
+        return db().openRecordset("select count(*) from tblKelvoAllowablePositions").value(0);
+    };
+    const QVariant before = grants();
+    std::optional<ReportDefinition> d = LoadReportDefinition(db(), kInvoices);
+    ASSERT_TRUE(d);
+    d->query = "Delete From tblKelvoAllowablePositions; Select 1 As Done";
+    try {
+        BuildRunStatement(*d, {}, Environment());
+        ADD_FAILURE() << "a writing query was built";
+    } catch (const RunError& e) {
+        EXPECT_TRUE(e.message().contains("tblKelvoAllowablePositions")) << e.message().toStdString();
+    }
+    // Temporary tables are the run's own.
+    d->query = "create table #t (a int); insert into #t select count(*) from tblKelvoAllowablePositions; "
+               "select a from #t";
+    ReportRun temporary(*d, BuildRunStatement(*d, {}, Environment()));
+    const QString counted = QString::fromUtf8(Csv([&](RowSink& sink) { temporary.writeTo(db(), sink); }));
+    EXPECT_TRUE(counted.contains("\n" + before.toString())) << counted.toStdString();
+
+    // The dictionary update writes; called from a query, the store refuses it.
+    d->query = "Exec spKelvoUpdateTables";
+    const RunStatement statement = BuildRunStatement(*d, {}, Environment());
+    ReportRun onCommandLine(*d, statement);
+    EXPECT_THROW(Csv([&](RowSink& sink) { onCommandLine.writeTo(db(), sink); }), db::DbError);
+    ReportRun inViewer(*d, statement);
+    QString failure;
+    QObject::connect(&inViewer, &ReportRun::failed, [&](const db::DbError& e) { failure = e.description(); });
+    QEventLoop loop;
+    QObject::connect(&inViewer, &ReportRun::failed, &loop, &QEventLoop::quit);
+    QObject::connect(&inViewer, &ReportRun::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    inViewer.start(db());
+    loop.exec();
+    EXPECT_TRUE(failure.contains("only reads")) << failure.toStdString();
+    EXPECT_EQ(grants(), before);
+    // The connection writes again once the run is over.
+    db().execute("update tblKelvoReport set Title = Title where ID = 2");
 }
 
 // Every demo report and the invoices under every way of shaping: the command

@@ -1,6 +1,8 @@
 #include "design/ui/FormReportQuery.h"
+
 #include "front/ui/LeftToRightText.h"
 #include "query/FarsiReading.h"
+#include "sql/SqlWrites.h"
 
 #include "controls/ui/FormValues.h"
 #include "controls/ui/KelvoSelector.h"
@@ -465,6 +467,10 @@ void FormReportQuery::checkQuery()
     m_design.clauses.EQuery = query;
     if (query.contains(u'@')) {
         m_prompter.ShowMessage(kErrorTitle, kQueryHasParameterMessage);
+        return;
+    }
+    if (const std::optional<QString> written = sql::WrittenObject(query)) {
+        m_prompter.ShowMessage(kErrorTitle, front::kQueryChangesDataMessage.arg(*written));
         return;
     }
     const std::optional<db::DbError> fault =

@@ -124,6 +124,18 @@ public:
     virtual void releaseSavepoint(const QString& name) { execute(QStringLiteral("RELEASE SAVEPOINT ") + name, {}); }
 
     virtual void cancel() = 0;
+
+    // While on, statements may read, and write only the session's own
+    // temporary objects. By default (a server) a transaction opens that is
+    // rolled back when it is turned off; the embedded store refuses the
+    // change itself.
+    virtual void setReadOnly(bool on)
+    {
+        if (on)
+            beginTransaction();
+        else
+            rollback();
+    }
 };
 
 } // namespace kelvo::db

@@ -66,6 +66,29 @@ public:
     // thread. The statement fails with CancelledError.
     void cancel();
 
+    // While it lives, the connection's statements cannot change the
+    // database (see Backend::setReadOnly): a report's query only reads.
+    class ReadOnly {
+    public:
+        explicit ReadOnly(Connection& connection) : m_connection(connection)
+        {
+            m_connection.backend().setReadOnly(true);
+        }
+        ~ReadOnly()
+        {
+            try {
+                m_connection.backend().setReadOnly(false);
+            } catch (const std::exception&) {
+                // a lost connection has nothing left to undo
+            }
+        }
+        ReadOnly(const ReadOnly&) = delete;
+        ReadOnly& operator=(const ReadOnly&) = delete;
+
+    private:
+        Connection& m_connection;
+    };
+
 private:
     Backend& backend();
 

@@ -101,7 +101,7 @@ void RowStream::start()
     m_running = true;
     m_shared->owner = this;
     m_shared->loggingIn = true;
-    m_worker = std::thread(&RowStream::work, m_shared, m_provider, m_connectionString, m_sql, m_params);
+    m_worker = std::thread(&RowStream::work, m_shared, m_provider, m_connectionString, m_sql, m_params, m_readOnly);
 }
 
 void RowStream::cancel()
@@ -115,7 +115,7 @@ void RowStream::cancel()
 }
 
 void RowStream::work(std::shared_ptr<Shared> shared, QString provider, QString connectionString, QString sql,
-                     QVariantList params)
+                     QVariantList params, bool readOnly)
 {
     // Signals are queued to the owner's thread while the owner lives: it
     // clears itself from the shared state under the lock before it goes.
@@ -148,6 +148,9 @@ void RowStream::work(std::shared_ptr<Shared> shared, QString provider, QString c
             } loggedIn{*shared};
             connection.open();
         }
+        std::optional<Connection::ReadOnly> reading;
+        if (readOnly)
+            reading.emplace(connection);
         std::optional<RowReader> reader;
         // Declared after the reader, so that the pointers go before it does.
         struct Detach {

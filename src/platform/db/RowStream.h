@@ -66,6 +66,8 @@ public:
     RowStream(const Connection& like, QString sql, QVariantList params = {}, QObject* parent = nullptr);
     ~RowStream() override;
 
+    // The statement runs read-only (Connection::ReadOnly); before start().
+    void setReadOnly(bool on) { m_readOnly = on; }
     // Starts the worker; the signals follow.
     void start();
     // Stops the statement; cancelled() follows. Callable from any thread.
@@ -94,13 +96,14 @@ private:
         RowReader* reader = nullptr;
     };
     static void work(std::shared_ptr<Shared> shared, QString provider, QString connectionString, QString sql,
-                     QVariantList params);
+                     QVariantList params, bool readOnly);
 
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
     QString m_provider, m_connectionString, m_sql;
     QVariantList m_params;
     std::thread m_worker;
     bool m_running = false;
+    bool m_readOnly = false;
 };
 
 } // namespace kelvo::db

@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include <sqlite3.h>
 
@@ -233,6 +234,55 @@ SqliteSession::SqliteSession(const QString& path)
         executeScript(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL"));
 }
 
+namespace {
+
+// Refuses what would change the catalogue; the temporary schema (temporary
+// tables, the session's own) stays writable.
+int RefuseLastingChanges(void*, int action, const char* first, const char*, const char* database, const char*)
+{
+    switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_REINDEX:
+    case SQLITE_ANALYZE:
+        return database && std::strcmp(database, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return SQLITE_DENY;
+    case SQLITE_PRAGMA: {
+        // Only those that read the schema (the store's own type lookups use them).
+        static const char* const reading[] = {"table_info",       "table_xinfo",   "index_list",    "index_info",
+                                              "foreign_key_list", "database_list", "collation_list"};
+        for (const char* name : reading)
+            if (first && sqlite3_stricmp(first, name) == 0)
+                return SQLITE_OK;
+        return SQLITE_DENY;
+    }
+    default:
+        return SQLITE_OK;
+    }
+}
+
+} // namespace
+
+void SqliteSession::setReadOnly(bool on)
+{
+    sqlite3_set_authorizer(m_db, on ? RefuseLastingChanges : nullptr, nullptr);
+    m_readOnly = on;
+}
+
 void SqliteSession::setColumnTypes(std::unique_ptr<ColumnTypes> types)
 {
     m_columnTypes = std::move(types);
@@ -268,15 +318,24 @@ namespace {
 
 } // namespace
 
+QString SqliteSession::errorMessage(int code) const
+{
+    if (m_readOnly && code == SQLITE_AUTH)
+        return QStringLiteral("A report's query only reads: this statement would change the catalogue, and the "
+                              "embedded store refuses it (temporary tables and variables may still be written).");
+    return QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
 void SqliteSession::fail(const QString& statement) const
 {
-    throwSqliteError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), statement);
+    const int code = sqlite3_extended_errcode(m_db);
+    throwSqliteError(code, errorMessage(code), statement);
 }
 
 void SqliteSession::failAndRelease(PreparedStatement* statement)
 {
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = errorMessage(code);
     const QString sql = statement->sql;
     release(statement);
     throwSqliteError(code, message, sql);

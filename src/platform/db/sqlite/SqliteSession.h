@@ -48,6 +48,7 @@ public:
     void commit() override;
     void rollback() override;
     void cancel() override;
+    void setReadOnly(bool on) override;
 
     sqlite3* handle() const { return m_db; }
 
@@ -63,6 +64,7 @@ public:
     void executeScript(const QString& script);
 
     [[noreturn]] void fail(const QString& statement) const;
+    QString errorMessage(int code) const;
 
     struct BatchResult {
         ExecResult exec;
@@ -97,6 +99,7 @@ private:
         size_t operator()(const QString& text) const noexcept { return qHash(text); }
     };
     std::unordered_map<QString, std::unique_ptr<PreparedStatement>, TextHash> m_cache;
+    bool m_readOnly = false; // see setReadOnly
 };
 
 // Binds params to the "?" placeholders of stmt, in order.
