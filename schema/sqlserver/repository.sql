@@ -732,6 +732,12 @@ CREATE PROCEDURE spKelvoFormSecurePosAddNew @FormID int, @FormTypeID int, @Secur
 AS
 BEGIN
     SET NOCOUNT ON
+    -- A report's grant only for a report that exists.
+    IF @FormTypeID = 2302 AND NOT EXISTS (SELECT 1 FROM tblKelvoReport WHERE ID = @FormID)
+    BEGIN
+        RAISERROR(N'Report %d does not exist: no grant is written for it.', 16, 1, @FormID)
+        RETURN 0
+    END
     INSERT INTO tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, SecureUserID, IsActive,
         ActivatorUserID, ActivateDate, PVActivateDate, DeactivatorUserID, DeactivateDate, PVDeactivateDate)
     VALUES (@FormID, @FormTypeID, @SecurePositionID, @SecureUserID, @IsActive, @ActivatorUserID, @ActivateDate,

@@ -5,6 +5,7 @@
 #include "front/ReportRights.h"
 #include "platform/db/DbError.h"
 #include "repository/AccessByPosition.h"
+#include "repository/ReportAccess.h"
 #include "repository/ReportStatements.h"
 #include "sql/SqlDialect.h"
 #include "text/TextPrimitives.h"
@@ -90,7 +91,13 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
         reportID = NewReportId(db, dialect, inserted, result.title);
     }
 
-    db.execute(repository::reports::UpdateHeader(dialect, result.title, header, reportID));
+    // A header that updates no row has no report under it (deleted
+    // meanwhile): nothing is saved and no grant is written for its number.
+    if (db.execute(repository::reports::UpdateHeader(dialect, result.title, header, reportID)).rowsAffected == 0) {
+        prompter.ShowMessage(front::kErrorTitle, repository::NotFoundMessage(reportID));
+        result.outcome = SaveOutcome::Missing;
+        return result;
+    }
 
     if (copying) {
         for (const QString& statement : repository::reports::CopyQuery(sourceReportID, reportID))

@@ -31,6 +31,7 @@ enum class SaveOutcome {
     Saved,          // the header is written; reportID holds the saved row
     DuplicateTitle, // "عنوان گزارش تكراري است." was shown; nothing written
     NotPermitted,   // the position may not change the report; the refusal was shown
+    Missing,        // the report saved over is gone; nothing written, no grant
 };
 
 struct SaveResult {

@@ -14,6 +14,11 @@ QString NotVisibleMessage(qint32 reportID)
     return QStringLiteral("گزارش شماره %1 براي پست سازماني شما در دسترس نيست.").arg(reportID);
 }
 
+QString NotFoundMessage(qint32 reportID)
+{
+    return QStringLiteral("گزارش شماره %1 وجود ندارد.").arg(reportID);
+}
+
 QString NotChangeableMessage(qint32 reportID)
 {
     return QStringLiteral("پست سازماني شما مجاز به تغيير گزارش شماره %1 نيست.").arg(reportID);
@@ -132,7 +137,7 @@ ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
     {
         db::Recordset rs = m_secondary.openRecordset(SecureFlagStatement(), {reportID});
         if (rs.eof())
-            return rights;
+            return {false, false, false}; // no report: nothing to see or change
         rights.exists = true;
         if (!rs.isSet(QStringLiteral("MakeSecure")))
             return rights; // open to every position: no grant is read
@@ -147,13 +152,18 @@ ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
 
 void ReportAccess::requireSee(qint32 reportID)
 {
-    if (!maySee(reportID))
+    const Rights rights = rightsOn(reportID);
+    if (!rights.exists)
+        throw AccessDenied(NotFoundMessage(reportID));
+    if (!rights.see)
         throw AccessDenied(NotVisibleMessage(reportID));
 }
 
 std::optional<QString> ReportAccess::changeRefusal(qint32 reportID)
 {
     const Rights rights = rightsOn(reportID);
+    if (!rights.exists)
+        return NotFoundMessage(reportID);
     if (!rights.see)
         return NotVisibleMessage(reportID);
     if (!rights.change)

@@ -42,11 +42,12 @@ public:
         bool change = true;
     };
     // The report's flag and, for a secure report, the position's grants on it.
-    // A report that does not exist has every right: its door says so.
+    // A report that does not exist has no right at all.
     Rights rightsOn(qint32 reportID);
     bool maySee(qint32 reportID) { return rightsOn(reportID).see; }
     bool mayChange(qint32 reportID) { return rightsOn(reportID).change; }
-    // Throws AccessDenied with the message of the refusal.
+    // Throws AccessDenied with the message of the refusal (the report does
+    // not exist, or the position may not see it).
     void requireSee(qint32 reportID);
     // The message that refuses a change of the report; none when the
     // position may change it.
@@ -80,6 +81,7 @@ QString RightsStatement(const QList<qint32>& positions);             // ? = posi
 QString SearchCondition(const QList<qint32>& positions);             // " and (…)" over tblKelvoReport
 
 // The refusals' texts.
+QString NotFoundMessage(qint32 reportID);
 QString NotVisibleMessage(qint32 reportID);
 QString NotChangeableMessage(qint32 reportID);
 

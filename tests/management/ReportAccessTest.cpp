@@ -100,8 +100,8 @@ TEST_F(ReportAccessDoors, TheRuleFollowsGrantsDescendantsAndSameLevelLinks)
         {kSecure, kStorekeeper, false, false},
         {kSecure, 4, false, false}, // above the storekeeper, whose grant is not active
         {storeReport, kStorekeeper, true, false},
-        {2, kStorekeeper, true, true},  // not secure: open to every position
-        {-5, kStorekeeper, true, true}, // no such report: its door says so
+        {2, kStorekeeper, true, true},    // not secure: open to every position
+        {-5, kStorekeeper, false, false}, // no such report: nothing to see or change
     };
     for (const auto& c : cases) {
         const repository::ReportAccess::Rights r = repository::ReportAccess(db(), c.position).rightsOn(c.report);
@@ -188,6 +188,24 @@ TEST_F(ReportAccessDoors, TheManagerNeitherShowsNorChangesWhatThePositionMayNot)
     ASSERT_NE(manager.ReportID(), storeReport);
     for (const char* name : {"cmdEdit", "cmdDelete", "cmdDesignReport"})
         EXPECT_TRUE(manager.findChild<QAction*>(name)->isEnabled()) << name;
+}
+
+// A number no report has yet: the manager says it does not exist, and a
+// save over it writes neither a header nor a grant that the report made
+// later under that number would inherit.
+TEST_F(ReportAccessDoors, AReportNumberNotYetUsedOpensNothingAndPlantsNoGrant)
+{
+    const qint32 next = scalar("Select max(ID) + 1 From tblKelvoReport").toInt();
+    signInAs(kStorekeeper);
+    management::FormReportMan manager(session, prompter, program);
+    EXPECT_FALSE(manager.ViewReportInfo(next));
+    EXPECT_EQ(prompter.last().text, repository::NotFoundMessage(next));
+    repository::ReportHeader header;
+    header.title = "كاشته";
+    const management::SaveResult saved =
+        management::SaveReport(session, prompter, management::ManagerMode::Edit, next, -1, header);
+    EXPECT_NE(saved.outcome, management::SaveOutcome::Saved);
+    EXPECT_EQ(count(QStringLiteral("tblKelvoAllowablePositions Where FormID = %1").arg(next)), 0);
 }
 
 TEST_F(ReportAccessDoors, ThePublicClassOpensNoManagerOnAReportItMayNotShow)

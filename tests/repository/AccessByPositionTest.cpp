@@ -25,7 +25,9 @@ const char* const kOrganisation =
     "insert into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, IsActive) values (12, 10, 2302, 1);"
     "insert into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, IsActive) values (13, 10, 2302, 1);"
     "insert into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, IsActive) values (11, 13, 2302, 1);"
-    "insert into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, IsActive) values (20, 21, 2302, 1)";
+    "insert into tblKelvoSamePermLevelPos (BasePositionID, RelatedPositionID, FormTypeID, IsActive) values (20, 21, 2302, 1);"
+    // The reports granted below (a grant needs its report).
+    "insert into tblKelvoReport (ID, Title) values (9, 'R9'), (55, 'R55')";
 
 struct AccessByPosition : ::testing::Test {
     test::TempCatalogue catalogue{test::TempCatalogue::Kind::EmptyRepository, kOrganisation};
@@ -117,6 +119,14 @@ TEST_F(AccessByPosition, GrantReachesTheClosureAndASecondGrantChangesNothing)
                   .value("n")
                   .toInt(),
               8);
+}
+
+// A grant on a number no report has would hold for the report made under it
+// later: the procedure refuses it, and nothing is written.
+TEST_F(AccessByPosition, NoGrantIsWrittenForAReportThatDoesNotExist)
+{
+    GrantToPositions(secondary, grantOf(77, 10));
+    EXPECT_TRUE(grants(77).isEmpty());
 }
 
 TEST_F(AccessByPosition, FailingGrantStepsAreIgnored)

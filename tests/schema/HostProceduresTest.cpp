@@ -140,6 +140,13 @@ TEST_F(HostProcedures, UpdateTablesAddsWhatTheDictionaryLacksOnly)
 
 TEST_F(HostProcedures, FormSecurePosAddNewGrantsOneRowWithEveryValue)
 {
+    // A report's grant needs its report.
+    const auto grant = [this](int report) {
+        return c.callProcedure("spKelvoFormSecurePosAddNew",
+                               {in("@FormID", report), in("@FormTypeID", 2302), in("@SecurePositionID", 5)});
+    };
+    EXPECT_THROW(grant(12), DbError);
+    c.execute("insert into tblKelvoReport (ID, Title) values (12, 'R12')");
     const ProcedureResult r =
         c.callProcedure("spKelvoFormSecurePosAddNew",
                         {in("@FormID", 12), in("@FormTypeID", 2302), in("@SecurePositionID", 5), in("@SecureUserID", 3),

@@ -57,9 +57,12 @@ bool ProgramWindows::refusesSight(front::Session& session, qint32 reportID)
 {
     bool refused = true;
     front::CommandRunner(m_prompter).run([&] {
-        refused = !repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).maySee(reportID);
-        if (refused)
-            m_prompter.ShowMessage(front::kErrorTitle, repository::NotVisibleMessage(reportID));
+        try {
+            repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).requireSee(reportID);
+            refused = false;
+        } catch (const repository::AccessDenied& denied) {
+            m_prompter.ShowMessage(front::kErrorTitle, denied.message()); // not there, or not to be seen
+        }
     });
     return refused;
 }

@@ -364,8 +364,9 @@ bool FormReportMan::ViewReportInfo(qint32 id)
     const std::optional<repository::ReportAccess::Rights> rights = rightsOn(id);
     if (!rights)
         return false;
-    if (!rights->see) {
-        m_prompter.ShowMessage(front::kErrorTitle, repository::NotVisibleMessage(id));
+    if (!rights->exists || !rights->see) {
+        m_prompter.ShowMessage(front::kErrorTitle,
+                               rights->exists ? repository::NotVisibleMessage(id) : repository::NotFoundMessage(id));
         return false;
     }
     m_mayChange = rights->change;

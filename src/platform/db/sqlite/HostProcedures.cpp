@@ -153,7 +153,7 @@ void updateTables(NativeCall& call)
     qint64 added = call.db
                        .execute(QStringLiteral("INSERT INTO tblKelvoTable (Name) "
                                                "SELECT o.name FROM sysobjects o WHERE o.xtype IN ('U', 'V') "
-                                               "AND o.name NOT LIKE 'sqlite%' "
+                                               "AND o.name NOT LIKE 'sqlite%' AND o.name NOT LIKE 'tblKelvo%' "
                                                "AND NOT EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name)"),
                                 {})
                        .rowsAffected;
@@ -182,6 +182,18 @@ void formSecurePosAddNew(NativeCall& call)
          {"FormID", "FormTypeID", "SecurePositionID", "SecureUserID", "IsActive", "ActivatorUserID", "ActivateDate",
           "PVActivateDate", "DeactivatorUserID", "DeactivateDate", "PVDeactivateDate"})
         values << call.input(QString::fromLatin1(name));
+    // A report's grant only for a report that exists: one planted on a
+    // number not yet used would hold for the report later made under it.
+    constexpr int kReportFormType = 2302;
+    if (call.input(QStringLiteral("FormTypeID")).toInt() == kReportFormType) {
+        std::unique_ptr<Cursor> report = call.db.query(QStringLiteral("SELECT 1 FROM tblKelvoReport WHERE ID = ?"),
+                                                       {call.input(QStringLiteral("FormID"))});
+        QVariantList row;
+        if (!report->fetch(row))
+            throw DbError(QStringLiteral("Report %1 does not exist: no grant is written for it.")
+                              .arg(call.input(QStringLiteral("FormID")).toString()),
+                          50000);
+    }
     const ExecResult r = call.db.execute(
         QStringLiteral("INSERT INTO tblKelvoAllowablePositions (FormID, FormTypeID, SecurePositionID, SecureUserID, "
                        "IsActive, ActivatorUserID, ActivateDate, PVActivateDate, DeactivatorUserID, DeactivateDate, "
