@@ -13,6 +13,10 @@ using front::kNotPermittedMessage;
 // The manager window.
 inline const QString kManagerCaption = QStringLiteral("گزارش ");
 inline const QString kSureQuestion = QStringLiteral("آيا مطمئن هستيد؟");
+// The secure box of a copy of a secure report the position may not change.
+inline const QString kCopyStaysSecureTip = QStringLiteral(
+    "رونوشت گزارشي كه بر اساس پست سازماني است همچنان چنين مي ماند؛ فقط پستي كه مجاز به تغيير گزارش اصلي است "
+    "مي تواند اين گزينه را بردارد.");
 inline const QString kCancelEntryTitle = QStringLiteral("انصراف از ثبت ") + QStringLiteral("گزارش");
 inline const QString kExitTitle = QStringLiteral("خروج از ") + QStringLiteral("گزارشساز");
 inline const QString kTemplateFailedMessage = QStringLiteral("اجراي قالب گزارش ممكن نيست.");

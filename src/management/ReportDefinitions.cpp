@@ -72,6 +72,21 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
         result.outcome = SaveOutcome::NotPermitted;
         return result;
     }
+    // A copy needs the right to see its source, and a copy of a secure
+    // report stays secure unless the position may change the source.
+    repository::ReportHeader saved = header;
+    if (copying) {
+        const repository::ReportAccess::Rights source =
+            repository::ReportAccess(session.DtEnSec, session.context.CurrentPositionID).rightsOn(sourceReportID);
+        if (!source.exists || !source.see) {
+            prompter.ShowMessage(front::kErrorTitle, source.exists ? repository::NotVisibleMessage(sourceReportID)
+                                                                   : repository::NotFoundMessage(sourceReportID));
+            result.outcome = SaveOutcome::NotPermitted;
+            return result;
+        }
+        if (source.secure && !source.change)
+            saved.makeSecure = true;
+    }
     db::Connection& db = session.DtEn;
     const sql::Dialect dialect = db.dialect();
     if (!db.openRecordset(repository::reports::SameTitle(dialect, result.title, reportID)).isEmpty()) {
@@ -87,13 +102,13 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
     db::Transaction transaction(db);
     if (inserting) {
         const db::ExecResult inserted =
-            db.execute(repository::reports::InsertReport(dialect, result.title, header), {header.createDate});
+            db.execute(repository::reports::InsertReport(dialect, result.title, saved), {saved.createDate});
         reportID = NewReportId(db, dialect, inserted, result.title);
     }
 
     // A header that updates no row has no report under it (deleted
     // meanwhile): nothing is saved and no grant is written for its number.
-    if (db.execute(repository::reports::UpdateHeader(dialect, result.title, header, reportID)).rowsAffected == 0) {
+    if (db.execute(repository::reports::UpdateHeader(dialect, result.title, saved, reportID)).rowsAffected == 0) {
         prompter.ShowMessage(front::kErrorTitle, repository::NotFoundMessage(reportID));
         result.outcome = SaveOutcome::Missing;
         return result;

@@ -137,14 +137,15 @@ ReportAccess::Rights ReportAccess::rightsOn(qint32 reportID)
     {
         db::Recordset rs = m_secondary.openRecordset(SecureFlagStatement(), {reportID});
         if (rs.eof())
-            return {false, false, false}; // no report: nothing to see or change
+            return {false, false, false, false}; // no report: nothing to see or change
         rights.exists = true;
         if (!rs.isSet(QStringLiteral("MakeSecure")))
             return rights; // open to every position: no grant is read
+        rights.secure = true;
     }
     db::Recordset rs = m_secondary.openRecordset(RightsStatement(positions()), {m_positionID, reportID});
     if (rs.eof()) // deleted meanwhile
-        return {};
+        return {false, false, false, false};
     rights.see = rs.value(QStringLiteral("Granted")).toInt() == 1;
     rights.change = rights.see && rs.value(QStringLiteral("Editable")).toInt() == 1;
     return rights;

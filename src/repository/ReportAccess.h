@@ -38,6 +38,7 @@ public:
 
     struct Rights {
         bool exists = false;
+        bool secure = false; // MakeSecure
         bool see = true;
         bool change = true;
     };

@@ -208,6 +208,36 @@ TEST_F(ReportAccessDoors, AReportNumberNotYetUsedOpensNothingAndPlantsNoGrant)
     EXPECT_EQ(count(QStringLiteral("tblKelvoAllowablePositions Where FormID = %1").arg(next)), 0);
 }
 
+// "New from" keeps a secure report secure for a position that may only see
+// it, and copies nothing it may not see.
+TEST_F(ReportAccessDoors, ACopyOfASecureReportStaysSecure)
+{
+    signInAs(kStorekeeper);
+    repository::ReportHeader header;
+    header.title = "رونوشت انبار";
+    header.makeSecure = false; // the box cleared
+    const management::SaveResult copy =
+        management::SaveReport(session, prompter, management::ManagerMode::InsertFrom, -1, storeReport, header);
+    ASSERT_EQ(copy.outcome, management::SaveOutcome::Saved);
+    EXPECT_EQ(scalar(QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = %1").arg(copy.reportID)).toInt(),
+              1);
+    header.title = "رونوشت محرمانه";
+    EXPECT_EQ(
+        management::SaveReport(session, prompter, management::ManagerMode::InsertFrom, -1, kSecure, header).outcome,
+        management::SaveOutcome::NotPermitted);
+    EXPECT_EQ(prompter.last().text, notVisible(kSecure));
+    EXPECT_EQ(count("tblKelvoReport Where Title = 'رونوشت محرمانه'"), 0);
+
+    // A position that may change the source decides for itself.
+    signInAs(kAdministrator);
+    header.title = "رونوشت آزاد";
+    const management::SaveResult open =
+        management::SaveReport(session, prompter, management::ManagerMode::InsertFrom, -1, kSecure, header);
+    ASSERT_EQ(open.outcome, management::SaveOutcome::Saved);
+    EXPECT_EQ(scalar(QStringLiteral("Select MakeSecure From tblKelvoReport Where ID = %1").arg(open.reportID)).toInt(),
+              0);
+}
+
 TEST_F(ReportAccessDoors, ThePublicClassOpensNoManagerOnAReportItMayNotShow)
 {
     front::KelvoReportGenCls gen(session, {&program, nullptr});

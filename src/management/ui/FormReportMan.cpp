@@ -245,6 +245,7 @@ void FormReportMan::setMode(ManagerMode mode)
 void FormReportMan::DisableLockComponent()
 {
     front::ApplyEnableTable(*this, kEnableTable, ColumnOf(m_mode));
+    ui->chkMakeSecure->setToolTip({});
     // A shown report the position may not change keeps the commands that
     // change it disabled.
     if (m_mode == ManagerMode::View && !m_mayChange)
@@ -410,6 +411,14 @@ void FormReportMan::ShowFormToInsertFrom()
     ui->txtAlias->clear();
     setMode(ManagerMode::InsertFrom);
     showCurrentUserAsCreator();
+    // A copy of a secure report stays secure, unless the position may
+    // change the source: then the box is the user's to clear.
+    if (const std::optional<repository::ReportAccess::Rights> source = rightsOn(m_sourceReportID);
+        source && source->secure && !source->change) {
+        ui->chkMakeSecure->setChecked(true);
+        ui->chkMakeSecure->setEnabled(false);
+        ui->chkMakeSecure->setToolTip(kCopyStaysSecureTip);
+    }
 }
 
 void FormReportMan::ShowResult()
