@@ -1,5 +1,7 @@
 #include "front/classMSHFlex.h"
 
+#include <optional>
+
 #include "platform/automation/VariantConversion.h"
 
 namespace kelvo::front {
@@ -95,8 +97,12 @@ void classMSHFlex::Flex_Scroll(QVariant& inFlex)
         if (m_grids[i].restoring)
             return;
         m_grids[i].previousCol = m_grids[i].currentCol;
-        ignoringErrors(
-            [&] { m_grids[i].currentCol = automation::ToInt32(grid->getProperty(QStringLiteral("LeftCol"))); });
+        std::optional<qint32> left;
+        ignoringErrors([&] { left = automation::ToInt32(grid->getProperty(QStringLiteral("LeftCol"))); });
+        // The host's code run by that call may have emptied or refilled the
+        // list: the column is the grid's, wherever its record now is.
+        if (const qsizetype now = find(*grid); left && now >= 0)
+            m_grids[now].currentCol = *left;
     });
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 using namespace kelvo;
 using automation::ObjectVariant;
 using front::classMSHFlex;
@@ -18,7 +21,12 @@ public:
     {
         m_table.property("Name", [this] { return QVariant(m_name); });
         m_table.property(
-            "LeftCol", [this] { return QVariant(leftCol); },
+            "LeftCol",
+            [this] {
+                if (onRead)
+                    std::exchange(onRead, nullptr)();
+                return QVariant(leftCol);
+            },
             [this](const QVariant& v) {
                 if (failPuts)
                     throw automation::AutomationError(30006, "Unable to set LeftCol");
@@ -38,6 +46,7 @@ public:
 
     int leftCol = 1;
     QList<int> puts;
+    std::function<void()> onRead; // the host's code run once when LeftCol is read
     bool failPuts = false;
 
 private:
@@ -170,4 +179,22 @@ TEST_F(FlexTest, TheMethodsAreCalledByNameInInterfaceOrder)
     EXPECT_EQ(grid.puts, QList<int>({6}));
     flex.callWith("Flex_Clear");
     EXPECT_EQ(flex.gridCount(), 0);
+}
+
+// The host's code, run while the class reads a grid's column, may clear the
+// list and add another grid: the column read belongs to the grid it was
+// read from, never to whichever grid now sits at its place.
+TEST_F(FlexTest, AListReplacedWhileAScrollIsReadKeepsTheOtherGridsColumn)
+{
+    FakeGrid other{"flxOther", flex};
+    grid.onRead = [&] {
+        flex.Flex_Clear();
+        QVariant o = other.self();
+        flex.Flex_Add(o);
+    };
+    at(10, 0, 1);
+    grid.scrollTo(7);
+    at(10, 0, 5);
+    other.click();
+    EXPECT_FALSE(other.puts.contains(7)) << other.puts.size();
 }

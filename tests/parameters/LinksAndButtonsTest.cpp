@@ -408,6 +408,14 @@ TEST_F(RowActions, ARenamedHeadingIsNamedAndSeveralCalledReportsAreListed)
     ASSERT_EQ(windows.calledReports.size(), 1);
     EXPECT_EQ(windows.calledReports[0].reportID, kDepartmentEmployees);
     EXPECT_EQ(windows.calledReports[0].fed.value(1), QVariantList{grid().resultModel()->table().value(1, 1)});
+
+    // A called report the position may not see is not named.
+    menu->clear();
+    db().execute("update tblKelvoReport set MakeSecure = 1 where ID = ?", {kDepartmentEmployees});
+    Q_EMIT grid().customContextMenuRequested(cell.center());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), presentation::kOpenReportCaption.arg(fa("فاکتورهای یک مشتری")));
+    menu->hide();
 }
 
 TEST_F(RowActions, AButtonSettlesTheCurrentInvoiceAndTheReportIsRunAgain)

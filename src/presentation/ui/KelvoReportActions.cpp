@@ -8,7 +8,9 @@
 #include "presentation/ui/KelvoReport.h"
 #include "presentation/ui/ReportGrid.h"
 
+#include "repository/ReportAccess.h"
 #include <QLayout>
+
 #include <QMenu>
 #include <QToolButton>
 
@@ -77,7 +79,18 @@ void KelvoReport::showRowMenu(ReportGrid& grid, const QPoint& at)
     ResultModel* model = grid.resultModel();
     const QModelIndex index = grid.indexAt(at);
     const bool onRow = &grid == m_resultGrid && index.isValid() && m_model->sourceRow(index.row()) >= 0;
-    const QList<CalledReport> called = onRow ? CalledReports(*m_definition) : QList<CalledReport>();
+    // Only the related reports the position may see are named.
+    QList<CalledReport> called;
+    if (onRow) {
+        try {
+            repository::ReportAccess access(m_connection, m_environment.positionID);
+            for (const CalledReport& report : CalledReports(*m_definition))
+                if (access.maySee(report.id))
+                    called << report;
+        } catch (const db::DbError&) {
+            called.clear(); // the rule cannot be read: nothing is offered
+        }
+    }
     if (called.isEmpty() && !model->isTree())
         return;
     // One menu, filled for the row; it is not modal, its choice opens the report.
