@@ -48,7 +48,8 @@ public:
             "Parameters are given as --param NAME=VALUE, NAME being the parameter's name or number; a "
             "multi-valued parameter takes its values separated by commas. Every shown parameter needs a "
             "value; a hidden one left out is NULL. The environment values of the query take the identity "
-            "of --user, --employee and --position (default 1 each) and the current date and time.\n\n"
+            "of --user, --employee and --position (default 1 each) and the current date and time. A report "
+            "secure by position runs only for the position given with --position, never for the default.\n\n"
             "Formats: csv (UTF-8 with a byte-order mark, raw numbers; the columns the distribution hides "
             "from text files are left out), xlsx (an Excel workbook on a right-to-left sheet: typed cells, "
             "grouped number formats, the row colours, the layout's column widths, a bold totals row), pdf "
@@ -96,7 +97,10 @@ public:
         try {
             db::Connection db(parser.value(m_connection));
             environment.dialect = db.dialect();
-            repository::ReportAccess(db, environment.positionID).requireSee(reportID);
+            repository::ReportAccess access(db, environment.positionID);
+            if (!parser.isSet(m_position) && access.rightsOn(reportID).secure)
+                return fail(kPositionRequiredMessage.arg(reportID), 1);
+            access.requireSee(reportID);
             std::optional<presentation::ReportDefinition> definition = presentation::LoadReportDefinition(db, reportID);
             if (!definition)
                 return fail(presentation::kNoReportMessage.arg(reportID), 1);

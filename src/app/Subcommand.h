@@ -28,6 +28,10 @@ public:
     virtual int run(const QStringList& arguments) = 0;
 };
 
+// A report secure by position is never read for the default identity.
+inline const QString kPositionRequiredMessage =
+    QStringLiteral("report %1 is secure by position: give --position, the position it is read for.");
+
 std::unique_ptr<Subcommand> MakeDemoCommand();
 std::unique_ptr<Subcommand> MakeInitDbCommand();
 std::unique_ptr<Subcommand> MakeSqlCommand();

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "query/FarsiReading.h"
 #include "query/StoredReadings.h"
+#include "repository/ReportAccess.h"
 
 #include <algorithm>
 
@@ -23,7 +24,8 @@ public:
         QCommandLineParser parser;
         parser.setApplicationDescription(QStringLiteral(
             "Prints the Persian reading of the English query STATEMENT, or of the stored report N (--report). "
-            "With --missing --store it writes the reading of every stored report that has none, each report in "
+            "With --missing --store it writes the reading of every stored report that has none (of those the "
+            "--position may change, when the catalogue has a report secure by position), each report in "
             "its own transaction, and prints what it did."));
         const QCommandLineOption connection(QStringLiteral("connection"), QStringLiteral("Connection string."),
                                             QStringLiteral("STR"));
@@ -32,7 +34,11 @@ public:
         const QCommandLineOption missing(QStringLiteral("missing"),
                                          QStringLiteral("The stored reports whose reading is empty."));
         const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Write the readings (with --missing)."));
-        for (const QCommandLineOption* option : {&connection, &report, &missing, &store})
+        const QCommandLineOption position(QStringLiteral("position"),
+                                          QStringLiteral("The position the reports are read for (needed when "
+                                                         "the catalogue has a report secure by position)."),
+                                          QStringLiteral("N"));
+        for (const QCommandLineOption* option : {&connection, &report, &missing, &store, &position})
             parser.addOption(*option);
         parser.addPositionalArgument(QStringLiteral("STATEMENT"), QStringLiteral("An English query."),
                                      QStringLiteral("[STATEMENT]"));
@@ -58,24 +64,41 @@ public:
         if (!ok)
             return fail(QStringLiteral("--report takes a report number."), 2);
 
+        const qint32 positionID = parser.isSet(position) ? parser.value(position).toInt(&ok) : -1;
+        if (parser.isSet(position) && !ok)
+            return fail(QStringLiteral("--position takes a position number."), 2);
         try {
             db::Connection db(parser.value(connection));
-            if (parser.isSet(missing))
-                return fillMissing(db);
+            repository::ReportAccess access(db, positionID);
+            if (parser.isSet(missing)) {
+                // The fill-in writes only what the position may change.
+                if (!parser.isSet(position) && access.anySecure())
+                    return fail(QStringLiteral("the catalogue has reports secure by position: give --position; "
+                                               "only the readings of the reports it may change are written."),
+                                1);
+                return fillMissing(db, parser.isSet(position) ? access.changeCondition() : QString());
+            }
+            if (parser.isSet(report)) {
+                if (!parser.isSet(position) && access.rightsOn(reportID).secure)
+                    return fail(kPositionRequiredMessage.arg(reportID), 1);
+                access.requireSee(reportID);
+            }
             const QString reading = parser.isSet(report)
                                         ? query::StoredReportReading(db, reportID)
                                         : query::FarsiReader(db).query(parser.positionalArguments().first());
             PrintOut(reading.trimmed() + u'\n');
         } catch (const db::DbError& e) {
             return fail(e.fullText(), 1);
+        } catch (const repository::AccessDenied& e) {
+            return fail(e.message(), 1);
         }
         return 0;
     }
 
 private:
-    static int fillMissing(db::Connection& db)
+    static int fillMissing(db::Connection& db, const QString& listCondition)
     {
-        const QList<query::FilledReading> filled = query::FillMissingReadings(db);
+        const QList<query::FilledReading> filled = query::FillMissingReadings(db, listCondition);
         int failed = 0;
         for (const query::FilledReading& r : filled) {
             if (r.kept) {

@@ -176,9 +176,24 @@ QString ReportAccess::searchCondition()
 {
     // While no report is secure there is nothing to keep out, and the
     // host's position tables need not be read.
-    if (m_secondary.openRecordset(AnySecureStatement()).value(QStringLiteral("N")).toInt() == 0)
+    if (!anySecure())
         return {};
     return SearchCondition(positions());
+}
+
+QString ReportAccess::changeCondition() const
+{
+    return QStringLiteral(
+               " and (tblKelvoReport.MakeSecure is null or tblKelvoReport.MakeSecure = 0 or Exists (Select 1 "
+               "From tblKelvoAllowablePositions e Where e.FormID = tblKelvoReport.ID And e.FormTypeID = ") +
+           sql::Number(kReportFormType) +
+           QStringLiteral(" And Coalesce(e.IsActive, 1) = 1 And e.CanEdit = 1 And e.SecurePositionID = ") +
+           sql::Number(m_positionID) + QStringLiteral("))");
+}
+
+bool ReportAccess::anySecure()
+{
+    return m_secondary.openRecordset(AnySecureStatement()).value(QStringLiteral("N")).toInt() > 0;
 }
 
 QString ReportAccess::visibleReportsFilter()

@@ -60,6 +60,12 @@ public:
     // "ID In (…)" over the reports the position may see, for a selector's
     // filter.
     QString visibleReportsFilter();
+    // The condition (" and (…)") that keeps the reports the position may
+    // change, over tblKelvoReport: those not secure, and those its own
+    // active grant says CanEdit.
+    QString changeCondition() const;
+    // Whether any report of the catalogue is secure.
+    bool anySecure();
 
     // The positions whose grants the position shares, itself first: read
     // once, a few statements per level of the organisation, each over a

@@ -298,6 +298,32 @@ TEST_F(ReportAccessDoors, TheCommandLineRefusesItAndWritesNothing)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(run(kSharing).exitCode, 0);
     EXPECT_TRUE(QFile::exists(file));
+
+    // Without --position a secure report is never read for the default
+    // identity: not run, not translated; the fill-in asks for a position and
+    // then writes only what that position may change.
+    QFile::remove(file);
+    const QString cs = catalogue.connectionString();
+    const test::ProgramOutcome anonymous = test::RunProgram(
+        {"run", "--connection", cs, "--report", QString::number(kSecure), "--format", "csv", "--output", file});
+    EXPECT_EQ(anonymous.exitCode, 1);
+    EXPECT_TRUE(anonymous.err.contains("--position")) << anonymous.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(test::RunProgram({"translate", "--connection", cs, "--report", QString::number(kSecure)}).exitCode, 1);
+    EXPECT_EQ(test::RunProgram({"translate", "--connection", cs, "--report", QString::number(kSecure), "--position",
+                                QString::number(kStorekeeper)})
+                  .exitCode,
+              1);
+    db().execute("update tblKelvoReport set FarsiSQLQuery = NULL");
+    EXPECT_EQ(test::RunProgram({"translate", "--connection", cs, "--missing", "--store"}).exitCode, 1);
+    EXPECT_EQ(count("tblKelvoReport where FarsiSQLQuery is not null"), 0);
+    const test::ProgramOutcome filled = test::RunProgram(
+        {"translate", "--connection", cs, "--missing", "--store", "--position", QString::number(kStorekeeper)});
+    EXPECT_EQ(filled.exitCode, 0) << filled.err.toStdString();
+    EXPECT_TRUE(scalar(QStringLiteral("select FarsiSQLQuery from tblKelvoReport where ID = %1").arg(kSecure)).isNull());
+    EXPECT_TRUE(
+        scalar(QStringLiteral("select FarsiSQLQuery from tblKelvoReport where ID = %1").arg(storeReport)).isNull());
+    EXPECT_GT(count("tblKelvoReport where FarsiSQLQuery is not null"), 0); // the open reports
 }
 
 // Every window that changes a report's definition refuses a position without
