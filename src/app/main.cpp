@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <new>
+
 using namespace kelvo::app;
 
 namespace {
@@ -50,8 +52,17 @@ int main(int argc, char** argv)
                                          : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kelvo-report"));
 
-    if (chosen)
-        return chosen->run(QCoreApplication::arguments());
+    if (chosen) {
+        // Nothing a command throws ends the program with a signal.
+        try {
+            return chosen->run(QCoreApplication::arguments());
+        } catch (const std::bad_alloc&) {
+            PrintError(QStringLiteral("kelvo-report %1: memory ran out.\n").arg(first));
+        } catch (const std::exception& e) {
+            PrintError(QStringLiteral("kelvo-report %1: %2\n").arg(first, QString::fromLocal8Bit(e.what())));
+        }
+        return 1;
+    }
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         PrintOut(ProgramHelp(commands));
         return 0;

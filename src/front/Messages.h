@@ -13,6 +13,8 @@ inline const QString kConfirmCaption = QStringLiteral("تاييد");
 inline const QString kCancelCaption = QStringLiteral("انصراف");
 // A command that failed.
 inline const QString kFailedMessage = QStringLiteral("انجام عمليات با خطا روبرو شد.");
+// A command whose work needed more memory than there is.
+inline const QString kOutOfMemoryMessage = QStringLiteral("حافظه براي انجام اين عمليات كافي نيست؛ عمليات انجام نشد.");
 // Work on the database that takes a while, and the command that stops it.
 inline const QString kDatabaseWorkText = QStringLiteral("در حال خواندن از پايگاه داده ...");
 inline const QString kStopCaption = QStringLiteral("توقف");

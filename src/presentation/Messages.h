@@ -21,6 +21,8 @@ inline const QString kNotANumberMessage = QStringLiteral("مقدار پارام�
 inline const QString kOutOfTypeMessage = QStringLiteral("مقدار پارامتر «%1» در نوع %2 نمي گنجد.");
 inline const QString kColumnNumberOutOfRangeMessage =
     QStringLiteral("گزارش «%1» در جدول %2 ستوني به شماره %3 دارد؛ شماره ستون بايد از ۱ تا %4 باشد.");
+inline const QString kColumnWidthOutOfRangeMessage =
+    QStringLiteral("گزارش «%1» در جدول %2 ستوني با پهناي %3 دارد؛ پهناي ستون بايد از ۰ تا %4 باشد.");
 inline const QString kNumberOverflowMessage =
     QStringLiteral("مقدار ستون «%1» از ۳۸ رقم بيشتر مي شود و دقيق نگه داشته نمي شود.");
 inline const QString kEmptyParameterMessage = QStringLiteral("مقدار «%1» را وارد كنيد.");

@@ -26,6 +26,21 @@ int ColumnNumberOf(const db::Recordset& rs, const ReportDefinition& d, const QSt
     return int(number);
 }
 
+// The widest a column is stored (the format window's limit); a stored
+// width past it is refused as a column number past the most columns is.
+constexpr qint64 kWidestColumn = 32767;
+
+int WidthOf(const db::Recordset& rs, const ReportDefinition& d, const QString& table)
+{
+    const QVariant stored = rs.value(QStringLiteral("Width"));
+    if (stored.isNull())
+        return 1000;
+    const qint64 width = stored.toLongLong();
+    if (width < 0 || width > kWidestColumn)
+        throw UserError(kColumnWidthOutOfRangeMessage.arg(d.title, table).arg(width).arg(kWidestColumn));
+    return int(width);
+}
+
 int IntOr(const db::Recordset& rs, const QString& field, int fallback)
 {
     if (!rs.hasField(field))
@@ -143,7 +158,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         ColumnLayout l;
         l.columnNumber = ColumnNumberOf(rs, d, QStringLiteral("tblKelvoReportLayout"));
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
-        l.width = IntOr(rs, QStringLiteral("Width"), 1000);
+        l.width = WidthOf(rs, d, QStringLiteral("tblKelvoReportLayout"));
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);
         l.transposeType = IntOr(rs, QStringLiteral("TransposeType"), 0);
         l.makeSum = rs.isSet(QStringLiteral("MakeSum"));
@@ -157,7 +172,7 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         ColumnLayout l;
         l.columnNumber = ColumnNumberOf(rs, d, QStringLiteral("tblKelvoReportTranspose"));
         l.alignment = IntOr(rs, QStringLiteral("Alignment"), 4);
-        l.width = IntOr(rs, QStringLiteral("Width"), 1000);
+        l.width = WidthOf(rs, d, QStringLiteral("tblKelvoReportTranspose"));
         l.mergeType = IntOr(rs, QStringLiteral("MergeType"), 0);
         l.invisibleInTextFile = rs.isSet(QStringLiteral("InvisibleInTextFile"));
         l.number = StoredNumberFormat(rs);

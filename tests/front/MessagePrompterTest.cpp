@@ -1,6 +1,7 @@
 // The rules of AskYesNo and DisplayError, checked through the scripted
 // prompter that window tests use.
 #include "front/Prompter.h"
+#include "front/ui/Commands.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -135,4 +136,22 @@ TEST(MessagePrompter, RecordedProviderErrorsKeepTheLastFailure)
     recorded.clear();
     prompter.DisplayError(true, "m", "", "t", 1);
     EXPECT_EQ(prompter.last().details, QString());
+}
+
+// No exception of a command leaves it for the event loop: memory that ran
+// out (a stored count sizing a list) and anything else reach the error
+// dialog as the command's failure, and the next command runs.
+TEST(CommandRunnerFailures, EveryExceptionReachesTheErrorDialog)
+{
+    ScriptedPrompter prompter;
+    const CommandRunner runner(prompter);
+    runner.run([] { throw std::bad_alloc(); });
+    EXPECT_EQ(prompter.last().kind, Kind::Error);
+    EXPECT_EQ(prompter.last().text, kOutOfMemoryMessage);
+    runner.run([] { throw std::length_error("vector::reserve"); }, QStringLiteral("ذخيره انجام نشد."));
+    EXPECT_EQ(prompter.last().kind, Kind::Error);
+    EXPECT_EQ(prompter.last().text, QStringLiteral("ذخيره انجام نشد."));
+    bool ran = false;
+    runner.run([&] { ran = true; });
+    EXPECT_TRUE(ran);
 }

@@ -216,4 +216,16 @@ TEST_F(ExactValues, AColumnNumberPastTheLimitIsRefusedByName)
     test::WaitForRun(control);
     ASSERT_FALSE(prompter.entries().isEmpty());
     EXPECT_TRUE(prompter.last().text.contains(message)) << prompter.last().text.toStdString();
+
+    // A width past the widest column, the same.
+    db().execute("update tblKelvoReportLayout set ColumnNumber = 3, Width = 2000000000 where ReportID = ? and "
+                 "ColumnNumber = 2000000000",
+                 {report});
+    try {
+        LoadReportDefinition(db(), report);
+        ADD_FAILURE() << "a width of 2,000,000,000 was taken";
+    } catch (const UserError& e) {
+        EXPECT_EQ(e.message(),
+                  kColumnWidthOutOfRangeMessage.arg("دفتر", "tblKelvoReportLayout").arg(2000000000).arg(32767));
+    }
 }

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QToolButton>
 
+#include <new>
+
 namespace kelvo::front {
 
 void CommandRunner::run(const std::function<void()>& handler, const QString& failedMessage) const
@@ -22,6 +24,12 @@ void CommandRunner::run(const std::function<void()>& handler, const QString& fai
             m_prompter.ShowMessage(kErrorTitle, e.message());
         else
             m_prompter.DisplayError(e, e.message().isEmpty() ? failedMessage : e.message());
+    } catch (const std::bad_alloc& e) {
+        // A value too large for memory (a stored count, a huge result):
+        // the command fails, the window and the host go on.
+        m_prompter.DisplayError(e, kOutOfMemoryMessage);
+    } catch (const std::exception& e) {
+        m_prompter.DisplayError(e, failedMessage);
     }
 }
 

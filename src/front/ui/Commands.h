@@ -16,8 +16,9 @@ class Prompter;
 // Runs a window's command handlers. A failed database call, component call
 // or file is reported through the prompter as the command's failure, a full
 // list of the query being designed and a refused request (UserError) by
-// their messages, and the window stays as it was; nothing else is caught. No window writes its own
-// try/catch.
+// their messages, memory that ran out and any other exception as the
+// command's failure; the window stays as it was and no exception leaves a
+// handler for the event loop. No window writes its own try/catch.
 class CommandRunner {
 public:
     explicit CommandRunner(Prompter& prompter) : m_prompter(prompter) {}
