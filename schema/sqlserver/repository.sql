@@ -708,7 +708,7 @@ BEGIN
     BEGIN TRANSACTION
     INSERT INTO tblKelvoTable (Name)
         SELECT o.name FROM sysobjects o
-        WHERE o.xtype IN ('U', 'V') AND o.name NOT LIKE 'sys%'
+        WHERE o.xtype IN ('U', 'V') AND o.name NOT LIKE 'sys%' AND o.name NOT LIKE 'tblKelvo%'
           AND NOT EXISTS (SELECT 1 FROM tblKelvoTable t WHERE t.Name = o.name)
     SET @Added = @@ROWCOUNT
     INSERT INTO tblKelvoColumn (TableName, Name, Type, OrderNumber, IsPrimaryKey)

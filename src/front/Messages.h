@@ -21,6 +21,11 @@ inline const QString kStopCaption = QStringLiteral("توقف");
 // Refusal of every permission check.
 inline const QString kNotPermittedMessage =
     QStringLiteral("شما مجاز به انجام اين عمليات نيستيد. لطفاً با نگهدارنده سيستم هماهنگ کنيد.");
+// Refusal of one of the user's permissions, naming the operation (%1).
+inline const QString kNotPermittedOperationMessage =
+    QStringLiteral("شما مجاز به «%1» نيستيد. لطفاً با نگهدارنده سيستم هماهنگ کنيد.");
+// A command's tool tip while the user may not run it.
+inline const QString kNotPermittedTip = QStringLiteral("شما مجاز به «%1» نيستيد.");
 // A component file that can be neither created nor loaded.
 inline const QString kMissingComponentFileMessage =
     QStringLiteral("فايل مورد نظر شما وجود ندارد. لطفاً به نگهدارنده سيستم مراجعه نماييد.");

@@ -13,6 +13,9 @@ using front::kNotPermittedMessage;
 // The manager window.
 inline const QString kManagerCaption = QStringLiteral("گزارش ");
 inline const QString kSureQuestion = QStringLiteral("آيا مطمئن هستيد؟");
+// The dictionary update's outcome: tables and columns added (%1).
+inline const QString kTablesUpdatedTitle = QStringLiteral("بهنگام سازي جداول");
+inline const QString kTablesUpdatedMessage = QStringLiteral("%1 جدول و ستون تازه به فرهنگ داده ها افزوده شد.");
 // The secure box of a copy of a secure report the position may not change.
 inline const QString kCopyStaysSecureTip = QStringLiteral(
     "رونوشت گزارشي كه بر اساس پست سازماني است همچنان چنين مي ماند؛ فقط پستي كه مجاز به تغيير گزارش اصلي است "

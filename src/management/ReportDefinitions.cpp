@@ -47,14 +47,6 @@ void CopyLayout(db::Connection& db, qint32 sourceID, qint32 newID)
 
 } // namespace
 
-bool HasPermission(front::Session& session, int permissionNumber)
-{
-    const db::ProcedureResult result = session.DtEn.callProcedure(
-        QStringLiteral("spKelvoHasPermission"), {{QStringLiteral("@UserID"), int(session.context.CurrentUserID)},
-                                                 {QStringLiteral("@FormPermissionID"), permissionNumber}});
-    return result.returnValue.toLongLong() != 0;
-}
-
 SaveResult SaveReport(front::Session& session, front::Prompter& prompter, ManagerMode mode, qint32 reportID,
                       qint32 sourceReportID, const repository::ReportHeader& header)
 {
@@ -142,11 +134,7 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
 
 DeleteOutcome DeleteReport(front::Session& session, front::Prompter& prompter, qint32 reportID, bool isGeneral)
 {
-    if (!HasPermission(session, PermissionDelete)) {
-        prompter.ShowMessage(front::kErrorTitle, kNotPermittedMessage);
-        return DeleteOutcome::NotPermitted;
-    }
-    if (!front::MayChangeReport(session, prompter, reportID))
+    if (!front::MayChangeReport(session, prompter, reportID, PermissionDelete))
         return DeleteOutcome::NotPermitted;
     if (!prompter.Confirm(kDeleteTitle, kSureQuestion))
         return DeleteOutcome::Declined;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "front/HostContext.h"
+#include "front/ReportRights.h"
 #include "management/ManagerMode.h"
 #include "management/Messages.h"
 #include "repository/ReportHeader.h"
@@ -15,17 +16,13 @@ class Prompter;
 
 namespace kelvo::management {
 
-// Permission numbers of the report manager's commands.
-enum Permission : int {
-    PermissionNew = 230201,
-    PermissionEdit = 230202,
-    PermissionDelete = 230203,
-    PermissionSearch = 230204,
-};
-
-// Whether the current user may run a command: the main connection's
-// spKelvoHasPermission with @UserID and @FormPermissionID; non-zero allows.
-bool HasPermission(front::Session& session, int permissionNumber);
+// The permissions of the report manager's commands.
+using front::HasPermission;
+using front::Permission;
+using front::PermissionDelete;
+using front::PermissionEdit;
+using front::PermissionNew;
+using front::PermissionSearch;
 
 enum class SaveOutcome {
     Saved,          // the header is written; reportID holds the saved row

@@ -91,9 +91,9 @@ std::optional<QString> ReadHelpBasePath(db::Connection& db)
     return rs.text(QStringLiteral("BasePath"));
 }
 
-void UpdateDictionaryTables(db::Connection& db)
+qint64 UpdateDictionaryTables(db::Connection& db)
 {
-    db.callProcedure(QStringLiteral("spKelvoUpdateTables"));
+    return db.callProcedure(QStringLiteral("spKelvoUpdateTables")).returnValue.toLongLong();
 }
 
 std::optional<qint32> ReportFormType(db::Connection& db)

@@ -28,7 +28,8 @@ std::optional<QString> ReadBasePath(db::Connection& db);
 std::optional<QString> ReadHelpBasePath(db::Connection& db);
 
 // Refreshes the dictionary from the server's tables (spKelvoUpdateTables).
-void UpdateDictionaryTables(db::Connection& db);
+// The tables and columns the dictionary gained.
+qint64 UpdateDictionaryTables(db::Connection& db);
 
 // The form type of the host's form generator that edits reports; none when
 // the host has none.

@@ -555,6 +555,7 @@ struct RefusalCase {
     const char* name;
     const char* command;
     bool needsReport;
+    front::Permission permission;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os)
@@ -564,6 +565,8 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 
 class PermissionRefusal : public ManagerTest, public ::testing::WithParamInterface<RefusalCase> {};
 
+// A command the user may not run is disabled and its tool tip names the
+// operation; its handler, reached another way, refuses it by name.
 TEST_P(PermissionRefusal, AUserWithoutThePermissionIsToldSoAndNothingChanges)
 {
     catalogue.run("Insert into tblUser (ID, FullName, Alias, EmployeeID, PositionID, IsActive) "
@@ -574,20 +577,32 @@ TEST_P(PermissionRefusal, AUserWithoutThePermissionIsToldSoAndNothingChanges)
     if (GetParam().needsReport)
         form->ViewReportInfo(demoReport());
     const int before = mode();
+    QAction* action = child<QAction>(GetParam().command);
+    EXPECT_FALSE(action->isEnabled());
+    const QString operation = front::OperationOf(GetParam().permission);
+    EXPECT_EQ(action->toolTip(), front::kNotPermittedTip.arg(operation));
+    click(GetParam().command);
+    EXPECT_EQ(mode(), before);
+    EXPECT_TRUE(prompter.entries().isEmpty());
+    // Reached another way (the menu is a second door to search).
+    action->setEnabled(true);
     click(GetParam().command);
     EXPECT_EQ(mode(), before);
     ASSERT_EQ(prompter.entries().size(), 1);
     EXPECT_EQ(prompter.last().kind, ScriptedPrompter::Kind::Message);
     EXPECT_EQ(prompter.last().title, QStringLiteral("خطا"));
-    EXPECT_EQ(prompter.last().text, kNotPermitted);
+    EXPECT_EQ(prompter.last().text, front::kNotPermittedOperationMessage.arg(operation));
     EXPECT_TRUE(windows.opened.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, PermissionRefusal,
-                         ::testing::Values(RefusalCase{"New", "cmdNew", false}, RefusalCase{"Edit", "cmdEdit", true},
-                                           RefusalCase{"NewFrom", "cmdNewFrom", true},
-                                           RefusalCase{"Delete", "cmdDelete", true},
-                                           RefusalCase{"Search", "cmdSearch", false}),
+                         ::testing::Values(RefusalCase{"New", "cmdNew", false, front::PermissionNew},
+                                           RefusalCase{"Edit", "cmdEdit", true, front::PermissionEdit},
+                                           RefusalCase{"NewFrom", "cmdNewFrom", true, front::PermissionNew},
+                                           RefusalCase{"Delete", "cmdDelete", true, front::PermissionDelete},
+                                           RefusalCase{"Search", "cmdSearch", false, front::PermissionSearch},
+                                           RefusalCase{"Design", "cmdDesignReport", true, front::PermissionEdit},
+                                           RefusalCase{"UpdateTables", "cmdUpdateTable", false, front::PermissionEdit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerTest, TheDemoStorekeeperMaySearchButNotCreate)
@@ -595,13 +610,11 @@ TEST_F(ManagerTest, TheDemoStorekeeperMaySearchButNotCreate)
     Identity storekeeper;
     storekeeper.user = 5;
     open(storekeeper);
-    click("cmdNew");
-    EXPECT_EQ(mode(), 3);
-    ASSERT_EQ(prompter.entries().size(), 1);
-    EXPECT_EQ(prompter.last().text, kNotPermitted);
+    for (const char* name : {"cmdNew", "cmdNewFrom", "cmdEdit", "cmdDelete", "cmdUpdateTable", "mnuInitReport"})
+        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
     click("cmdSearch");
     EXPECT_EQ(windows.opened, QStringList{"ChooseReport"});
-    EXPECT_EQ(prompter.entries().size(), 1);
+    EXPECT_TRUE(prompter.entries().isEmpty());
 }
 
 // ------------------------------------------------------------------ delete
@@ -772,9 +785,16 @@ TEST_F(ManagerTest, UpdateTablesAddsTheCatalogueNewTablesToTheDictionary)
 {
     catalogue.connection().execute("CREATE TABLE tblNewHostTable (ID int, Name nvarchar(20))");
     ASSERT_EQ(scalar("Select count(*) from tblKelvoTable where Name = 'tblNewHostTable'").toInt(), 0);
+    const auto rows = [this] {
+        return scalar("Select (Select count(*) from tblKelvoTable) + (Select count(*) from tblKelvoColumn)").toInt();
+    };
+    const int before = rows();
     click("cmdUpdateTable");
     EXPECT_EQ(scalar("Select count(*) from tblKelvoTable where Name = 'tblNewHostTable'").toInt(), 1);
-    EXPECT_TRUE(prompter.entries().isEmpty());
+    // It says what it added, never the store's own tables.
+    ASSERT_EQ(prompter.entries().size(), 1);
+    EXPECT_EQ(prompter.last().text, management::kTablesUpdatedMessage.arg(rows() - before));
+    EXPECT_EQ(scalar("Select count(*) from tblKelvoTable where Name like 'tblKelvo%'").toInt(), 0);
 }
 
 TEST_F(ManagerTest, MaintenanceMenuRefillsTheSnapshotTables)

@@ -357,6 +357,21 @@ TEST_F(ReportAccessDoors, TheChangingWindowsRefuseAPositionWithoutCanEdit)
     signInAs(kAdministrator);
     presentation::FormReportBuilder own(session, prompter, program, kSecure);
     EXPECT_TRUE(own.findChild<QAction*>("Merge")->isEnabled());
+
+    // A position that may change the report, but a user without the edit
+    // permission: every door refuses, naming the operation.
+    db().execute("Insert into tblUser (ID, FullName, Alias, EmployeeID, PositionID, IsActive) "
+                 "values (50, 'بدون مجوز', 'noperm', 2, 1, 1)");
+    session.context.CurrentUserID = 50;
+    const qsizetype before = prompter.entries().size();
+    for (qsizetype i = 0; i < doors.size(); ++i) {
+        doors[i]();
+        EXPECT_EQ(prompter.last().text, front::kNotPermittedOperationMessage.arg("ويرايش گزارش")) << "door " << i;
+    }
+    EXPECT_EQ(prompter.entries().size(), before + doors.size());
+    EXPECT_TRUE(runner.opened().isEmpty()) << runner.opened().join(", ").toStdString();
+    presentation::FormReportBuilder refused(session, prompter, program, kSecure);
+    EXPECT_FALSE(refused.findChild<QAction*>("Merge")->isEnabled());
 }
 
 // The related-reports window offers only the reports the position may see.

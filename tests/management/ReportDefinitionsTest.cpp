@@ -358,7 +358,7 @@ TEST_F(DeleteReports, RefusedWithoutPermission)
     ASSERT_EQ(prompter.entries().size(), 1);
     EXPECT_EQ(prompter.last().kind, Kind::Message);
     EXPECT_EQ(prompter.last().title, "خطا");
-    EXPECT_EQ(prompter.last().text, kNotPermittedMessage);
+    EXPECT_EQ(prompter.last().text, front::kNotPermittedOperationMessage.arg("حذف گزارش"));
     EXPECT_EQ(count("tblKelvoReport where ID=1"), 1);
 }
 

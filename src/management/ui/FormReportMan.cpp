@@ -251,8 +251,36 @@ void FormReportMan::DisableLockComponent()
     if (m_mode == ManagerMode::View && !m_mayChange)
         for (const char* name : {"cmdEdit", "cmdDelete", "cmdTemplate", "cmdDesignReport"})
             command(name).setEnabled(false);
+    disableRefusedCommands();
     m_toolbarExit->setEnabled(command("cmdExit").isEnabled() || command("cmdCancel").isEnabled());
     updateSaveCommand();
+}
+
+void FormReportMan::disableRefusedCommands()
+{
+    static const std::pair<const char*, front::Permission> kCommands[] = {
+        {"cmdNew", front::PermissionNew},         {"cmdNewFrom", front::PermissionNew},
+        {"cmdEdit", front::PermissionEdit},       {"cmdDesignReport", front::PermissionEdit},
+        {"cmdTemplate", front::PermissionEdit},   {"cmdUpdateTable", front::PermissionEdit},
+        {"mnuInitReport", front::PermissionEdit}, {"cmdDelete", front::PermissionDelete},
+        {"cmdSearch", front::PermissionSearch},   {"mnuSearch", front::PermissionSearch},
+    };
+    if (!m_permissions) {
+        QHash<front::Permission, bool> read;
+        m_commands.run([&] {
+            for (const auto& [name, permission] : kCommands)
+                if (!read.contains(permission))
+                    read.insert(permission, front::HasPermission(m_session, permission));
+        });
+        m_permissions = read; // what could not be read stays enabled: its handler asks again
+    }
+    for (const auto& [name, permission] : kCommands) {
+        if (m_permissions->value(permission, true))
+            continue;
+        QAction& action = command(name);
+        action.setEnabled(false);
+        action.setToolTip(front::kNotPermittedTip.arg(front::OperationOf(permission)));
+    }
 }
 
 // Saving needs an entry with a title that is not only blanks.
@@ -428,12 +456,9 @@ void FormReportMan::ShowResult()
 
 // ---------------------------------------------------------------- commands
 
-bool FormReportMan::permitted(int permissionNumber)
+bool FormReportMan::permitted(Permission permission)
 {
-    if (HasPermission(m_session, permissionNumber))
-        return true;
-    m_prompter.ShowMessage(front::kErrorTitle, kNotPermittedMessage);
-    return false;
+    return front::RequirePermission(m_session, m_prompter, permission);
 }
 
 void FormReportMan::cmdNew_Click()
@@ -545,8 +570,15 @@ void FormReportMan::cmdRunReport_Click()
 
 void FormReportMan::cmdUpdateTable_Click()
 {
-    front::WaitCursor wait;
-    repository::UpdateDictionaryTables(m_session.DtEn);
+    // It changes the dictionary every report reads: the edit permission.
+    if (!permitted(PermissionEdit))
+        return;
+    qint64 added = 0;
+    {
+        front::WaitCursor wait;
+        added = repository::UpdateDictionaryTables(m_session.DtEn);
+    }
+    m_prompter.ShowMessage(kTablesUpdatedTitle, kTablesUpdatedMessage.arg(added));
 }
 
 void FormReportMan::cmdTemplate_Click()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "front/ReportRights.h"
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
 #include "management/ManagerMode.h"
 #include "repository/ReportAccess.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <memory>
@@ -96,7 +98,7 @@ private:
     void clearEntryBoxes();
     void showCurrentUserAsCreator();
     void showStatus();
-    bool permitted(int permissionNumber);
+    bool permitted(front::Permission permission);
     // The signed-in position's rights on a report; none when they could not
     // be read (the failure was shown).
     std::optional<repository::ReportAccess::Rights> rightsOn(qint32 id);
@@ -130,6 +132,10 @@ private:
     qint32 m_sourceReportID = -1;
     bool m_treeFlag = false;
     bool m_mayChange = true; // the position may change the report shown
+    // The user's permissions, read once: a command the user may not run
+    // stays disabled and says why.
+    std::optional<QHash<front::Permission, bool>> m_permissions;
+    void disableRefusedCommands();
     bool m_activated = false;
     bool m_exitConfirmed = false;
 };

@@ -107,10 +107,12 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
     addCommand("AddTemplate", QStringLiteral("قالب"), {}, [] {}); // no effect
     // Exports the rows shown to Excel.
     addCommand("ToExcel", QStringLiteral("اكسل"), {}, [this] { m_report->chooseExport(ExportFormat::Xlsx); });
-    // A report the position may not change keeps its changing commands
-    // disabled; each checks again when pressed, as the rows may change.
+    // A report the user or the position may not change keeps its changing
+    // commands disabled; each checks again when pressed, as the rows may
+    // change.
     m_commands.run([this] {
         const bool mayChange =
+            front::HasPermission(m_session, front::PermissionEdit) &&
             repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).mayChange(m_reportID);
         for (QAction* action : std::as_const(m_changeCommands))
             action->setEnabled(mayChange);
