@@ -80,8 +80,8 @@ void classMSHFlex::restore(Dispatch& grid, qsizetype index, qint32 column)
     // restoring mark keeps that event from overwriting the columns.
     m_grids[index].restoring = true;
     ignoringErrors([&] { grid.putProperty(QStringLiteral("LeftCol"), column); });
-    if (index < m_grids.size()) // the grid's handler may have cleared the list
-        m_grids[index].restoring = false;
+    if (const qsizetype now = find(grid); now >= 0) // the grid's handler may have changed the list
+        m_grids[now].restoring = false;
 }
 
 void classMSHFlex::Flex_Scroll(QVariant& inFlex)
@@ -115,16 +115,20 @@ void classMSHFlex::Flex_MouseDown(QVariant& inFlex)
         const qsizetype i = find(*grid);
         if (i < 0)
             return;
+        // The host's code run by the restore may empty or refill the list:
+        // the record is looked up again before it is written.
         if (secondOfHour(m_clock()) != secondOfHour(m_grids[i].lastScroll)) {
             // The last scroll was not caused by this click: stay where it left the grid.
-            restore(*grid, i, m_grids[i].currentCol);
-            if (i < m_grids.size())
-                m_grids[i].previousCol = m_grids[i].currentCol;
+            const qint32 column = m_grids[i].currentCol;
+            restore(*grid, i, column);
+            if (const qsizetype now = find(*grid); now >= 0)
+                m_grids[now].previousCol = column;
         } else {
             // The grid scrolled in the same second as the click: undo that scroll.
-            restore(*grid, i, m_grids[i].previousCol);
-            if (i < m_grids.size())
-                m_grids[i].currentCol = m_grids[i].previousCol;
+            const qint32 column = m_grids[i].previousCol;
+            restore(*grid, i, column);
+            if (const qsizetype now = find(*grid); now >= 0)
+                m_grids[now].currentCol = column;
         }
     });
 }

@@ -32,6 +32,8 @@ constexpr qint64 kWidestColumn = 32767;
 
 int WidthOf(const db::Recordset& rs, const ReportDefinition& d, const QString& table)
 {
+    if (!rs.hasField(QStringLiteral("Width")))
+        return 1000;
     const QVariant stored = rs.value(QStringLiteral("Width"));
     if (stored.isNull())
         return 1000;

@@ -243,8 +243,8 @@ TEST_F(OneReport, AQueryReportCannotChangeTheCatalogue)
         EXPECT_TRUE(e.message().contains("tblKelvoAllowablePositions")) << e.message().toStdString();
     }
     // Temporary tables are the run's own.
-    d->query = "create table #t (a int); insert into #t select count(*) from tblKelvoAllowablePositions; "
-               "select a from #t";
+    d->query = "create table #t (a int); alter table #t add b int; "
+               "insert into #t (a) select count(*) from tblKelvoAllowablePositions; select a from #t";
     ReportRun temporary(*d, BuildRunStatement(*d, {}, Environment()));
     const QString counted = QString::fromUtf8(Csv([&](RowSink& sink) { temporary.writeTo(db(), sink); }));
     EXPECT_TRUE(counted.contains("\n" + before.toString())) << counted.toStdString();

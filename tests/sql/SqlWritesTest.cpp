@@ -32,6 +32,24 @@ TEST(WrittenObject, NamesWhatAStatementWouldChange)
         {"select * into #copy from tblUser", ""},
         {"select ID from tblUser order by ID", ""},
         {"exec spKelvoReadOnly 1", ""},
+        {"update t set a = 1 from #t t", ""},
+        {"delete t from #t t", ""},
+        {"update top (5) #t set a = 1", ""},
+        {"create index ix on #t (a)", ""},
+        {"create clustered index ix on #t (a)", ""},
+        {"merge #t as d using tblX s on d.a = s.a when matched then update set a = 1 when not matched by source "
+         "then delete;",
+         ""},
+        {"insert into #t values (1) on conflict do update set a = 2", ""},
+        {"select 1 as [Update], 2 as [Delete]", ""},
+        {"update u set Name = 'x' from tblUser u", "tblUser"},
+        {"insert or replace into tblX values (1)", "tblX"},
+        {"create temp trigger tr after insert on tblX begin select 1; end", "tr"},
+        {"exec sp_executesql N'update tblX set a = 1'; commit; select 1", "SP_EXECUTESQL"},
+        {"select 1; commit", "COMMIT"},
+        {"begin tran; select 1", "BEGIN TRANSACTION"},
+        {"exec('delete from tblX')", "EXEC (…)"},
+        {"select replace(Name, 'a', 'b') from tblX", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);

@@ -262,7 +262,8 @@ void FormReportMan::disableRefusedCommands()
         {"cmdNew", front::PermissionNew},         {"cmdNewFrom", front::PermissionNew},
         {"cmdEdit", front::PermissionEdit},       {"cmdDesignReport", front::PermissionEdit},
         {"cmdTemplate", front::PermissionEdit},   {"cmdUpdateTable", front::PermissionEdit},
-        {"mnuInitReport", front::PermissionEdit}, {"cmdDelete", front::PermissionDelete},
+        {"mnuInitReport", front::PermissionEdit}, {"mnuFillReadings", front::PermissionEdit},
+        {"mnuPmxReport", front::PermissionEdit},  {"cmdDelete", front::PermissionDelete},
         {"cmdSearch", front::PermissionSearch},   {"mnuSearch", front::PermissionSearch},
     };
     if (!m_permissions) {
@@ -277,9 +278,10 @@ void FormReportMan::disableRefusedCommands()
     for (const auto& [name, permission] : kCommands) {
         if (m_permissions->value(permission, true))
             continue;
-        QAction& action = command(name);
-        action.setEnabled(false);
-        action.setToolTip(front::kNotPermittedTip.arg(front::OperationOf(permission)));
+        if (QAction* action = findChild<QAction*>(QLatin1String(name))) { // menus' actions too
+            action->setEnabled(false);
+            action->setToolTip(front::kNotPermittedTip.arg(front::OperationOf(permission)));
+        }
     }
 }
 
@@ -602,6 +604,8 @@ void FormReportMan::cmdFormRunner_Click()
 // position may change, on a worker, then says what it did.
 void FormReportMan::mnuFillReadings_Click()
 {
+    if (!permitted(PermissionEdit))
+        return;
     const qint32 position = m_session.context.CurrentPositionID;
     const QString secondary = m_session.DtEnSec.connectionString();
     const QList<query::FilledReading> filled =
@@ -636,6 +640,8 @@ void FormReportMan::mnuFillReadings_Click()
 
 void FormReportMan::mnuPmxReport_Click()
 {
+    if (!permitted(PermissionEdit))
+        return;
     front::WaitCursor wait;
     repository::RefillMaintenanceTables(m_session.DtEn);
 }

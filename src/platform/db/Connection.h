@@ -79,7 +79,10 @@ public:
             try {
                 m_connection.backend().setReadOnly(false);
             } catch (const std::exception&) {
-                // a lost connection has nothing left to undo
+                // The run's changes could not be rolled back: the
+                // connection closes, which undoes them, and the next use
+                // opens it anew.
+                m_connection.close();
             }
         }
         ReadOnly(const ReadOnly&) = delete;

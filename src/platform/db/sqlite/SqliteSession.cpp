@@ -238,9 +238,14 @@ namespace {
 
 // Refuses what would change the catalogue; the temporary schema (temporary
 // tables, the session's own) stays writable.
-int RefuseLastingChanges(void*, int action, const char* first, const char*, const char* database, const char*)
+int RefuseLastingChanges(void*, int action, const char* first, const char* second, const char* database, const char*)
 {
     switch (action) {
+    case SQLITE_ALTER_TABLE: // its database comes first
+        return first && std::strcmp(first, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        return SQLITE_DENY; // a temporary trigger may act on the catalogue's tables
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
@@ -252,7 +257,6 @@ int RefuseLastingChanges(void*, int action, const char* first, const char*, cons
     case SQLITE_DROP_INDEX:
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_VIEW:
-    case SQLITE_ALTER_TABLE:
     case SQLITE_REINDEX:
     case SQLITE_ANALYZE:
         return database && std::strcmp(database, "temp") == 0 ? SQLITE_OK : SQLITE_DENY;
@@ -267,6 +271,10 @@ int RefuseLastingChanges(void*, int action, const char* first, const char*, cons
                                               "foreign_key_list", "database_list", "collation_list"};
         for (const char* name : reading)
             if (first && sqlite3_stricmp(first, name) == 0)
+                return SQLITE_OK;
+        // Versions read without a value (the store's own schema checks).
+        for (const char* name : {"schema_version", "user_version", "data_version"})
+            if (first && !second && sqlite3_stricmp(first, name) == 0)
                 return SQLITE_OK;
         return SQLITE_DENY;
     }
