@@ -91,16 +91,6 @@ struct FaultInjection : test::ManagementFixture {
     }
 };
 
-repository::ReportHeader Header(const QString& title)
-{
-    repository::ReportHeader h;
-    h.title = title;
-    h.creatorID = 1;
-    h.createDate = QDate(2025, 3, 21);
-    h.farsiCreateDate = "1404/01/01";
-    return h;
-}
-
 } // namespace
 
 TEST_F(FaultInjection, EveryMultiStatementSaveIsWholeOrNotAtAll)
@@ -108,16 +98,16 @@ TEST_F(FaultInjection, EveryMultiStatementSaveIsWholeOrNotAtAll)
     const QList<Operation> operations = {
         {"save a new report",
          [](front::Session& s, front::ScriptedPrompter& p) {
-             SaveReport(s, p, ManagerMode::Insert, -1, -1, Header("گزارش تازه"));
+             SaveReport(s, p, ManagerMode::Insert, -1, -1, test::ManagementFixture::header("گزارش تازه"));
          }},
         {"copy a report with its layout",
          [](front::Session& s, front::ScriptedPrompter& p) {
              p.answerYes(); // the layout too
-             SaveReport(s, p, ManagerMode::InsertFrom, -1, 2, Header("رونوشت فاكتورها"));
+             SaveReport(s, p, ManagerMode::InsertFrom, -1, 2, test::ManagementFixture::header("رونوشت فاكتورها"));
          }},
         {"save over a report",
          [](front::Session& s, front::ScriptedPrompter& p) {
-             SaveReport(s, p, ManagerMode::Edit, 1, -1, Header("عنوان تازه"));
+             SaveReport(s, p, ManagerMode::Edit, 1, -1, test::ManagementFixture::header("عنوان تازه"));
          }},
         {"delete a report",
          [](front::Session& s, front::ScriptedPrompter& p) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "front/HostContext.h"
+#include "repository/ReportHeader.h"
 #include "support/DemoText.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SignedInSession.h"
@@ -21,6 +22,17 @@ struct ManagementFixture : ::testing::Test {
     ManagementFixture() { SignInAsAdministrator(session, catalogue.connectionString()); }
 
     db::Connection& db() { return catalogue.connection(); }
+
+    // A report header as the manager saves one, created by the administrator.
+    static repository::ReportHeader header(const QString& title)
+    {
+        repository::ReportHeader h;
+        h.title = title;
+        h.creatorID = 1;
+        h.createDate = QDate(2025, 3, 21);
+        h.farsiCreateDate = "1404/01/01";
+        return h;
+    }
 
     // A text as the demo catalogue stores Persian: with the Arabic kaf and yeh.
     static QString fa(const QString& text) { return DemoText(text); }

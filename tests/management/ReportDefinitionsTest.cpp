@@ -17,15 +17,6 @@ const QString kDependent = "به اين گزارش وابستگي وجود دا�
 const QString kCopyTitle = "انتقال اطلاعات گزارش اصلي";
 
 struct ReportDefinitions : test::ManagementFixture {
-    static repository::ReportHeader header(const QString& title)
-    {
-        repository::ReportHeader h;
-        h.title = title;
-        h.creatorID = 1;
-        h.createDate = QDate(2025, 3, 21);
-        h.farsiCreateDate = "1404/01/01";
-        return h;
-    }
     int reports() { return count("tblKelvoReport"); }
     int rowsOf(const char* table, int report)
     {
