@@ -412,6 +412,7 @@ TEST_F(RowActions, ARenamedHeadingIsNamedAndSeveralCalledReportsAreListed)
     // A called report the position may not see is not named.
     menu->clear();
     db().execute("update tblKelvoReport set MakeSecure = 1 where ID = ?", {kDepartmentEmployees});
+    control.ReloadRowActions(); // the rules are read once a run, and again with the links
     Q_EMIT grid().customContextMenuRequested(cell.center());
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_EQ(menu->actions()[0]->text(), presentation::kOpenReportCaption.arg(fa("فاکتورهای یک مشتری")));

@@ -208,6 +208,7 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
             const RunStatement statement = BuildRunStatement(*definition, values, environment);
             m_environment = environment;
             m_definition = std::move(definition);
+            m_calledSeen.clear();
             m_values = values;
             m_keptRow = -1;
             buildButtonBar();

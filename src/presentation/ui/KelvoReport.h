@@ -8,6 +8,7 @@
 #include "presentation/RunStatement.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -140,6 +141,9 @@ private:
     db::Connection m_connection;
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
+    // Whether the position may see each related report, read once per run
+    // (and again when the links are reloaded).
+    QHash<qint32, bool> m_calledSeen;
     QString m_caller;
     ParameterValues m_values; // of the last run
     int m_keptRow = -1;       // the current row to restore after a run again

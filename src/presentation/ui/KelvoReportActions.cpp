@@ -25,6 +25,7 @@ void KelvoReport::ReloadRowActions()
             if (const std::optional<ReportDefinition> fresh = LoadReportDefinition(m_connection, m_definition->id)) {
                 m_definition->links = fresh->links;
                 m_definition->buttons = fresh->buttons;
+                m_calledSeen.clear();
             }
         },
         kRunFailedMessage);
@@ -83,10 +84,17 @@ void KelvoReport::showRowMenu(ReportGrid& grid, const QPoint& at)
     QList<CalledReport> called;
     if (onRow) {
         try {
-            repository::ReportAccess access(m_connection, m_environment.positionID);
-            for (const CalledReport& report : CalledReports(*m_definition))
-                if (access.maySee(report.id))
+            std::optional<repository::ReportAccess> access;
+            for (const CalledReport& report : CalledReports(*m_definition)) {
+                auto seen = m_calledSeen.constFind(report.id);
+                if (seen == m_calledSeen.constEnd()) {
+                    if (!access)
+                        access.emplace(m_connection, m_environment.positionID);
+                    seen = m_calledSeen.insert(report.id, access->maySee(report.id));
+                }
+                if (*seen)
                     called << report;
+            }
         } catch (const db::DbError&) {
             called.clear(); // the rule cannot be read: nothing is offered
         }
