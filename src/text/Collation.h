@@ -1,11 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
-#include <QHash>
 
 #include <array>
 #include <deque>
@@ -36,7 +35,6 @@ public:
     // Negative, zero or positive as a sorts before, with or after b.
     int compare(QStringView a, QStringView b) const;
     int compareUtf8(std::string_view a, std::string_view b) const;
-    bool equal(QStringView a, QStringView b) const { return compare(a, b) == 0; }
 
     // Bytes whose order (memcmp, shorter first on a tie) is this order, for
     // sorting many texts by one key each.
@@ -58,15 +56,6 @@ private:
     // texts that first differ in such letters compare without ICU.
     std::array<qint16, 0x800> m_primary;
 };
-
-inline int CompareText(QStringView a, QStringView b)
-{
-    return Collation::persian().compare(a, b);
-}
-inline bool TextLess(QStringView a, QStringView b)
-{
-    return CompareText(a, b) < 0;
-}
 
 // Sorts texts in the order, the order of equal texts kept.
 void SortTexts(QStringList& texts);
