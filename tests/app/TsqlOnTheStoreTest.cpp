@@ -445,7 +445,8 @@ TEST_F(TsqlOnTheStore, TextComparesInThePersianCollation)
                                 "(3, N'ALI ', 'tehran'), (4, N'كامران', 'Shiraz'), (5, N'کامران', NULL)"));
     expect({
         {"case when 'Bob ' = 'Bob' then 1 else 0 end", "1"},
-        {"case when 'Bob ' like 'Bob' then 1 else 0 end", "0"},
+        {"case when 'Bob ' like 'Bob' then 1 else 0 end", "1"},
+        {"case when 'Bob' like 'Bob ' then 1 else 0 end", "0"},
         {"case when N'كامران' like N'کام%' then 1 else 0 end", "1"},
         {"case when N'۱۲' like '1[0-9]' then 1 else 0 end", "1"},
         {"case when N'ali' = N'ALI' then 1 else 0 end", "1"},

@@ -93,7 +93,15 @@ void LikeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return sqlite3_result_error(ctx, "The escape character of LIKE must be one character.", -1);
         escape = e.front();
     }
-    sqlite3_result_int(ctx, TsqlLike(ArgumentText(argv[0]), ArgumentText(argv[1]), escape) ? 1 : 0);
+    const QString pattern = ArgumentText(argv[0]), text = ArgumentText(argv[1]);
+    // Blanks that end the text matched are not counted (those of the
+    // pattern are): 'abc ' LIKE 'abc' is true, 'abc' LIKE 'abc ' false.
+    QStringView trimmed(text);
+    while (trimmed.endsWith(u' '))
+        trimmed.chop(1);
+    const bool matched =
+        TsqlLike(pattern, text, escape) || (trimmed.size() < text.size() && TsqlLike(pattern, trimmed, escape));
+    sqlite3_result_int(ctx, matched ? 1 : 0);
 }
 
 } // namespace
