@@ -17,16 +17,16 @@ namespace {
 constexpr int kTitleLength = 100;
 
 // The identifier of the row the insert made: from the insert itself, else
-// (a server whose driver cannot return it) read back by its title inside the
-// same transaction.
+// (a server whose driver cannot tell) read back by its title inside the same
+// transaction, refused when another session's row has the title too.
 qint32 NewReportId(db::Connection& db, const sql::Dialect& dialect, const db::ExecResult& inserted,
                    const QString& title)
 {
     if (!inserted.lastInsertId.isNull())
         return inserted.lastInsertId.toInt();
     db::Recordset rs = db.openRecordset(repository::reports::ReportIdOfTitle(dialect, title));
-    if (rs.eof())
-        throw db::DbError(QStringLiteral("The new report's row cannot be found by its title."));
+    if (rs.recordCount() != 1)
+        throw db::DbError(QStringLiteral("The new report's row cannot be told by its title."));
     return rs.value(QStringLiteral("ID")).toInt();
 }
 
@@ -93,8 +93,8 @@ SaveResult SaveReport(front::Session& session, front::Prompter& prompter, Manage
 
     db::Transaction transaction(db);
     if (inserting) {
-        const db::ExecResult inserted =
-            db.execute(repository::reports::InsertReport(dialect, result.title, saved), {saved.createDate});
+        const db::ExecResult inserted = db.insert(repository::reports::InsertReport(dialect, result.title, saved),
+                                                  {saved.createDate}, QStringLiteral("ID"));
         reportID = NewReportId(db, dialect, inserted, result.title);
     }
 

@@ -118,7 +118,8 @@ Presentation Presentation::written() const
     Presentation p = *this;
     p.tree.reset();
     p.levelColumn = int(p.columns.size());
-    PresentedColumn level{kLevelHeading};
+    PresentedColumn level;
+    level.heading = kLevelHeading;
     level.hidden = true;
     level.type = db::ColumnType::Integer;
     p.columns << level;
@@ -138,8 +139,11 @@ Presentation Presentation::Plain(const QStringList& headings, const QString& tit
 {
     Presentation p;
     p.title = title;
-    for (const QString& h : headings)
-        p.columns << PresentedColumn{h};
+    for (const QString& h : headings) {
+        PresentedColumn column;
+        column.heading = h;
+        p.columns << column;
+    }
     return p;
 }
 

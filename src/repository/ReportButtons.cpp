@@ -66,7 +66,8 @@ qint32 SaveButton(db::Connection& db, qint32 reportID, const ButtonDefinition& b
     qint32 id = button.id;
     if (id <= 0) {
         const QVariantList values{reportID, button.caption, button.procedure};
-        const QVariant inserted = db.execute(repository::parameters::InsertButton(), values).lastInsertId;
+        const QVariant inserted =
+            db.insert(repository::parameters::InsertButton(), values, QStringLiteral("ID")).lastInsertId;
         id = inserted.isNull() ? NewButtonId(db, values) : inserted.toInt();
     } else
         db.execute(repository::parameters::UpdateButton(), {button.caption, reportID, button.procedure, id});

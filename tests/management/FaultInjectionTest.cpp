@@ -78,8 +78,9 @@ struct FaultInjection : test::ManagementFixture {
             }
             if (now == before) {
                 EXPECT_FALSE(prompter.entries().isEmpty()) << "fault " << n << " was not told";
-                if (!prompter.entries().isEmpty())
+                if (!prompter.entries().isEmpty()) {
                     EXPECT_FALSE(prompter.last().text.isEmpty());
+                }
             } else {
                 changedUnderFault << now;
             }

@@ -84,8 +84,9 @@ TEST_F(Postgres, PersianTextNullsDecimalsDatesAndLargeTextsRoundTrip)
         EXPECT_EQ(rs.value("name").isNull(), row[1].isNull());
         EXPECT_EQ(rs.text("name"), row[1].toString());
         EXPECT_EQ(rs.value("amount").isNull(), row[2].isNull());
-        if (!row[2].isNull())
+        if (!row[2].isNull()) {
             EXPECT_DOUBLE_EQ(rs.value("amount").toDouble(), row[2].toDouble());
+        }
         EXPECT_EQ(rs.value("made").toDate(), row[3].toDate());
         EXPECT_EQ(rs.text("note"), row[4].toString());
         rs.moveNext();
@@ -270,4 +271,34 @@ TEST_F(Postgres, AReadOnlyRunLeavesNothingWritten)
     // Written outside a read-only run, a row stays.
     c.execute(on("INSERT INTO t VALUES (3)"));
     EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t")).value(0).toInt(), 1);
+}
+
+// A new row's identifier comes from the insert itself (PostgreSQL's
+// RETURNING; Oracle's RETURNING … INTO takes the same path with an output
+// parameter): two sessions inserting the same title at once each get their
+// own row, where reading back by title could not tell them apart.
+TEST_F(Postgres, AnInsertGivesItsOwnRowsIdentifier)
+{
+    c.execute(on("CREATE TABLE t (ID serial PRIMARY KEY, Title varchar(100), CreateDate timestamp)"));
+    c.execute(on("INSERT INTO t (Title) VALUES ('پیشین')"));
+    const QString insert = on("Insert into t (Title, CreateDate) values ( N'گزارش ''فروش''', ?)");
+    Connection other(connectionString);
+    Transaction mine(c);
+    Transaction theirs(other);
+    const ExecResult first = c.insert(insert, {QDateTime(QDate(2026, 12, 14), QTime(9, 30))}, "ID");
+    const ExecResult second = other.insert(insert, {QVariant()}, "ID");
+    ASSERT_FALSE(first.lastInsertId.isNull());
+    ASSERT_FALSE(second.lastInsertId.isNull());
+    EXPECT_EQ(first.rowsAffected, 1);
+    EXPECT_NE(first.lastInsertId, second.lastInsertId);
+    EXPECT_EQ(c.openRecordset(on("SELECT CreateDate FROM t WHERE ID = ?"), {first.lastInsertId}).value(0).toDateTime(),
+              QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    mine.commit();
+    theirs.commit();
+    EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t WHERE Title = 'گزارش ''فروش'''")).value(0).toInt(), 2);
+
+    // An insert that adds no row has no identifier.
+    const ExecResult none = c.insert(on("INSERT INTO t (Title) SELECT Title FROM t WHERE 1 = 0"), {}, "ID");
+    EXPECT_TRUE(none.lastInsertId.isNull());
+    EXPECT_EQ(none.rowsAffected, 0);
 }

@@ -294,10 +294,11 @@ TEST(ParameterValues, NumbersAreReadExactlyAndRefusedWhenTheyDoNotFit)
         }
         const QVariant v = ParameterValueFromText(p, QString::fromUtf8(c.typed));
         EXPECT_EQ(v.isNull() ? QString() : v.toString(), QString::fromUtf8(c.value));
-        if (c.kind != QMetaType::UnknownType)
+        if (c.kind != QMetaType::UnknownType) {
             EXPECT_EQ(v.typeId(), int(c.kind));
-        else if (!v.isNull())
+        } else if (!v.isNull()) {
             EXPECT_EQ(v.metaType(), QMetaType::fromType<kelvo::Decimal>());
+        }
     }
 }
 

@@ -108,6 +108,14 @@ public:
 
     virtual std::unique_ptr<Cursor> query(const QString& sql, const QVariantList& params) = 0;
     virtual ExecResult execute(const QString& sql, const QVariantList& params) = 0;
+    // Runs an INSERT of one row and gives, in lastInsertId, the value its
+    // idColumn received, read from the insert itself. By default the
+    // backend's own report of the inserted row's identity.
+    virtual ExecResult insert(const QString& sql, const QVariantList& params, const QString& idColumn)
+    {
+        (void)idColumn;
+        return execute(sql, params);
+    }
     virtual ProcedureResult callProcedure(const QString& name, std::vector<ProcedureParameter> params) = 0;
 
     virtual void beginTransaction() = 0;

@@ -123,8 +123,18 @@ std::unique_ptr<Cursor> Connection::openCursor(const QString& sql, const QVarian
 
 ExecResult Connection::execute(const QString& sql, const QVariantList& params)
 {
+    return loggedExecution(sql, [&] { return backend().execute(sql, params); });
+}
+
+ExecResult Connection::insert(const QString& sql, const QVariantList& params, const QString& idColumn)
+{
+    return loggedExecution(sql, [&] { return backend().insert(sql, params, idColumn); });
+}
+
+ExecResult Connection::loggedExecution(const QString& sql, const std::function<ExecResult()>& run)
+{
     return Logged(isOracle(), sql, [&](LoggedStatement* statement) {
-        ExecResult result = backend().execute(sql, params);
+        ExecResult result = run();
         if (statement)
             statement->succeeded(result.rowsAffected);
         return result;

@@ -46,6 +46,9 @@ public:
 
     Recordset openRecordset(const QString& sql, const QVariantList& params = {}, CursorType type = CursorType::Static);
     ExecResult execute(const QString& sql, const QVariantList& params = {});
+    // An INSERT of one row; lastInsertId holds the value idColumn received
+    // (see Backend::insert), null when the server cannot tell.
+    ExecResult insert(const QString& sql, const QVariantList& params, const QString& idColumn);
     // The rows of a statement as the backend streams them (see RowReader).
     std::unique_ptr<Cursor> openCursor(const QString& sql, const QVariantList& params = {});
     ProcedureResult callProcedure(const QString& name, std::vector<ProcedureParameter> params = {});
@@ -94,6 +97,7 @@ public:
 
 private:
     Backend& backend();
+    ExecResult loggedExecution(const QString& sql, const std::function<ExecResult()>& run);
 
     QString m_provider;
     QString m_connectionString;

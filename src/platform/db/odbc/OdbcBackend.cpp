@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <type_traits>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -72,30 +73,6 @@ QList<ProviderError> connectionErrors(const QSqlError& e)
     return errors;
 }
 
-// True when the statement's first word is INSERT (blanks, comments and
-// opening parentheses before it are skipped).
-bool isInsert(const QString& sql)
-{
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    while (i < n) {
-        if (sql[i].isSpace() || sql[i] == u'(') {
-            ++i;
-        } else if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = sql.indexOf(u'\n', i);
-            i = end < 0 ? n : end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
-        }
-    }
-    if (sql.mid(i, 6).compare(QLatin1String("insert"), Qt::CaseInsensitive) != 0)
-        return false;
-    return i + 6 >= n || !(sql[i + 6].isLetterOrNumber() || sql[i + 6] == u'_');
-}
-
 // A value Qt's driver can bind: a NULL without a type binds as a text NULL,
 // which every server converts to the column's type.
 QVariant bindable(const QVariant& v)
@@ -129,12 +106,17 @@ public:
 
     void* connectionHandle() const { return db.driver() ? handleOf(db.driver()->handle()) : nullptr; }
 
-    // SQL Server reports the identity of an inserted row through
-    // SCOPE_IDENTITY() in the inserting batch.
+    // The server, by the provider or else by what the driver reports.
     bool isSqlServer() const
     {
         return kind == OdbcServerKind::SqlServer || (db.driver() && db.driver()->dbmsType() == QSqlDriver::MSSqlServer);
     }
+
+    bool isOracle() const
+    {
+        return kind == OdbcServerKind::Oracle || (db.driver() && db.driver()->dbmsType() == QSqlDriver::Oracle);
+    }
+    bool isPostgres() const { return db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL; }
 
     void cancel()
     {
@@ -351,23 +333,31 @@ public:
 
     ExecResult execute(const QString& sql, const QVariantList& params) override
     {
-        const bool readIdentity = m_session->isSqlServer() && isInsert(sql);
-        // SCOPE_IDENTITY() sees only its own batch, so it runs in the inserting one.
-        const QString text = readIdentity ? sql + QStringLiteral("\nSELECT CAST(SCOPE_IDENTITY() AS bigint)") : sql;
         QSqlQuery q(m_session->db);
-        run(q, text, sql, params);
+        run(q, sql, sql, params);
         ExecResult result;
         result.rowsAffected = q.isSelect() ? -1 : q.numRowsAffected();
-        if (readIdentity) {
-            while (!q.isSelect() && q.nextResult()) {
-            }
-            if (q.isSelect() && q.next() && !q.isNull(0))
-                result.lastInsertId = q.value(0).toLongLong();
-        } else if (m_session->db.driver()->hasFeature(QSqlDriver::LastInsertId) && result.rowsAffected > 0) {
-            const QVariant id = q.lastInsertId();
-            if (id.isValid() && !id.isNull())
+        return result;
+    }
+
+    // The inserted row's identifier from the insert itself, which no other
+    // session's insert can change: SQL Server's SCOPE_IDENTITY() in the
+    // inserting batch (it sees only its own batch), Oracle's RETURNING …
+    // INTO an output parameter, PostgreSQL's RETURNING row; another server
+    // as its driver tells it, if it can.
+    ExecResult insert(const QString& sql, const QVariantList& params, const QString& idColumn) override
+    {
+        if (m_session->isSqlServer())
+            return insertReadingIdentity(sql, params);
+        if (m_session->isOracle() || m_session->isPostgres())
+            return insertReturning(sql, params, idColumn, m_session->isOracle());
+        QSqlQuery q(m_session->db);
+        run(q, sql, sql, params);
+        ExecResult result;
+        result.rowsAffected = q.numRowsAffected();
+        if (m_session->db.driver()->hasFeature(QSqlDriver::LastInsertId) && result.rowsAffected > 0)
+            if (const QVariant id = q.lastInsertId(); id.isValid() && !id.isNull())
                 result.lastInsertId = id;
-        }
         return result;
     }
 
@@ -382,9 +372,7 @@ public:
             bound.push_back(
                 {p.value.metaType() == QMetaType::fromType<Decimal>() ? p.value : bindable(p.value), p.direction});
 
-        OdbcStatement statement(m_session->connectionHandle());
-        RunningStatement running(*m_session, statement.handle());
-        try {
+        return runStatement(text, [&](OdbcStatement& statement) {
             statement.execute(text, bound);
             ProcedureResult result;
             if (statement.nextRowSet()) {
@@ -401,11 +389,7 @@ public:
                     params[i].value = statement.output(int(i) + 1);
             result.parameters = std::move(params);
             return result;
-        } catch (const DbError& e) {
-            if (running.cancelled() || HasCancelState(e.errors()))
-                throw CancelledError(text);
-            throw;
-        }
+        });
     }
 
     // One transaction at a time: ODBC has no nesting, and a nested commit
@@ -458,6 +442,61 @@ private:
         RunningStatement running(*m_session, statementHandle(q));
         if (!q.exec())
             failStatement(q, statement, running.cancelled());
+    }
+
+    ExecResult insertReadingIdentity(const QString& sql, const QVariantList& params)
+    {
+        QSqlQuery q(m_session->db);
+        run(q, sql + QStringLiteral("\nSELECT CAST(SCOPE_IDENTITY() AS bigint)"), sql, params);
+        ExecResult result;
+        result.rowsAffected = q.isSelect() ? -1 : q.numRowsAffected();
+        while (!q.isSelect() && q.nextResult()) {
+        }
+        if (q.isSelect() && q.next() && !q.isNull(0))
+            result.lastInsertId = q.value(0).toLongLong();
+        return result;
+    }
+
+    ExecResult insertReturning(const QString& sql, const QVariantList& params, const QString& idColumn,
+                               bool intoParameter)
+    {
+        const QString text =
+            sql + QStringLiteral(" RETURNING ") + idColumn + (intoParameter ? QStringLiteral(" INTO ?") : QString());
+        std::vector<OdbcStatement::Parameter> bound;
+        for (const QVariant& p : params)
+            bound.push_back({p.isValid() ? p : QVariant(QMetaType::fromType<QString>()), ParameterDirection::Input});
+        if (intoParameter)
+            bound.push_back({QVariant(0), ParameterDirection::Output});
+        return runStatement(sql, [&](OdbcStatement& statement) {
+            statement.execute(text, bound);
+            ExecResult result;
+            QVariantList row;
+            if (!intoParameter && statement.nextRowSet() && statement.fetch(row) && !row.isEmpty())
+                result.lastInsertId = row.first();
+            statement.finish(); // output values arrive after the last result
+            if (intoParameter)
+                result.lastInsertId = statement.output(int(bound.size()) - 1);
+            if (!result.lastInsertId.isNull())
+                result.lastInsertId = result.lastInsertId.toLongLong();
+            result.rowsAffected = result.lastInsertId.isNull() ? 0 : 1;
+            return result;
+        });
+    }
+
+    // Runs work on a statement of its own that cancel() reaches; a cancelled
+    // statement fails with CancelledError naming text.
+    template <class Work>
+    std::invoke_result_t<Work&, OdbcStatement&> runStatement(const QString& text, Work work)
+    {
+        OdbcStatement statement(m_session->connectionHandle());
+        RunningStatement running(*m_session, statement.handle());
+        try {
+            return work(statement);
+        } catch (const DbError& e) {
+            if (running.cancelled() || HasCancelState(e.errors()))
+                throw CancelledError(text);
+            throw;
+        }
     }
 
     void endTransaction(bool commit)
