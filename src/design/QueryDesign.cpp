@@ -7,6 +7,10 @@
 #include "sql/SqlDialect.h"
 #include "sql/SqlWrites.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+
 namespace kelvo::design {
 
 namespace {
@@ -81,8 +85,42 @@ void UpdateParameterTypeAndViews(db::Connection& db, qint32 reportID, const Cond
                {TextOrNull(p.type), TextOrNull(p.majorView), TextOrNull(p.minorView), p.parameterID, reportID});
 }
 
-void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableList& model,
-                          const QList<repository::Relation>& relations)
+namespace {
+
+// Whether the text ends with an operand, so a condition after it needs a
+// connective: not when it is empty or ends with "(" or one of the words.
+bool EndsWithOperand(const QString& text, std::initializer_list<QStringView> connectives)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.endsWith(u'('))
+        return false;
+    const QStringView last =
+        QStringView(trimmed).mid(trimmed.lastIndexOf(QRegularExpression(QStringLiteral("[\\s(]"))) + 1);
+    return std::none_of(connectives.begin(), connectives.end(),
+                        [last](QStringView word) { return last.compare(word, Qt::CaseInsensitive) == 0; });
+}
+
+void AppendTo(QString& text, const QString& condition, bool connective, const QString& conjunction)
+{
+    if (!text.isEmpty() && !text.back().isSpace())
+        text += u' ';
+    if (connective)
+        text += conjunction;
+    text += condition.trimmed() + u' ';
+}
+
+} // namespace
+
+void AppendCondition(query::QueryClauses& clauses, const ConditionText& condition)
+{
+    AppendTo(clauses.EWhere, condition.english, EndsWithOperand(clauses.EWhere, {u"AND", u"OR", u"NOT"}),
+             QStringLiteral("AND "));
+    AppendTo(clauses.FWhere, condition.farsi, EndsWithOperand(clauses.FWhere, {u"و", u"يا", u"یا", u"غير", u"غیر"}),
+             QStringLiteral("و "));
+}
+
+QList<ConditionText> MissingJoinConditions(const query::QueryClauses& clauses, const query::QueryTableList& model,
+                                           const QList<repository::Relation>& relations)
 {
     const auto farsiReference = [&model](const QString& table, const QString& column) -> QString {
         for (const query::QueryTable& t : model.tables) {
@@ -96,16 +134,34 @@ void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableL
         }
         return table + u'_' + column;
     };
+    // Blanks around "=" and "." do not count.
+    const QRegularExpression aroundSigns(QStringLiteral("\\s*([=.])\\s*"));
+    const auto unspaced = [&aroundSigns](const QString& text) {
+        return QString(text).replace(aroundSigns, QStringLiteral("\\1"));
+    };
+    const QString held = unspaced(clauses.EWhere);
+    QList<ConditionText> missing;
     for (const repository::Relation& r : relations) {
-        if (!clauses.EWhere.isEmpty())
-            clauses.EWhere += QStringLiteral(" and ");
-        clauses.EWhere += r.referenceTable + u'.' + r.referenceKey + QStringLiteral(" = ") + r.dependentTable + u'.' +
-                          r.foreignKey + u' ';
-        if (!clauses.FWhere.isEmpty())
-            clauses.FWhere += QStringLiteral(" و ");
-        clauses.FWhere += farsiReference(r.referenceTable, r.referenceKey) + QStringLiteral(" = ") +
-                          farsiReference(r.dependentTable, r.foreignKey) + u' ';
+        const QString english =
+            r.referenceTable + u'.' + r.referenceKey + QStringLiteral(" = ") + r.dependentTable + u'.' + r.foreignKey;
+        const QRegularExpression condition(QStringLiteral("(?<![\\w#$@.])") +
+                                               QRegularExpression::escape(unspaced(english)) +
+                                               QStringLiteral("(?![\\w#$@])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        if (condition.match(held).hasMatch() ||
+            std::any_of(missing.begin(), missing.end(), [&](const ConditionText& c) { return c.english == english; }))
+            continue;
+        missing.append({english, farsiReference(r.referenceTable, r.referenceKey) + QStringLiteral(" = ") +
+                                     farsiReference(r.dependentTable, r.foreignKey)});
     }
+    return missing;
+}
+
+void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableList& model,
+                          const QList<repository::Relation>& relations)
+{
+    for (const ConditionText& condition : MissingJoinConditions(clauses, model, relations))
+        AppendCondition(clauses, condition);
 }
 
 } // namespace kelvo::design

@@ -51,8 +51,24 @@ struct ConditionParameter {
 std::optional<ConditionParameter> LoadConditionParameter(db::Connection& db, qint32 reportID, qint32 parameterID);
 void UpdateParameterTypeAndViews(db::Connection& db, qint32 reportID, const ConditionParameter& parameter);
 
-// Appends the join conditions of the relations between two model tables to
-// EWhere and FWhere: "ref.key = dep.fk " and its Farsi wording from the model.
+// ---------------------------------------------------------------- conditions
+
+// One condition of the WHERE clause in both readings.
+struct ConditionText {
+    QString english, farsi;
+};
+
+// Appends a condition to EWhere and FWhere. After a text that ends with an
+// operand it is joined with "AND"/"و" first, so two conditions never stand
+// side by side; after "AND", "OR", "NOT" or "(" it follows as it is.
+void AppendCondition(query::QueryClauses& clauses, const ConditionText& condition);
+
+// The join conditions of relations between model tables, "ref.key = dep.fk"
+// and its Farsi wording from the model, that the WHERE text does not hold
+// yet (compared without regard to case or blanks).
+QList<ConditionText> MissingJoinConditions(const query::QueryClauses& clauses, const query::QueryTableList& model,
+                                           const QList<repository::Relation>& relations);
+// Appends the missing ones.
 void AppendJoinConditions(query::QueryClauses& clauses, const query::QueryTableList& model,
                           const QList<repository::Relation>& relations);
 

@@ -210,14 +210,18 @@ ColumnValueSource LoadColumnValues(db::Connection& db, const QString& table, con
         const QVariant value = rs.value(QStringLiteral("ColVal"));
         const QString raw = value.toString();
         QString shown = bit ? (value.toInt() != 0 ? kTrueText : kFalseText) : raw;
+        const QString name = named ? rs.text(QStringLiteral("ColDesc")) : QString();
         if (named)
-            shown += QChar(0x200C) + QStringLiteral(" -- ") + rs.text(QStringLiteral("ColDesc"));
-        source.values.append({shown, raw});
+            shown += QChar(0x200C) + QStringLiteral(" -- ") + name;
+        source.values.append({shown, raw, name});
         rs.moveNext();
     }
-    // Text values largest first in Persian order, whatever the server's
-    // collation; numbers and dates keep the statement's order.
-    if (db::ColumnTypeOfDeclared(source.type).kind == db::ColumnType::Text)
+    // Values with names in the Persian order of their names; text values
+    // largest first in Persian order, whatever the server's collation;
+    // numbers and dates keep the statement's order.
+    if (named)
+        text::SortByText(source.values, [](const ColumnValue& v) { return v.name; });
+    else if (db::ColumnTypeOfDeclared(source.type).kind == db::ColumnType::Text)
         text::SortByText(
             source.values, [](const ColumnValue& v) { return v.raw; }, true);
     return source;

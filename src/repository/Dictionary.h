@@ -49,11 +49,12 @@ QString DisplayColumnOf(db::Connection& db, const QString& table);
 struct ColumnValue {
     QString shown; // the value, or the value and the name it refers to
     QString raw;
+    QString name; // the name it refers to, if any
 };
 struct ColumnValueSource {
     QString type;
     QString majorView, minorView; // the selector's views, when known
-    QList<ColumnValue> values;    // at most 32000 distinct values, largest first
+    QList<ColumnValue> values;    // at most 32000 distinct values: by name, else largest first
 };
 // What the value picker offers for a column; an empty table or column gives
 // an empty source. A name that is not a plain identifier is refused with a

@@ -5,6 +5,7 @@
 #include "repository/DesignStatements.h"
 #include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
+#include "text/Collation.h"
 
 using namespace kelvo;
 using namespace kelvo::design;
@@ -90,10 +91,51 @@ TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
                          repository::RelationsBetween(db(), "tblCustomer", "tblInvoice"));
     EXPECT_EQ(stores.clauses.EWhere, "tblCustomer.ID = tblInvoice.CustomerID ");
     EXPECT_EQ(stores.clauses.FWhere, fa("مشتریان_شناسه = فاکتورهای فروش_مشتری "));
+    // A join the text already holds (in any case or spacing) is not written twice.
+    stores.clauses.EWhere = "(tblInvoice.ID > 3) AND TBLCUSTOMER.ID=tblInvoice.CustomerID ";
+    EXPECT_TRUE(MissingJoinConditions(stores.clauses, stores.tables,
+                                      repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"))
+                    .isEmpty());
+    // After a condition the join comes with "AND"/"و".
+    stores.clauses.EWhere = "(tblInvoice.ID > 3) ";
+    stores.clauses.FWhere = fa("(فاکتورهای فروش_شناسه بزرگتر 3) ");
     AppendJoinConditions(stores.clauses, stores.tables,
                          repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"));
-    EXPECT_TRUE(stores.clauses.EWhere.contains(" and tblCustomer.ID"));
-    EXPECT_TRUE(stores.clauses.FWhere.contains(QStringLiteral(" و ")));
+    EXPECT_EQ(stores.clauses.EWhere, "(tblInvoice.ID > 3) AND tblCustomer.ID = tblInvoice.CustomerID ");
+    EXPECT_EQ(stores.clauses.FWhere, fa("(فاکتورهای فروش_شناسه بزرگتر 3) و مشتریان_شناسه = فاکتورهای فروش_مشتری "));
+}
+
+// A condition is joined with "AND" after an operand, never after a connective
+// or an opening parenthesis, so two conditions never stand side by side.
+TEST_F(Records, AConditionAfterAnotherIsJoinedWithAnd)
+{
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"", "(c = 1) "},
+        {"(a = 2) ", "(a = 2) AND (c = 1) "},
+        {"(a = 2)", "(a = 2) AND (c = 1) "},
+        {"x.ID = y.XID ", "x.ID = y.XID AND (c = 1) "},
+        {"(a = 2) AND ", "(a = 2) AND (c = 1) "},
+        {"(a = 2) or ", "(a = 2) or (c = 1) "},
+        {"NOT ", "NOT (c = 1) "},
+        {"( ", "( (c = 1) "},
+        {"(a = 2) AND (", "(a = 2) AND ( (c = 1) "},
+        {"(a = 'ORDER') ", "(a = 'ORDER') AND (c = 1) "},
+    };
+    for (const auto& c : cases) {
+        query::QueryClauses clauses;
+        clauses.EWhere = c.before;
+        AppendCondition(clauses, {"(c = 1)", fa("(ستون مساوي 1)")});
+        EXPECT_EQ(clauses.EWhere, c.after) << c.before;
+    }
+    query::QueryClauses clauses;
+    clauses.FWhere = fa("(الف مساوي 2) يا ");
+    AppendCondition(clauses, {"(c = 1)", fa("(ستون مساوي 1)")});
+    EXPECT_EQ(clauses.FWhere, fa("(الف مساوي 2) يا (ستون مساوي 1) "));
+    AppendCondition(clauses, {"(d = 1)", fa("(د مساوي 1)")});
+    EXPECT_EQ(clauses.FWhere, fa("(الف مساوي 2) يا (ستون مساوي 1) و (د مساوي 1) "));
 }
 
 TEST_F(Records, ColumnValuesCarryTheNamesTheyReferTo)
@@ -102,7 +144,14 @@ TEST_F(Records, ColumnValuesCarryTheNamesTheyReferTo)
     const repository::ColumnValueSource customers = repository::LoadColumnValues(db(), "tblInvoice", "CustomerID");
     ASSERT_FALSE(customers.values.isEmpty());
     EXPECT_TRUE(customers.values.first().shown.startsWith(customers.values.first().raw + QChar(0x200C) + " -- "));
-    EXPECT_GE(customers.values.first().raw.toInt(), customers.values.last().raw.toInt());
+    // Listed by name in Persian order.
+    QStringList names;
+    for (const repository::ColumnValue& v : customers.values)
+        names << v.name;
+    QStringList sorted = names;
+    text::SortTexts(sorted);
+    EXPECT_EQ(names, sorted);
+    EXPECT_FALSE(names.first().isEmpty());
     // A plain column: its distinct values; a name that is not an identifier is refused.
     EXPECT_EQ(repository::LoadColumnValues(db(), "tblCity", "Province").values.size(),
               db().openRecordset("select count(distinct Province) from tblCity").value(0).toInt());

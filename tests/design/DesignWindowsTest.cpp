@@ -88,6 +88,17 @@ TEST_F(Designer, ValuePickerQuotesEscapesAndJoinsTheValues)
     const QString first = values->model()->index(0, 0).data().toString();
     const QString second = values->model()->index(1, 0).data().toString();
     EXPECT_EQ(accept(picker), "(" + first + "," + second + ")");
+    // A coded value goes in as the column holds it; the Persian reading
+    // names what it stands for, in a comment a name's "*/" cannot end.
+    picker.prepare("tblCustomer", "CityID", false);
+    const QVariant city = db().openRecordset("select min(CityID) from tblCustomer").value(0);
+    db().execute("update tblCity set Name = ? where ID = ?", {QStringLiteral("اصفهان */ شهر"), city});
+    picker.prepare("tblCustomer", "CityID", false);
+    for (int row = 0; row < values->model()->rowCount(); ++row)
+        if (values->model()->index(row, 0).data(Qt::UserRole).toString() == city.toString())
+            values->setCurrentIndex(values->model()->index(row, 0));
+    EXPECT_EQ(accept(picker), "(" + city.toString() + ")");
+    EXPECT_EQ(picker.Picked().farsi, "(" + city.toString() + QStringLiteral(" /*اصفهان * / شهر*/)"));
     // An environment value comes back as its Persian text.
     picker.prepare("tblInvoice", "InvoiceNo", false);
     Child<QRadioButton>(picker, "optEnvValues")->setChecked(true);
@@ -173,6 +184,17 @@ TEST_F(Designer, ConditionBuilderWritesBothLanguages)
     Click(window, "cmdDelete");
     Click(window, "cmdAddDeps");
     EXPECT_EQ(stores.clauses.EWhere, "tblDepartment.ID = tblEmployee.DepartmentID ");
+    EXPECT_FALSE(Child<QAction>(window, "cmdAddDeps")->isEnabled());
+    // A comparison added straight after the join is joined to it with "AND".
+    column->setCurrentIndex(column->findData(query::MakeColumnId(1, 2)));
+    QMetaObject::invokeMethod(column, "activated", Q_ARG(int, column->currentIndex()));
+    choose(*op, QStringLiteral("مقداردار"));
+    Click(window, "cmdAdd");
+    EXPECT_EQ(stores.clauses.EWhere, "tblDepartment.ID = tblEmployee.DepartmentID AND (" + ref + "  IS NOT NULL ) ");
+    EXPECT_TRUE(stores.clauses.FWhere.contains(QStringLiteral(" و (")));
+    EXPECT_FALSE(design::CheckQuery(db(), "select * from tblEmployee, tblDepartment where " + stores.clauses.EWhere));
+    // Opened again on a text that holds the join, the button stays disabled.
+    window.FillLists();
     EXPECT_FALSE(Child<QAction>(window, "cmdAddDeps")->isEnabled());
 
     // "Like" is offered last, and only for a character column.

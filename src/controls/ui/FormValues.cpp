@@ -69,6 +69,16 @@ QString NumericValue(const QString& text)
     return QString::number(text::LeadingNumber(digits), 'g', 17);
 }
 
+// A coded value with the name it stands for, as the Persian reading shows it.
+QString NamedValue(const QString& value, const QString& name)
+{
+    const QString plain = text::TrimBlanks(name);
+    if (plain.isEmpty())
+        return value;
+    return value + QStringLiteral(" /*") + QString(plain).replace(QLatin1String("*/"), QLatin1String("* /")) +
+           QStringLiteral("*/");
+}
+
 } // namespace
 
 FormValues::FormValues(front::Session& session, front::Prompter& prompter, QWidget* parent)
@@ -136,7 +146,7 @@ FormValues::~FormValues() = default;
 void FormValues::prepare(const QString& table, const QString& column, bool multiSelect,
                          const std::optional<QString>& type)
 {
-    m_result.clear();
+    m_result = {};
     m_accepted = false;
     m_multiSelect = multiSelect;
     m_values->setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
@@ -197,82 +207,86 @@ QString FormValues::dateValue(const QString& value, bool blanks) const
     return blanks ? call + u' ' : call;
 }
 
-QString FormValues::normalValue() const
+PickedValue FormValues::normalValue() const
 {
     const bool oracle = m_session.DtEn.isOracle();
     const QString& type = m_source.type;
-    QStringList picked;
+    QStringList picked, named;
     const QModelIndexList selected = m_values->selectionModel()->selectedIndexes();
     QList<int> rows;
     for (const QModelIndex& index : selected)
         rows << index.row();
     std::sort(rows.begin(), rows.end());
     for (int row : rows) {
-        const QString raw = m_valuesModel->at(row).raw;
+        const repository::ColumnValue& value = m_valuesModel->at(row);
         if (oracle && query::IsDateType(type))
-            picked << dateValue(raw, false);
+            picked << dateValue(value.raw, false);
         else if (query::IsQuotedType(type))
-            picked << quoted(raw);
+            picked << quoted(value.raw);
         else
-            picked << NumericValue(raw);
+            picked << NumericValue(value.raw);
+        named << NamedValue(picked.last(), value.name);
         if (!m_multiSelect)
             break;
     }
     if (!picked.isEmpty() || m_multiSelect)
-        return picked.join(u',');
+        return {picked.join(u','), named.join(u',')};
 
+    const auto plain = [](const QString& value) { return PickedValue{value, value}; };
     if (m_selector->isVisible()) {
         if (m_selector->IsEmpty())
             return {};
-        return query::IsNumericType(type) ? QString::number(m_selector->ID()) : quoted(m_selector->Code());
+        const QString value =
+            query::IsNumericType(type) ? QString::number(m_selector->ID()) : quoted(m_selector->Code());
+        return {value, NamedValue(value, m_selector->Name())};
     }
     if (m_date->isVisible()) {
         if (m_date->IsEmpty())
             return {};
-        return oracle && query::IsDateType(type) ? dateValue(m_date->Text(), true) : quoted(m_date->Text());
+        return plain(oracle && query::IsDateType(type) ? dateValue(m_date->Text(), true) : quoted(m_date->Text()));
     }
     if (m_text->text().trimmed().isEmpty())
         return {};
     if (!query::IsQuotedType(type))
-        return NumericValue(m_text->text());
+        return plain(NumericValue(m_text->text()));
     if (oracle && query::IsDateType(type))
-        return dateValue(m_text->text(), true);
-    return quoted(m_text->text());
+        return plain(dateValue(m_text->text(), true));
+    return plain(quoted(m_text->text()));
 }
 
 void FormValues::cmdOK_Click()
 {
-    QString value;
+    PickedValue value;
     if (m_environment->isChecked()) {
         QStringList texts;
         for (int i = 0; i < m_environmentValues->count(); ++i) {
             if (m_environmentValues->item(i)->isSelected())
                 texts << m_environmentValues->item(i)->text();
         }
-        value = texts.join(u',');
+        value.english = value.farsi = texts.join(u',');
     } else {
         value = normalValue();
     }
     // A value is always given: an empty one would write "()" into the condition.
-    if (value.trimmed().isEmpty()) {
+    if (value.english.trimmed().isEmpty()) {
         m_prompter.ShowMessage(kErrorTitle, kNoValueMessage);
         return;
     }
-    m_result = u'(' + value + u')';
+    m_result = {u'(' + value.english + u')', u'(' + value.farsi + u')'};
     m_accepted = true;
     accept();
 }
 
-std::optional<QString> getValues(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                                 const QString& table, const QString& column, bool multiSelect,
-                                 const std::optional<QString>& type)
+std::optional<PickedValue> getValues(front::Session& session, front::Prompter& prompter, front::Windows& windows,
+                                     const QString& table, const QString& column, bool multiSelect,
+                                     const std::optional<QString>& type)
 {
     FormValues window(session, prompter);
     window.prepare(table, column, multiSelect, type);
     windows.show(window, true);
     if (!window.Accepted())
         return std::nullopt;
-    return window.Result();
+    return window.Picked();
 }
 
 } // namespace kelvo::controls

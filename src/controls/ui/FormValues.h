@@ -22,6 +22,13 @@ class KelvoSelector;
 
 class ColumnValuesModel;
 
+// A picked value as SQL text in both readings: the Persian one names what a
+// coded value stands for, in a comment ("(3 /*اصفهان*/)").
+struct PickedValue {
+    QString english;
+    QString farsi;
+};
+
 // Picks the right-hand value of a comparison and gives it as SQL text, always
 // in parentheses: typed, chosen from a selector or a date box, picked from
 // the column's distinct values, or one of the run-time values.
@@ -36,14 +43,15 @@ public:
     void prepare(const QString& table, const QString& column, bool multiSelect,
                  const std::optional<QString>& type = std::nullopt);
     bool Accepted() const { return m_accepted; }
-    QString Result() const { return m_result; }
+    QString Result() const { return m_result.english; }
+    const PickedValue& Picked() const { return m_result; }
     // Unselects every listed value.
     void ClearValues();
 
 private:
     void showPage(bool normal);
     void cmdOK_Click();
-    QString normalValue() const;
+    PickedValue normalValue() const;
     QString quoted(const QString& value) const;
     QString dateValue(const QString& value, bool blanks) const;
 
@@ -62,13 +70,13 @@ private:
     repository::ColumnValueSource m_source;
     bool m_multiSelect = false;
     bool m_accepted = false;
-    QString m_result;
+    PickedValue m_result;
 };
 
-// Shows the value picker through windows: the value text when the user
-// accepted one, none otherwise.
-std::optional<QString> getValues(front::Session& session, front::Prompter& prompter, front::Windows& windows,
-                                 const QString& table, const QString& column, bool multiSelect,
-                                 const std::optional<QString>& type = std::nullopt);
+// Shows the value picker through windows: the value when the user accepted
+// one, none otherwise.
+std::optional<PickedValue> getValues(front::Session& session, front::Prompter& prompter, front::Windows& windows,
+                                     const QString& table, const QString& column, bool multiSelect,
+                                     const std::optional<QString>& type = std::nullopt);
 
 } // namespace kelvo::controls

@@ -138,6 +138,11 @@ QString KelvoSelector::Code() const
     return m_choice ? m_choice->code : QString();
 }
 
+QString KelvoSelector::Name() const
+{
+    return m_choice ? m_choice->name : QString();
+}
+
 int KelvoSelector::ID() const
 {
     return m_choice ? m_choice->id : -1;

@@ -69,6 +69,8 @@ public:
 
     // The chosen row's code; empty when nothing is chosen.
     QString Code() const;
+    // The chosen row's name; empty when nothing is chosen.
+    QString Name() const;
     // The chosen row's identifier; -1 when nothing is chosen.
     int ID() const;
     // Chooses the row with this identifier (Major view first, then the

@@ -108,6 +108,7 @@ FormAddCons::FormAddCons(front::Session& session, front::Prompter& prompter, fro
         if (m_showing || !m_editing)
             return;
         (farsiShown() ? m_stores.clauses.FWhere : m_stores.clauses.EWhere) = m_query->toPlainText();
+        updateCommands();
     });
 
     auto* grid = new QGridLayout(this);
@@ -156,14 +157,16 @@ void FormAddCons::FillLists()
         const QSignalBlocker blocker(m_farsi);
         m_farsi->setChecked(true);
     }
-    m_relationsAdded = false;
     m_column->clear();
     m_value->clear();
     m_operator->clear();
     m_columnItems = 0;
+    // Only the columns the dictionary describes, as the column tree offers them.
     for (int t = 1; t <= m_stores.tables.count(); ++t) {
         const QueryTable& table = m_stores.tables.tables[t - 1];
         for (int c = 1; c <= table.ColumnCount(); ++c) {
+            if (table.Columns[c - 1].Description.trimmed().isEmpty())
+                continue;
             m_column->addItem(QString(), MakeColumnId(t, c));
             m_value->addItem(QString(), MakeColumnId(t, c));
             ++m_columnItems;
@@ -173,6 +176,14 @@ void FormAddCons::FillLists()
     m_commands.run([this] {
         for (const ReportParameterName& p : ReportParameters(m_session.DtEn, m_reportID))
             m_value->addItem(u'@' + p.name, p.parameterID);
+    });
+    m_relations.clear();
+    m_commands.run([this] {
+        const QList<QueryTable>& tables = m_stores.tables.tables;
+        for (qsizetype i = 0; i < tables.size(); ++i) {
+            for (qsizetype j = i + 1; j < tables.size(); ++j)
+                m_relations += repository::RelationsBetween(m_session.DtEn, tables[i].Name, tables[j].Name);
+        }
     });
     m_column->setCurrentIndex(-1);
     m_value->setCurrentIndex(-1);
@@ -243,7 +254,7 @@ void FormAddCons::updateCommands()
         else if (name == QLatin1String("cmdValues"))
             action->setEnabled(column && operatorChosen);
         else if (name == QLatin1String("cmdAddDeps"))
-            action->setEnabled(!m_relationsAdded);
+            action->setEnabled(!MissingJoinConditions(m_stores.clauses, m_stores.tables, m_relations).isEmpty());
     }
 }
 
@@ -254,6 +265,7 @@ void FormAddCons::showLanguage()
     SetTextDirection(*m_query, farsi ? Qt::RightToLeft : Qt::LeftToRight);
     m_query->setPlainText(farsi ? m_stores.clauses.FWhere : m_stores.clauses.EWhere);
     m_showing = false;
+    updateCommands();
 }
 
 void FormAddCons::append(const QString& english, const QString& farsi)
@@ -292,30 +304,30 @@ void FormAddCons::addComparison()
     }
     const QString reference = ColumnReference(m_stores.tables, column);
     const QString sql = OperatorToSql(op);
-    QString& english = m_stores.clauses.EWhere;
-    QString& farsi = m_stores.clauses.FWhere;
+    ConditionText condition;
     if (op == kHasNoValueOperator || op == kHasValueOperator) {
-        farsi += u'(' + columnText + u' ' + op + QStringLiteral(") ");
-        english += u'(' + reference + u' ' + sql + QStringLiteral(") ");
+        condition = {u'(' + reference + u' ' + sql + u')', u'(' + columnText + u' ' + op + u')'};
     } else {
         const QString valueText = m_value->itemText(valueIndex);
-        farsi += u'(' + columnText + u' ' + op + u' ' + valueText + QStringLiteral(") ");
-        english += u'(' + reference + u' ' + sql;
+        condition.farsi = u'(' + columnText + u' ' + op + u' ' + valueText + u')';
+        QString value;
         switch (valueKind(valueIndex)) {
         case ValueKind::Column:
-            english +=
-                u' ' + ColumnReference(m_stores.tables, m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
+            value = ColumnReference(m_stores.tables, m_value->itemData(valueIndex).toInt());
             break;
         case ValueKind::Parameter:
-            english +=
-                QStringLiteral(" @") + QString::number(m_value->itemData(valueIndex).toInt()) + QStringLiteral(") ");
+            value = u'@' + QString::number(m_value->itemData(valueIndex).toInt());
             break;
         case ValueKind::Literal:
-            english += u' ' + (op == kLikeOperator ? QString(valueText).replace(u'*', u'%') : valueText) +
-                       QStringLiteral(") ");
+            // The value as the column holds it; the list shows its Persian reading.
+            value = m_value->itemData(valueIndex).toString();
+            if (op == kLikeOperator)
+                value.replace(u'*', u'%');
             break;
         }
+        condition.english = u'(' + reference + u' ' + sql + u' ' + value + u')';
     }
+    AppendCondition(m_stores.clauses, condition);
     removeLiterals();
     m_column->setCurrentIndex(-1);
     m_operator->setCurrentIndex(-1);
@@ -333,15 +345,8 @@ void FormAddCons::removeLiterals()
 
 void FormAddCons::addRelations()
 {
-    const QList<QueryTable>& tables = m_stores.tables.tables;
-    for (qsizetype i = 0; i < tables.size(); ++i) {
-        for (qsizetype j = i + 1; j < tables.size(); ++j)
-            AppendJoinConditions(m_stores.clauses, m_stores.tables,
-                                 repository::RelationsBetween(m_session.DtEn, tables[i].Name, tables[j].Name));
-    }
-    m_relationsAdded = true;
+    AppendJoinConditions(m_stores.clauses, m_stores.tables, m_relations);
     showLanguage();
-    updateCommands();
 }
 
 void FormAddCons::pickValues()
@@ -349,13 +354,13 @@ void FormAddCons::pickValues()
     if (m_column->currentIndex() < 0)
         return;
     const ColumnId column = m_column->currentData().toInt();
-    const std::optional<QString> value =
+    const std::optional<controls::PickedValue> value =
         controls::getValues(m_session, m_prompter, m_windows, ColumnTableName(m_stores.tables, column),
                             ColumnName(m_stores.tables, column), m_operator->currentText() == kAmongOperator);
     if (!value)
         return;
     removeLiterals();
-    m_value->addItem(*value);
+    m_value->addItem(value->farsi, value->english);
     m_value->setCurrentIndex(m_value->count() - 1);
 }
 

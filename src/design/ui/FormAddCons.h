@@ -3,6 +3,7 @@
 #include "front/ui/Commands.h"
 #include "front/ui/WindowForward.h"
 #include "query/QueryModel.h"
+#include "repository/Dictionary.h"
 
 #include <QDialog>
 
@@ -49,7 +50,7 @@ private:
     QPlainTextEdit* m_query;
     QRadioButton *m_farsi, *m_english;
     int m_columnItems = 0;
-    bool m_relationsAdded = false;
+    QList<repository::Relation> m_relations; // between the model's tables
     bool m_editing = false;
     bool m_showing = false;
 };

@@ -584,11 +584,11 @@ void FormReportQuery::addProcedureValue()
 
 void FormReportQuery::pickProcedureValue()
 {
-    const std::optional<QString> value =
+    const std::optional<controls::PickedValue> picked =
         controls::getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
-    if (!value || value->isEmpty())
+    if (!picked || picked->english.isEmpty())
         return;
-    m_procedureValues->addItem(*value, kNotAParameter);
+    m_procedureValues->addItem(picked->english, kNotAParameter);
     m_procedureValues->setCurrentIndex(m_procedureValues->count() - 1);
 }
 

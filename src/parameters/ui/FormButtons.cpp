@@ -272,11 +272,11 @@ void FormNewButton::removeValue()
 
 void FormNewButton::pickValue()
 {
-    const std::optional<QString> value =
+    const std::optional<controls::PickedValue> picked =
         controls::getValues(m_session, m_prompter, m_windows, QString(), QString(), false, QStringLiteral("int"));
-    if (!value || value->isEmpty())
+    if (!picked || picked->english.isEmpty())
         return;
-    m_valueList->addItem(*value);
+    m_valueList->addItem(picked->english);
     m_valueList->setCurrentIndex(m_valueList->count() - 1);
 }
 
