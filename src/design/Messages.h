@@ -41,6 +41,17 @@ inline const QString kQueryHasParameterMessage = QStringLiteral("پرسوجوي 
 inline const QString kQueryCorrectMessage = QStringLiteral("پرسوجوي داده شده صحيح است.");
 inline const QString kQueryCorrectTitle = QStringLiteral("صحت پرسوجو");
 inline const QString kQuerySyntaxMessage = QStringLiteral("پرسوجوي داده شده ايراد نحوي دارد.");
+// What a failed check found, and where.
+inline const QString kFaultNearWordMessage = QStringLiteral("پرسوجو نزديك «%1» ايراد نحوي دارد");
+inline const QString kFaultIncompleteMessage = QStringLiteral("پرسوجو ناتمام است: پس از آخرين كلمه آن چيزي كم است");
+inline const QString kFaultUnclosedMessage =
+    QStringLiteral("متني در پرسوجو با علامت نقل قول (') باز شده و بسته نشده است");
+inline const QString kFaultUnknownColumnMessage = QStringLiteral("ستون «%1» در جدولهاي پرسوجو نيست");
+inline const QString kFaultUnknownTableMessage = QStringLiteral("جدول «%1» در بانك اطلاعاتي نيست");
+inline const QString kFaultAmbiguousColumnMessage =
+    QStringLiteral("ستون «%1» در بيش از يك جدول پرسوجو هست؛ نام جدول را پيش از آن بنويسيد (جدول.ستون)");
+inline const QString kFaultUnknownFunctionMessage = QStringLiteral("تابع «%1» شناخته نيست");
+inline const QString kFaultInClauseMessage = QStringLiteral("، در بخش «%1» (%2).");
 inline const QString kNotAllowedTitle = QStringLiteral("عمل مورد نظر غير مجاز است");
 inline const QString kSlowReportTitle = QStringLiteral("هشدار زمانبر بودن گزارش");
 inline const QString kSlowReportQuestion = QStringLiteral(

@@ -2,6 +2,7 @@
 #include "support/DesignFixture.h"
 
 #include "design/QueryDesign.h"
+#include "design/QueryFaults.h"
 #include "repository/DesignStatements.h"
 #include "repository/StoredQuery.h"
 #include "sql/SqlDialect.h"
@@ -196,4 +197,53 @@ TEST_F(Records, ProcedureCallHelpListsTheParameters)
     EXPECT_FALSE(repository::ProcedureExists(db(), "spNoSuch"));
     // A table's name is no procedure.
     EXPECT_FALSE(repository::ProcedureExists(db(), "tblKelvoReport"));
+}
+
+// A failed check says in Persian what is wrong and in which clause, from
+// the store's own error and from the servers' wordings.
+TEST_F(Records, AFailedCheckIsExplainedWithItsClause)
+{
+    const QString where = fa("، در بخش «به شرطيكه» (WHERE).");
+    const QString select = fa("، در بخش «انتخاب» (SELECT).");
+    const QString from = fa("، در بخش «از جداول» (FROM).");
+    const struct {
+        const char* query;
+        QString expected;
+    } checked[] = {
+        // Two conditions side by side: the "(" of the second, not count(*)'s.
+        {"select count(*) from tblCustomer, tblInvoice where tblCustomer.ID = tblInvoice.CustomerID "
+         "(tblCustomer.CityID = (3))",
+         fa("پرسوجو نزديك «(» ايراد نحوي دارد") + where},
+        {"select Nme from tblCustomer", fa("ستون «Nme» در جدولهاي پرسوجو نيست") + select},
+        {"select Name from tblCustomer where tblCustomer.Nme = 1",
+         fa("ستون «tblCustomer.Nme» در جدولهاي پرسوجو نيست") + where},
+        {"select Name from tblCustomr", fa("جدول «tblCustomr» در بانك اطلاعاتي نيست") + from},
+        {"select ID from tblCustomer, tblInvoice",
+         fa("ستون «ID» در بيش از يك جدول پرسوجو هست؛ نام جدول را پيش از آن بنويسيد (جدول.ستون)") + select},
+        {"select Name from tblCustomer where", fa("پرسوجو ناتمام است: پس از آخرين كلمه آن چيزي كم است") + where},
+        {"select Name from tblCustomer where Name = 'a",
+         fa("متني در پرسوجو با علامت نقل قول (') باز شده و بسته نشده است") + where},
+    };
+    for (const auto& c : checked) {
+        const std::optional<db::DbError> fault = CheckQuery(db(), c.query);
+        ASSERT_TRUE(fault) << c.query;
+        EXPECT_EQ(ExplainQueryFault(c.query, fault->description()), c.expected) << c.query << "\n"
+                                                                                << fault->description().toStdString();
+    }
+    const struct {
+        const char* query;
+        const char* databaseText;
+        QString expected;
+    } worded[] = {
+        {"select a from t where a = 1 b = 2", "Incorrect syntax near 'b'.",
+         fa("پرسوجو نزديك «b» ايراد نحوي دارد") + where},
+        {"select a from t order by", "Incorrect syntax near the keyword 'by'.",
+         fa("پرسوجو نزديك «by» ايراد نحوي دارد") + fa("، در بخش «مرتبسازي با» (ORDER BY).")},
+        {"select a from t", "Invalid object name 't'.", fa("جدول «t» در بانك اطلاعاتي نيست") + from},
+        {"select b from t", "ORA-00904: \"B\": invalid identifier", fa("ستون «b» در جدولهاي پرسوجو نيست") + select},
+        {"select a from t", "Some other failure", fa("پرسوجوي داده شده ايراد نحوي دارد.")},
+        {"select a from t", "near \"zz\": syntax error", fa("پرسوجو نزديك «zz» ايراد نحوي دارد.")},
+    };
+    for (const auto& c : worded)
+        EXPECT_EQ(ExplainQueryFault(c.query, c.databaseText), c.expected) << c.databaseText;
 }

@@ -395,7 +395,9 @@ TEST_F(Designer, CheckingTheQuerySaysWhetherItIsValid)
     Child<QPlainTextEdit>(editor, "txtEFrom")->setPlainText("tblNoSuchTable");
     Click(editor, "cmdPars");
     EXPECT_EQ(prompter.last().kind, front::ScriptedPrompter::Kind::Error);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("پرسوجوي داده شده ايراد نحوي دارد."));
+    EXPECT_EQ(prompter.last().text,
+              QStringLiteral("جدول «tblNoSuchTable» در بانك اطلاعاتي نيست، در بخش «از جداول» (FROM)."));
+    EXPECT_TRUE(prompter.last().details.contains("no such table")) << prompter.last().details.toStdString();
     Child<QPlainTextEdit>(editor, "txtEWhere")->setPlainText("tblCity.ID = @1");
     Click(editor, "cmdPars");
     EXPECT_EQ(prompter.last().text, QStringLiteral("پرسوجوي فعلي، شامل پارامتر ميباشد و قابل بررسي نيست."));

@@ -8,6 +8,7 @@
 #include "controls/ui/KelvoSelector.h"
 #include "design/Messages.h"
 #include "design/QueryDesign.h"
+#include "design/QueryFaults.h"
 #include "design/ui/DialogParts.h"
 #include "design/ui/FormAddCons.h"
 #include "design/ui/FormBuildQuery.h"
@@ -475,9 +476,9 @@ void FormReportQuery::checkQuery()
     }
     const std::optional<db::DbError> fault =
         front::OffWindowThread(*this, m_session.DtEn, [query](db::Connection& db) { return CheckQuery(db, query); });
-    if (fault) // the check's own answer: the database's description under the syntax message
-        m_prompter.DisplayError(false, kQuerySyntaxMessage, fault->description(), kNotAllowedTitle,
-                                fault->nativeCode());
+    if (fault) // the check's own answer in Persian; the database's description in the details
+        m_prompter.DisplayError(false, ExplainQueryFault(query, fault->description()), fault->description(),
+                                kNotAllowedTitle, fault->nativeCode());
     else
         m_prompter.ShowMessage(kQueryCorrectTitle, kQueryCorrectMessage);
 }
