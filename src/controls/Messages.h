@@ -20,4 +20,8 @@ inline const QString kValueLabel = QStringLiteral("مقدار:");
 inline const QString kChooseValuesLabel = QStringLiteral("مقادير مورد نظر خود را انتخاب كنيد.");
 inline const QString kNoValueMessage = QStringLiteral("مقداري انتخاب نشده است.");
 
+// The date box.
+inline const QString kUnreadDateMessage =
+    QStringLiteral("«%1» تاريخ درستي نيست. تاريخ را به صورت سال/ماه/روز بنويسيد، مانند 1403/01/15 يا 14030115.");
+
 } // namespace kelvo::controls

@@ -26,6 +26,8 @@ inline const QString kColumnWidthOutOfRangeMessage =
 inline const QString kNumberOverflowMessage =
     QStringLiteral("مقدار ستون «%1» از ۳۸ رقم بيشتر مي شود و دقيق نگه داشته نمي شود.");
 inline const QString kEmptyParameterMessage = QStringLiteral("مقدار «%1» را وارد كنيد.");
+inline const QString kReversedRangeQuestion =
+    QStringLiteral("«%1» (%2) پس از «%3» (%4) است و گزارش سطري نخواهد داشت. با همين تاريخها اجرا شود؟");
 inline const QString kRunFailedMessage = QStringLiteral("اجراي گزارش با خطا روبرو شد.");
 inline const QString kRunCancelledMessage = QStringLiteral("اجراي گزارش لغو شد.");
 

@@ -53,6 +53,35 @@ int IntOr(const db::Recordset& rs, const QString& field, int fallback)
 
 } // namespace
 
+QList<DateRange> DateRanges(const QList<ReportParameter>& parameters)
+{
+    // The rest of a name or title after its "from"/"to" word; none without it.
+    const auto rest = [](const QString& text, const QString& word) -> std::optional<QString> {
+        const QString t = text.trimmed();
+        if (!t.startsWith(word, Qt::CaseInsensitive))
+            return std::nullopt;
+        return t.mid(word.size()).trimmed().toLower();
+    };
+    const auto bound = [&](const ReportParameter& p, const QString& nameWord, const QString& titleWord) {
+        std::optional<QString> r = rest(p.name, nameWord);
+        return r ? r : rest(p.title(), titleWord + u' ');
+    };
+    QList<DateRange> ranges;
+    for (const ReportParameter& from : parameters) {
+        const std::optional<QString> key = bound(from, QStringLiteral("From"), QStringLiteral("از"));
+        if (from.controlTypeID != ControlDate || !key)
+            continue;
+        for (const ReportParameter& to : parameters) {
+            if (to.controlTypeID == ControlDate && &to != &from &&
+                bound(to, QStringLiteral("To"), QStringLiteral("تا")) == key) {
+                ranges.append(DateRange{&from, &to});
+                break;
+            }
+        }
+    }
+    return ranges;
+}
+
 QString ReportParameter::title() const
 {
     if (!caption.trimmed().isEmpty())

@@ -39,6 +39,14 @@ struct ReportParameter {
     bool multiValued() const { return controlTypeID == 4 || controlTypeID == 1007; }
 };
 
+// A pair of date parameters that bound a range: "FromX"/"ToX" by name, or
+// "از …"/"تا …" by title, the rest the same.
+struct DateRange {
+    const ReportParameter* from;
+    const ReportParameter* to;
+};
+QList<DateRange> DateRanges(const QList<ReportParameter>& parameters);
+
 // Control types of the parameter form.
 enum ControlType : int {
     ControlTextBox = 1002,

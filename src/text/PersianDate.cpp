@@ -29,11 +29,14 @@ QString JalaliText(const QDate& date)
 
 QDate ParseJalaliText(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})/(\\d{1,2})/(\\d{1,2})$"));
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})(?:([/.-])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))$"));
     const QRegularExpressionMatch match = form.match(text::AsciiDigits(text.trimmed()));
     if (!match.hasMatch())
         return {};
-    return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const bool separated = match.hasCaptured(2);
+    return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(separated ? 3 : 5).toInt(),
+                                  match.captured(separated ? 4 : 6).toInt());
 }
 
 std::optional<QDateTime> ParseIsoDateTime(QStringView text)

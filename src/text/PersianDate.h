@@ -12,9 +12,10 @@ namespace kelvo::text {
 // date texts and statements use it; empty for a null or invalid date.
 QString JalaliText(const QDate& date);
 
-// Reads Persian date text "y/m/d" (Persian, Arabic-Indic or ASCII digits,
-// one or two digits for month and day, four for the year). Returns an invalid
-// date when the text is not a date of the Persian calendar.
+// Reads a Persian date as people type it: "y/m/d", "y-m-d" or "y.m.d" (four
+// digits for the year, one or two for month and day) or eight digits
+// "yyyymmdd", in Persian, Arabic-Indic or ASCII digits. Returns an invalid
+// date when the text is not a date of the Persian calendar (1403/13/01).
 QDate ParseJalaliText(const QString& text);
 
 // Reads a date as the stores keep it, the whole text and nothing else:

@@ -80,17 +80,36 @@ TEST_F(DateBox, TypedDateBecomesTheValue)
     EXPECT_EQ(date->Text(), QStringLiteral("1399/12/30"));
 }
 
-TEST_F(DateBox, InvalidEntryIsRefusedWithNoChange)
+TEST_F(DateBox, DatesTypedAsPeopleTypeThem)
+{
+    for (const QString& typed : {QStringLiteral("14030101"), QStringLiteral("۱۴۰۳۰۱۰۱"), QStringLiteral("۱۴۰۳/۱/۱"),
+                                 QStringLiteral("1403-01-01")}) {
+        date->Clear();
+        Type(typed);
+        EXPECT_EQ(date->Value(), QDate(2024, 3, 20)) << typed.toStdString();
+        EXPECT_EQ(txtDate->text(), QStringLiteral("1403/01/01"));
+        EXPECT_TRUE(date->EntryFault().isEmpty());
+    }
+}
+
+// An impossible date is kept as typed, marked and explained, and the box
+// has no value until it is mended: never the previous date in silence.
+TEST_F(DateBox, AnImpossibleDateIsKeptAndExplained)
 {
     date->setValue(QDate(2021, 3, 21));
     Type("1400/13/01");
-    EXPECT_EQ(date->Value(), QDate(2021, 3, 21));
-    EXPECT_EQ(txtDate->text(), QStringLiteral("1400/01/01"));
+    EXPECT_TRUE(date->IsEmpty());
+    EXPECT_EQ(txtDate->text(), QStringLiteral("1400/13/01"));
+    EXPECT_TRUE(date->EntryFault().startsWith(QStringLiteral("«1400/13/01» تاريخ درستي نيست.")));
+    EXPECT_EQ(txtDate->toolTip(), date->EntryFault());
+    Type("1400/12/01");
+    EXPECT_EQ(date->Value(), QDate(2022, 2, 20));
+    EXPECT_TRUE(date->EntryFault().isEmpty());
+    EXPECT_TRUE(txtDate->toolTip().isEmpty());
 
     txtDate->end(false);
     TypeKeys("abc"); // letters do not even reach the box
-    EXPECT_EQ(txtDate->text(), QStringLiteral("1400/01/01"));
-    EXPECT_EQ(date->Value(), QDate(2021, 3, 21));
+    EXPECT_EQ(txtDate->text(), QStringLiteral("1400/12/01"));
 }
 
 TEST_F(DateBox, EmptiedBoxIsEmpty)

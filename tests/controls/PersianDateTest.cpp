@@ -33,13 +33,19 @@ TEST(PersianDate, ReadsShortFieldsAndPersianDigits)
     EXPECT_EQ(ParseJalaliText(QStringLiteral("۱۴۰۰/۰۱/۰۱")), QDate(2021, 3, 21));
     EXPECT_EQ(ParseJalaliText(QStringLiteral("١٤٠٠/٠١/٠٢")), QDate(2021, 3, 22)); // Arabic-Indic
     EXPECT_EQ(ParseJalaliText(" 1400/01/01 "), QDate(2021, 3, 21));
+    // As people type it: without separators, with dashes or dots.
+    EXPECT_EQ(ParseJalaliText("14030101"), QDate(2024, 3, 20));
+    EXPECT_EQ(ParseJalaliText(QStringLiteral("۱۴۰۳۰۱۰۱")), QDate(2024, 3, 20));
+    EXPECT_EQ(ParseJalaliText(QStringLiteral("۱۴۰۳/۱/۱")), QDate(2024, 3, 20));
+    EXPECT_EQ(ParseJalaliText("1403-01-01"), QDate(2024, 3, 20));
+    EXPECT_EQ(ParseJalaliText("1403.1.1"), QDate(2024, 3, 20));
 }
 
 TEST(PersianDate, RefusesWhatIsNotADate)
 {
-    for (const char* text :
-         {"", "abc", "1400/13/01", "1400/00/10", "1400/12/30" /* 1400 is not leap */,
-          "1400/07/31" /* the second half has 30 days */, "1400-01-01", "14000/01/01", "00/01/01", "1400/01/01/01"})
+    for (const char* text : {"", "abc", "1400/13/01", "1400/00/10", "1400/12/30" /* 1400 is not leap */,
+                             "1400/07/31" /* the second half has 30 days */, "1400-01/01", "14000/01/01", "00/01/01",
+                             "1400/01/01/01", "14031301", "1403011", "140301011"})
         EXPECT_FALSE(ParseJalaliText(QString::fromLatin1(text)).isValid()) << text;
     EXPECT_TRUE(JalaliText(QDate()).isEmpty());
 }

@@ -386,6 +386,19 @@ TEST_F(Designer, SlowReportQuestionOnlyWithAnUnconstrainedSecondTable)
     EXPECT_TRUE(editor.saved());
 }
 
+// Switching the language or the kind of query never resizes the editor.
+TEST_F(Designer, TheQueryEditorKeepsItsSize)
+{
+    FormReportQuery editor(session, prompter, windows, 3, false);
+    test::ShowFitted(editor, {}, "FormReportQuery");
+    const QSize size = editor.size();
+    for (const char* option : {"optEnglish", "optFarsi", "optSelectSP", "optSelectSQL", "optEnglish", "optFarsi"}) {
+        Child<QRadioButton>(editor, option)->setChecked(true);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.size(), size) << option;
+    }
+}
+
 TEST_F(Designer, CheckingTheQuerySaysWhetherItIsValid)
 {
     const qint32 report = addReport("بررسي", "Select tblCity.Name as 'n' From  tblCity ");
@@ -583,17 +596,10 @@ TEST_F(Designer, PersianWordsInTheEnglishBoxesTakeAFontThatJoinsThem)
 
 // Pictures of each window filled from the demo catalogue, for a reader to
 // look at; written only when KELVO_SHOTS_DIR names a folder.
-TEST_F(Designer, Picture)
+TEST_F(Designer, WindowsFitTheScreen)
 {
-    const QString folder = qEnvironmentVariable("KELVO_SHOTS_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
-    QDir().mkpath(folder);
-    const auto save = [&](QWidget& w, const char* name) {
-        w.show();
-        QApplication::processEvents();
-        EXPECT_TRUE(w.grab().save(folder + "/" + name + ".png")) << name;
-    };
+    const QString folder = test::PicturesFolder();
+    const auto save = [&](QWidget& w, const char* name) { test::ShowFitted(w, folder, name); };
     {
         FormReportQuery editor(session, prompter, windows, 3, false);
         save(editor, "FormReportQuery");

@@ -339,6 +339,14 @@ TEST_F(ManagerTest, LoadsIdleWithTheBasePathAndTheSelectorsFilled)
     EXPECT_EQ(form->focusWidget(), button("cmdNew"));
 }
 
+// The manager showing a report fits the screen; a picture of it when
+// KELVO_SHOTS_DIR names a folder.
+TEST_F(ManagerTest, FitsTheScreen)
+{
+    form->FillReportData(demoReport(2));
+    test::ShowFitted(*form, test::PicturesFolder(), "FormReportMan");
+}
+
 TEST_F(ManagerTest, ViewShowsTheStoredDefinition)
 {
     const qint32 id = demoReport(2);

@@ -206,14 +206,10 @@ TEST_F(FormSearchWindow, DatabaseFailureIsShown)
     EXPECT_TRUE(form->isVisible());
 }
 
-// Writes a picture of the window after a search when KELVO_SHOTS_DIR is set.
-TEST_F(FormSearchWindow, Picture)
+// The window after a search fits the screen; a picture of it when
+// KELVO_SHOTS_DIR names a folder.
+TEST_F(FormSearchWindow, FitsTheScreen)
 {
-    const QString folder = qEnvironmentVariable("KELVO_SHOTS_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
     search();
-    QApplication::processEvents();
-    QDir().mkpath(folder);
-    EXPECT_TRUE(form->grab().save(folder + "/FormSearch.png"));
+    test::ShowFitted(*form, test::PicturesFolder(), "FormSearch");
 }

@@ -507,12 +507,10 @@ TEST_F(RowActions, ADoubleClickOnACustomerOpensItsInvoicesInANewViewer)
 
 // Pictures of the two definition windows and of both actions, written only
 // when KELVO_SHOTS_DIR names a folder.
-TEST_F(RowActions, Picture)
+TEST_F(RowActions, WindowsFitTheScreen)
 {
     const QString folder = test::PicturesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
-    const auto shoot = [&](QWidget& window, const char* name) { test::SavePicture(window, folder, name); };
+    const auto shoot = [&](QWidget& window, const char* name) { test::ShowFitted(window, folder, name); };
     const QStringList headings{fa("مشتری"), fa("تعداد فاکتور"), fa("جمع مبلغ")};
     parameters::FormRelReport links(session, prompter, windows, kCustomerSummary, headings);
     Child<QComboBox>(links, "cmbParameter")->setCurrentIndex(0);

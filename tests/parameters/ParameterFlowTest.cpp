@@ -159,12 +159,10 @@ TEST_F(ParameterFlow, ParametersDefinedInTheEditorFilterTheNextRun)
 // Pictures of the three windows filled from the demo catalogue and of the
 // parameter form the run then shows; written only when KELVO_SHOTS_DIR names
 // a folder.
-TEST_F(ParameterFlow, Picture)
+TEST_F(ParameterFlow, WindowsFitTheScreen)
 {
     const QString folder = test::PicturesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
-    const auto shoot = [&](QWidget& window, const char* name) { test::SavePicture(window, folder, name); };
+    const auto shoot = [&](QWidget& window, const char* name) { test::ShowFitted(window, folder, name); };
     db().execute("update tblKelvoReport set Cols = 2 where ID = ?", {report});
     parameters::FormDefineParameter dialog(session, prompter, program);
     dialog.open(report);

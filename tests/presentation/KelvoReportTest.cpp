@@ -1,6 +1,7 @@
 // The report display control as a real widget (offscreen) over a copy of
 // the demo catalogue: runs, parameters, cancel, failures and exports.
 #include "presentation/ui/KelvoReport.h"
+#include "controls/ui/KelvoDate.h"
 #include "controls/ui/KelvoSelector.h"
 #include "presentation/Messages.h"
 #include "presentation/ResultModel.h"
@@ -306,26 +307,74 @@ TEST_F(DisplayControl, TheStoredShapingIsAppliedToTheFetchedRows)
     EXPECT_TRUE(control.ResultGrid()->isVisibleTo(&control));
 }
 
-// Writes pictures of the parameter form and of a result when KELVO_SHOTS_DIR is set.
-TEST_F(DisplayControl, Picture)
+// The parameter forms fit the screen and show their titles, and a
+// selector's name box holds its longest name; pictures of them and of a
+// result when KELVO_SHOTS_DIR names a folder.
+TEST_F(DisplayControl, ParameterFormsFitTheScreenAndTheirNames)
 {
-    const QString folder = qEnvironmentVariable("KELVO_SHOTS_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
+    const QString folder = test::PicturesFolder();
     windows.modalScripts.enqueue([&](QWidget& form) {
-        test::Child<controls::KelvoSelector>(form, "parDepartmentID")->setID(2);
-        form.grab().save(folder + "/ParameterForm.png");
+        auto* selector = test::Child<controls::KelvoSelector>(form, "parDepartmentID");
+        selector->setID(2);
+        test::ShowFitted(form, folder, "ParameterForm");
+        const QLineEdit* name = test::Child<QLineEdit>(*selector, "txtName");
+        for (const controls::SelectorRow& row : selector->rows())
+            EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(row.name)) << row.name.toStdString();
+        EXPECT_GE(form.width(), form.fontMetrics().horizontalAdvance(form.windowTitle()));
         test::Click(form, "cmdOK");
         return static_cast<QDialog&>(form).result();
     });
     run(4);
     windows.modalScripts.enqueue([&](QWidget& form) {
-        form.grab().save(folder + "/ParameterFormDates.png");
+        test::ShowFitted(form, folder, "ParameterFormDates");
         return 0;
     });
     run(5);
     run(2);
-    EXPECT_TRUE(control.grab().save(folder + "/KelvoReport.png"));
+    if (!folder.isEmpty())
+        EXPECT_TRUE(control.grab().save(folder + "/KelvoReport.png"));
+}
+
+// The dates of a range: one typed that is not a date is named, a from-date
+// after its to-date is asked about before the run, and the next run of the
+// report in this session starts with the values last accepted.
+TEST_F(DisplayControl, TheParameterFormChecksItsDatesAndRemembersThem)
+{
+    const auto box = [](QWidget& form, const char* name) {
+        return test::Child<controls::KelvoDate>(form, QLatin1String(name));
+    };
+    const auto type = [](controls::KelvoDate& date, const QString& text) {
+        auto* entry = test::Child<QLineEdit>(date, "txtDate");
+        entry->setText(text);
+        Q_EMIT entry->editingFinished();
+    };
+    windows.modalScripts.enqueue([&](QWidget& form) {
+        auto& from = *box(form, "parFromDate");
+        auto& to = *box(form, "parToDate");
+        type(from, "14031301");
+        type(to, QStringLiteral("۱۴۰۳۰۱۰۱"));
+        test::Click(form, "cmdOK");
+        EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("«14031301» تاريخ درستي نيست.")));
+        EXPECT_TRUE(form.isVisible());
+        type(from, "1403-02-01");
+        prompter.answerNo();
+        test::Click(form, "cmdOK");
+        EXPECT_EQ(prompter.last().text,
+                  QStringLiteral("«از تاريخ» (1403/02/01) پس از «تا تاريخ» (1403/01/01) است و گزارش سطري نخواهد "
+                                 "داشت. با همين تاريخها اجرا شود؟"));
+        EXPECT_TRUE(form.isVisible());
+        type(to, "1403/03/01");
+        test::Click(form, "cmdOK");
+        return static_cast<QDialog&>(form).result();
+    });
+    run(5);
+    windows.modalScripts.enqueue([&](QWidget& form) {
+        EXPECT_EQ(box(form, "parFromDate")->Text(), "1403/02/01");
+        EXPECT_EQ(box(form, "parToDate")->Text(), "1403/03/01");
+        return 0;
+    });
+    control.RunReport(5);
+    EXPECT_TRUE(windows.modalScripts.isEmpty());
 }
 
 // A window closed while its report runs leaves no worker behind: the

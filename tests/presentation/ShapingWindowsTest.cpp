@@ -501,12 +501,10 @@ TEST_F(ShapingWindows, TheChartDrawsTheStoredDefinitionAndIsShownWithTheReport)
 
 // Pictures of the shaping windows and of a shaped result with its chart,
 // written only when KELVO_SHOTS_DIR names a folder.
-TEST_F(ShapingWindows, Picture)
+TEST_F(ShapingWindows, WindowsFitTheScreen)
 {
     const QString folder = test::PicturesFolder();
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
-    const auto shoot = [&](QWidget& window, const char* name) { test::SavePicture(window, folder, name); };
+    const auto shoot = [&](QWidget& window, const char* name) { test::ShowFitted(window, folder, name); };
     test::RunToEnd(control, kInvoices);
     FormMerge merge(session, prompter, windows, kInvoices, control);
     setType(merge, 5, 1);

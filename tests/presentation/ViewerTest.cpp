@@ -194,18 +194,18 @@ TEST_F(Viewer, ViewReportWithoutParametersShowsTheReportInItsOwnWindow)
     EXPECT_FALSE(alive);
 }
 
-// Writes a picture of the design-and-run window after a run when KELVO_SHOTS_DIR is set.
-TEST_F(Viewer, Picture)
+// The design-and-run window after a run fits the screen; pictures of it
+// when KELVO_SHOTS_DIR names a folder.
+TEST_F(Viewer, WindowsFitTheScreen)
 {
-    const QString folder = qEnvironmentVariable("KELVO_SHOTS_DIR");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "KELVO_SHOTS_DIR not set";
+    const QString folder = test::PicturesFolder();
     FormReportBuilder builder(session, prompter, windows, 3);
     builder.show();
     test::Click(builder, "Run");
     WaitForRun(builder.KelvoReport1());
-    QApplication::processEvents();
-    EXPECT_TRUE(builder.grab().save(folder + "/FormReportBuilder.png"));
+    test::ShowFitted(builder, folder, "FormReportBuilder");
+    if (folder.isEmpty())
+        return;
 
     // The organisation chart as a tree, the sales branch closed.
     FormReportBuilder chart(session, prompter, windows, 8);

@@ -3,6 +3,7 @@
 // Driving a real window (offscreen) as a user would: find a control by its
 // name, click a command, press a key; and a Windows that records what a
 // window opens instead of building it.
+#include "front/ui/WindowPlacement.h"
 #include "front/ui/Windows.h"
 #include "support/QStringPrinter.h"
 #include "support/TempCatalogue.h"
@@ -10,8 +11,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QQueue>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -58,12 +61,31 @@ inline QString PicturesFolder()
     return qEnvironmentVariable("KELVO_SHOTS_DIR");
 }
 
-// Shows the window and saves a picture of it as <folder>/<name>.png.
-inline void SavePicture(QWidget& window, const QString& folder, const QString& name)
+// Shows the window placed as the program places it and checks that it fits
+// the screen (the tests' screen is 1366×768): the window and every command
+// shown on it lie inside the screen's free area and inside the window.
+// Saves a picture of it as <folder>/<name>.png when a folder is given.
+inline void ShowFitted(QWidget& window, const QString& folder, const QString& name)
 {
+    front::PlaceWindow(window);
     window.show();
     QApplication::processEvents();
-    window.grab().save(folder + u'/' + name + QStringLiteral(".png"));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << name.toStdString() << ": " << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+    for (const QAbstractButton* command : window.findChildren<QAbstractButton*>()) {
+        if (!command->isVisibleTo(&window) || command->window() != &window)
+            continue;
+        const QRect where(command->mapTo(&window, QPoint(0, 0)), command->size());
+        EXPECT_TRUE(window.rect().contains(where) &&
+                    screen.contains(where.translated(window.mapToGlobal(QPoint(0, 0)))))
+            << name.toStdString() << ": " << command->objectName().toStdString() << " "
+            << command->text().toStdString();
+    }
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(window.grab().save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    }
 }
 
 // Records every window and component a window asks for, and answers from

@@ -1,6 +1,9 @@
 #include "controls/ui/KelvoDate.h"
 
+#include "controls/Messages.h"
+#include "front/UserSettings.h"
 #include "text/PersianDate.h"
+#include "text/PersianText.h"
 
 #include <QCalendar>
 #include <QCalendarWidget>
@@ -10,6 +13,7 @@
 #include <QRegularExpressionValidator>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace kelvo::controls {
 
@@ -23,7 +27,7 @@ KelvoDate::KelvoDate(QWidget* parent) : QWidget(parent)
     txtDate->setAlignment(Qt::AlignCenter);
     txtDate->setPlaceholderText(QStringLiteral("----/--/--"));
     txtDate->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}/]{0,10}")), txtDate));
+        QRegularExpression(QStringLiteral("[0-9\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}/.\\-]{0,10}")), txtDate));
     txtDate->setMaximumWidth(120);
 
     cmdCalendar = new QToolButton(this);
@@ -46,7 +50,13 @@ KelvoDate::KelvoDate(QWidget* parent) : QWidget(parent)
 void KelvoDate::setValue(const QDate& date)
 {
     m_value = date.isValid() ? date : QDate();
+    m_entryRefused = false;
     showValue();
+}
+
+QString KelvoDate::EntryFault() const
+{
+    return m_entryRefused ? kUnreadDateMessage.arg(txtDate->text().trimmed()) : QString();
 }
 
 QString KelvoDate::Text() const
@@ -56,20 +66,26 @@ QString KelvoDate::Text() const
 
 void KelvoDate::showValue()
 {
-    txtDate->setText(Text());
+    txtDate->setText(front::PersianDigitsChosen() ? text::PersianDigits(Text()) : Text());
+    txtDate->setStyleSheet(QString());
+    txtDate->setToolTip(QString());
 }
 
 void KelvoDate::entryFinished()
 {
     const QString entry = txtDate->text().trimmed();
-    if (entry.isEmpty()) {
-        m_value = QDate();
+    const QDate date = entry.isEmpty() ? QDate() : text::ParseJalaliText(entry);
+    if (entry.isEmpty() || date.isValid()) {
+        setValue(date);
         return;
     }
-    const QDate date = text::ParseJalaliText(entry);
-    if (date.isValid())
-        m_value = date;
-    showValue(); // a refused entry shows the last date again
+    // Kept as typed, to be mended: nothing is dropped without a word.
+    m_value = QDate();
+    m_entryRefused = true;
+    txtDate->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #c0392b; }"));
+    txtDate->setToolTip(EntryFault());
+    if (txtDate->isVisible())
+        QToolTip::showText(txtDate->mapToGlobal(QPoint(0, txtDate->height())), EntryFault(), txtDate);
 }
 
 void KelvoDate::showCalendar()

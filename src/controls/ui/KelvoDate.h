@@ -9,10 +9,12 @@ class QToolButton;
 
 namespace kelvo::controls {
 
-// A Persian date box. The user types a date as yyyy/mm/dd of the Persian
-// calendar (Persian or ASCII digits) or picks one from the calendar button.
-// An entry that is not a date is refused: the box shows the last date again
-// and Value does not change.
+// A Persian date box. The user types a date of the Persian calendar as
+// people write it (yyyy/mm/dd, yyyymmdd, yyyy-mm-dd; Persian, Arabic-Indic
+// or ASCII digits) or picks one from the calendar button. An entry that is
+// not a date stays in the box, marked and explained in a tool tip, and the
+// box has no value until it is mended (EntryFault says why). The date shows
+// in Persian digits when the user chose them.
 class KelvoDate final : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
     // The date as Persian text yyyy/mm/dd with ASCII digits; empty when empty.
     QString Text() const;
     bool IsEmpty() const { return m_value.isNull(); }
+    // Why the typed entry is not a date, in Persian; empty when it is one
+    // or the box is empty.
+    QString EntryFault() const;
     void Clear() { setValue({}); }
     void setActive(bool active) { setEnabled(active); }
     bool Active() const { return isEnabled(); }
@@ -37,6 +42,7 @@ private:
     QToolButton* cmdCalendar;
     QCalendarWidget* m_calendar = nullptr;
     QDate m_value;
+    bool m_entryRefused = false;
 };
 
 } // namespace kelvo::controls

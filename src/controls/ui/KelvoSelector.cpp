@@ -8,11 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStringListModel>
+#include <QStyle>
 #include <QToolButton>
 
 namespace kelvo::controls {
@@ -130,7 +132,28 @@ void KelvoSelector::fillList(QList<SelectorRow> major, QList<SelectorRow> offere
     for (const SelectorRow& row : m_offered)
         names.append(DisplayName(row));
     m_nameModel->setStringList(names);
+    fitToRows();
     choose(nullptr, Source::Program);
+}
+
+// The name box as wide as the longest name and the list as wide as its
+// widest item, so that names that begin alike can be told apart; the code
+// box as wide as the longest code. Each within a bound a form can hold.
+void KelvoSelector::fitToRows()
+{
+    constexpr int kWidestName = 420, kWidestList = 640, kWidestCode = 120;
+    const QFontMetrics names = txtName->fontMetrics();
+    const QFontMetrics codes = txtCode->fontMetrics();
+    int name = 0, code = 0;
+    for (const SelectorRow& row : m_offered) {
+        name = std::max(name, names.horizontalAdvance(DisplayName(row)));
+        code = std::max(code, codes.horizontalAdvance(row.code));
+    }
+    const int frame = 2 * txtName->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12;
+    txtName->setMinimumWidth(std::min(name + frame, kWidestName));
+    txtCode->setMinimumWidth(std::min(std::max(code + frame, 40), kWidestCode));
+    const int scrollBar = m_names->popup()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_names->popup()->setMinimumWidth(std::min(name + frame + scrollBar, kWidestList));
 }
 
 QString KelvoSelector::Code() const

@@ -93,6 +93,7 @@ private:
 
     void load(bool filtered);
     void fillList(QList<SelectorRow> major, QList<SelectorRow> offered);
+    void fitToRows();
     void choose(const SelectorRow* row, Source source);
     void chooseOffered(int index, Source source);
     void showChoice(Source source);

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -124,8 +125,12 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
     buttons->addWidget(&CommandButton(*this, "cmdCancel"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(modes);
-    layout->addWidget(m_clauseArea, 1);
-    layout->addWidget(m_procedureFrame, 1);
+    // The clauses and the procedure take turns in one place, and so do the
+    // two languages: switching never changes the window's size.
+    m_modePages = new QStackedLayout;
+    m_modePages->addWidget(m_clauseArea);
+    m_modePages->addWidget(m_procedureFrame);
+    layout->addLayout(m_modePages, 1);
     layout->addLayout(buttons);
     resize(1000, 680);
     installEventFilter(this);
@@ -186,10 +191,10 @@ void FormReportQuery::buildClauseArea(QWidget& area)
     farsiGrid->addWidget(&CommandButton(*this, "cmdDistinct"), 0, 2, Qt::AlignTop);
     englishGrid->setColumnStretch(1, 1);
     farsiGrid->setColumnStretch(1, 1);
-    auto* layout = new QVBoxLayout(&area);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_englishArea);
-    layout->addWidget(m_farsiArea);
+    m_languagePages = new QStackedLayout(&area);
+    m_languagePages->setContentsMargins(0, 0, 0, 0);
+    m_languagePages->addWidget(m_englishArea);
+    m_languagePages->addWidget(m_farsiArea);
 }
 
 void FormReportQuery::buildProcedureFrame(QWidget& frame)
@@ -455,8 +460,7 @@ void FormReportQuery::showLanguage()
     if (farsi)
         m_commands.run([this] { refreshReadings(); });
     // Hidden boxes leave the tab order with their area.
-    m_farsiArea->setVisible(farsi);
-    m_englishArea->setVisible(!farsi);
+    m_languagePages->setCurrentWidget(farsi ? m_farsiArea : m_englishArea);
 }
 
 // ---------------------------------------------------------------- check and save
@@ -537,8 +541,7 @@ void FormReportQuery::save()
 
 void FormReportQuery::setProcedureMode(bool procedure)
 {
-    m_procedureFrame->setVisible(procedure);
-    m_clauseArea->setVisible(!procedure);
+    m_modePages->setCurrentWidget(procedure ? m_procedureFrame : m_clauseArea);
     if (!procedure) {
         m_procedure->setID(-1);
         m_procedureHelp->setText(kHowToCallCaption);

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
+class QStackedLayout;
 class QWidget;
 
 namespace kelvo::controls {
@@ -81,6 +82,8 @@ private:
     QWidget* m_clauseArea = nullptr;
     QWidget* m_englishArea = nullptr;
     QWidget* m_farsiArea = nullptr;
+    QStackedLayout* m_languagePages = nullptr; // the English or the Farsi boxes
+    QStackedLayout* m_modePages = nullptr;     // the clauses or the procedure
     QRadioButton *m_optEnglish = nullptr, *m_optFarsi = nullptr;
     QRadioButton *m_optQuery = nullptr, *m_optProcedure = nullptr;
     QWidget* m_procedureFrame = nullptr;

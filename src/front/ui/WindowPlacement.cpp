@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 
@@ -40,19 +41,42 @@ void PlaceWindow(QWidget& window)
         return;
     window.installEventFilter(new GeometryKeeper(window));
     const QByteArray kept = UserSettings().value(GeometryKey(window)).toByteArray();
-    if (!kept.isEmpty() && window.restoreGeometry(kept))
+    if (kept.isEmpty() || !window.restoreGeometry(kept)) {
+        const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        QRect area;
+        if (owner && owner->isVisible())
+            area = owner->frameGeometry();
+        else if (const QScreen* screen = QGuiApplication::primaryScreen())
+            area = screen->availableGeometry();
+        if (!area.isEmpty()) {
+            QRect frame = window.frameGeometry();
+            frame.moveCenter(area.center());
+            window.move(frame.topLeft());
+        }
+    }
+    FitOnScreen(window);
+}
+
+void FitOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
         return;
-    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isEmpty())
-        return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(area.center());
-    window.move(frame.topLeft());
+    const QRect area = screen->availableGeometry();
+    // The size its layout asks for, which showing it would give it anyway.
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    const QSize frameExtra = window.frameGeometry().size() - window.size();
+    const QSize fitting = window.size().boundedTo(area.size() - frameExtra);
+    if (fitting != window.size())
+        window.resize(fitting);
+    // Moved only when it must be: a move places the frame, which a window
+    // not yet shown does not know.
+    const QRect frame = window.frameGeometry();
+    const QPoint inside(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+                        std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    if (inside != frame.topLeft())
+        window.move(inside);
 }
 
 } // namespace kelvo::front

@@ -198,10 +198,13 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
                 definition->parameters.begin(), definition->parameters.end(),
                 [&](const ReportParameter& p) { return p.visible && (askAlways || !fed.contains(p.parameterID)); });
             if (asks) {
-                ParameterForm form(*definition, m_connection, m_prompter, fed, this);
+                ParameterValues shown = RememberedValues(m_connection, *definition);
+                shown.insert(fed);
+                ParameterForm form(*definition, m_connection, m_prompter, shown, this);
                 if (m_windows.show(form, true) != QDialog::Accepted)
                     return;
                 values = form.values();
+                RememberValues(m_connection, *definition, values);
             }
             RunEnvironment environment = m_environment;
             environment.when = QDateTime::currentDateTime();

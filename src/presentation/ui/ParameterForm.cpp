@@ -6,6 +6,7 @@
 #include "front/Messages.h"
 #include "front/Prompter.h"
 #include "front/ui/Commands.h"
+#include "platform/db/Connection.h"
 #include "presentation/Messages.h"
 #include "query/Vocabulary.h"
 #include "text/PersianDate.h"
@@ -86,7 +87,11 @@ ParameterForm::ParameterForm(const ReportDefinition& d, db::Connection& connecti
     layout->addLayout(grid);
     layout->addStretch(1);
     layout->addWidget(buttons);
-    resize(std::max(360, columns * 4000 / kTwipsPerPixel / 2 + 40), sizeHint().height());
+    // As wide as its controls need (a selector's longest name), and its
+    // title; the placement keeps it on the screen.
+    const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+    resize(std::max({360, columns * 4000 / kTwipsPerPixel / 2 + 40, sizeHint().width(), titleWidth}),
+           sizeHint().height());
 }
 
 ParameterForm::~ParameterForm() = default;
@@ -183,8 +188,41 @@ const ReportParameter* ParameterForm::firstEmpty() const
     return nullptr;
 }
 
+QWidget* ParameterForm::controlOf(const ReportParameter* parameter) const
+{
+    for (const Entry& e : m_entries)
+        if (e.parameter == parameter)
+            return e.control;
+    return nullptr;
+}
+
+bool ParameterForm::rangesConfirmed()
+{
+    for (const DateRange& range : DateRanges(m_definition.parameters)) {
+        const auto* from = qobject_cast<const controls::KelvoDate*>(controlOf(range.from));
+        const auto* to = qobject_cast<const controls::KelvoDate*>(controlOf(range.to));
+        if (!from || !to || from->IsEmpty() || to->IsEmpty() || from->Value() <= to->Value())
+            continue;
+        if (!m_prompter.Confirm(front::kWarningTitle, kReversedRangeQuestion.arg(range.from->title(), from->Text(),
+                                                                                 range.to->title(), to->Text()))) {
+            controlOf(range.from)->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 void ParameterForm::accept()
 {
+    // A date typed that is not one is named before anything else.
+    for (const Entry& e : m_entries) {
+        if (const auto* date = qobject_cast<const controls::KelvoDate*>(e.control);
+            date && !date->EntryFault().isEmpty()) {
+            m_prompter.ShowMessage(front::kErrorTitle, date->EntryFault());
+            e.control->setFocus();
+            return;
+        }
+    }
     if (const ReportParameter* empty = firstEmpty()) {
         m_prompter.ShowMessage(front::kErrorTitle, kEmptyParameterMessage.arg(empty->title()));
         for (const Entry& e : m_entries)
@@ -198,8 +236,38 @@ void ParameterForm::accept()
         values();
         read = true;
     });
-    if (read)
+    if (read && rangesConfirmed())
         QDialog::accept();
+}
+
+namespace {
+
+// Used from the window thread only.
+QHash<QString, ParameterValues>& SessionValues()
+{
+    static QHash<QString, ParameterValues> values;
+    return values;
+}
+
+QString MemoryKey(const db::Connection& connection, const ReportDefinition& definition)
+{
+    return connection.connectionString() + u'\n' + QString::number(definition.id);
+}
+
+} // namespace
+
+ParameterValues RememberedValues(const db::Connection& connection, const ReportDefinition& definition)
+{
+    return SessionValues().value(MemoryKey(connection, definition));
+}
+
+void RememberValues(const db::Connection& connection, const ReportDefinition& definition, const ParameterValues& values)
+{
+    ParameterValues shown;
+    for (const ReportParameter& p : definition.parameters)
+        if (p.visible && values.contains(p.parameterID))
+            shown.insert(p.parameterID, values.value(p.parameterID));
+    SessionValues().insert(MemoryKey(connection, definition), shown);
 }
 
 } // namespace kelvo::presentation

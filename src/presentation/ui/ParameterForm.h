@@ -22,8 +22,10 @@ namespace kelvo::presentation {
 // rows under its title. The control type picks the control: a text box (a
 // number box for a numeric type), the Persian date box, a selector over the
 // parameter's views, a list of several choices (types 4 and 1007), a check
-// box. OK refuses a shown parameter left empty, naming it; Cancel asks
-// nothing. Values fed by a calling report start in their controls.
+// box. OK refuses a date that is not one and a shown parameter left empty,
+// naming them, and asks before running a from-date after its to-date;
+// Cancel asks nothing. Values fed by a calling report start in their
+// controls.
 class ParameterForm final : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +48,9 @@ private:
         std::function<QVariantList()> read;
     };
     QWidget* makeControl(const ReportParameter& parameter, Entry& entry, const QVariantList& fed);
+    QWidget* controlOf(const ReportParameter* parameter) const;
+    // A from-date after its to-date runs only when the user says so.
+    bool rangesConfirmed();
 
     const ReportDefinition& m_definition;
     db::Connection& m_connection;
@@ -53,5 +58,12 @@ private:
     ParameterValues m_fed;
     QList<Entry> m_entries;
 };
+
+// The values of the shown parameters a report's form was last accepted with
+// in this program's session, per catalogue and report: the form starts with
+// them the next time it asks (values fed by a caller still win).
+ParameterValues RememberedValues(const db::Connection& connection, const ReportDefinition& definition);
+void RememberValues(const db::Connection& connection, const ReportDefinition& definition,
+                    const ParameterValues& values);
 
 } // namespace kelvo::presentation
