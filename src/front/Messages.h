@@ -38,5 +38,6 @@ inline const QString kQueryChangesDataMessage =
 
 // The report help file cannot be found or opened.
 inline const QString kHelpMissingMessage = QStringLiteral("مسير فايل راهنما مشخص نيست.");
+inline const QString kHelpTitle = QStringLiteral("راهنما");
 
 } // namespace kelvo::front

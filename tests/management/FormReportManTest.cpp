@@ -33,6 +33,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -841,14 +843,25 @@ TEST_F(ManagerTest, EnteringTheTitleAndAliasBoxesLoadsTheirKeyboards)
     EXPECT_EQ(os::ProcessKeyboardSwitcher().lastRequested(), QStringLiteral("00000429"));
 }
 
-TEST_F(ManagerTest, F1OpensTheHelpFileUnderTheBasePathOrSaysItIsMissing)
+TEST_F(ManagerTest, F1OpensTheHostsHelpFileElseTheGuideAtTheManager)
 {
     const QString base = catalogue.folder() + QStringLiteral("/host");
     catalogue.connection().execute("Update tblKelvoBasePath set BasePath = ?", {base});
-    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-    QApplication::sendEvent(box("txtTitle"), &f1);
-    ASSERT_EQ(prompter.entries().size(), 1);
-    EXPECT_EQ(prompter.last().text, QStringLiteral("مسير فايل راهنما مشخص نيست."));
+    const auto pressF1 = [&] {
+        QApplication::setActiveWindow(form.get());
+        box("txtTitle")->setFocus();
+        QTest::keyClick(box("txtTitle"), Qt::Key_F1);
+        QApplication::processEvents();
+    };
+    pressF1();
+    EXPECT_TRUE(prompter.entries().isEmpty());
+    QWidget* guide = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HelpWindow") && w->isVisible())
+            guide = w;
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->findChild<QTextBrowser*>()->source().toLocalFile().endsWith("/manager.html"));
+    guide->close();
 
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("/Tivran/Help/tivran help detail")));
     QFile help(base + QStringLiteral("/Tivran/Help/tivran help detail/ReportHelp.chm"));
@@ -856,11 +869,11 @@ TEST_F(ManagerTest, F1OpensTheHelpFileUnderTheBasePathOrSaysItIsMissing)
     help.close();
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
-    QApplication::sendEvent(box("txtTitle"), &f1);
+    pressF1();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(recorder.urls.size(), 1);
     EXPECT_EQ(recorder.urls[0].toLocalFile(), QFileInfo(help).absoluteFilePath());
-    EXPECT_EQ(prompter.entries().size(), 1);
+    EXPECT_TRUE(prompter.entries().isEmpty());
 }
 
 // ------------------------------------------------------------------ the public class

@@ -133,6 +133,8 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
     layout->addLayout(m_modePages, 1);
     layout->addLayout(buttons);
     resize(1000, 680);
+    front::OfferHelpKey(
+        *this, [this] { m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter, *this); }); });
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
@@ -614,10 +616,6 @@ bool FormReportQuery::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_F1) {
-        m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter); });
-        return true;
-    }
     const bool control = key->modifiers() & Qt::ControlModifier;
     if (control && watched == m_english.select && key->key() == Qt::Key_L) {
         m_english.select->setReadOnly(false);

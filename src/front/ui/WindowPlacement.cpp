@@ -1,6 +1,7 @@
 #include "front/ui/WindowPlacement.h"
 
 #include "front/UserSettings.h"
+#include "front/ui/ReportHelp.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,9 +38,13 @@ private:
 
 void PlaceWindow(QWidget& window)
 {
-    if (window.objectName().isEmpty() || window.findChild<GeometryKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    // Placed once: a window shown again stays where it is.
+    static const char* const kPlaced = "kelvoPlaced";
+    if (window.objectName().isEmpty() || window.property(kPlaced).toBool())
         return;
+    window.setProperty(kPlaced, true);
     window.installEventFilter(new GeometryKeeper(window));
+    OfferHelpKey(window);
     const QByteArray kept = UserSettings().value(GeometryKey(window)).toByteArray();
     if (kept.isEmpty() || !window.restoreGeometry(kept)) {
         const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;

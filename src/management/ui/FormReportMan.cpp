@@ -114,6 +114,7 @@ FormReportMan::FormReportMan(front::Session& session, front::Prompter& prompter,
     setContextMenuPolicy(Qt::NoContextMenu);
     setUpCommands();
     setUpToolbar();
+    front::OfferHelpKey(*this, [this] { ShowHelp(); });
     ui->txtTitle->installEventFilter(this);
     ui->txtAlias->installEventFilter(this);
     connect(ui->txtTitle, &QLineEdit::textChanged, this, &FormReportMan::updateSaveCommand);
@@ -648,7 +649,7 @@ void FormReportMan::mnuPmxReport_Click()
 
 void FormReportMan::ShowHelp()
 {
-    m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter); });
+    m_commands.run([this] { front::ShowReportHelp(m_session.DtEn, m_prompter, *this); });
 }
 
 // ---------------------------------------------------------------- events
@@ -673,15 +674,6 @@ void FormReportMan::closeEvent(QCloseEvent* event)
     m_exitConfirmed = false;
     m_activated = false;
     event->accept();
-}
-
-void FormReportMan::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        ShowHelp();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 bool FormReportMan::eventFilter(QObject* watched, QEvent* event)
