@@ -61,6 +61,7 @@ std::optional<ReportHeader> LoadReportHeader(db::Connection& db, qint32 reportID
         h.createDate = StoredDate(rs.value(QStringLiteral("CreateDate")));
         h.systemID = OptionalId(rs.value(QStringLiteral("SystemID")));
         h.formTypeID = OptionalId(rs.value(QStringLiteral("FormTypeID")));
+        h.groupID = OptionalId(rs.value(QStringLiteral("GroupID")));
         const QVariant makeTree = rs.value(QStringLiteral("MakeTree"));
         h.treeFlag = !makeTree.isNull() && makeTree.toInt() == 1;
     }

@@ -21,6 +21,7 @@ struct ReportHeader {
     bool mediaVisible = false;
     std::optional<qint32> systemID;   // none when the selector is empty
     std::optional<qint32> formTypeID; // none when the selector is empty
+    std::optional<qint32> groupID;    // the report group; none when the selector is empty
     std::optional<qint32> creatorID;  // the creator control's tag
     QString creatorName;              // shown only
     QDate createDate;                 // the date control's Value

@@ -11,10 +11,11 @@ namespace {
 const char16_t kSqlServerSearch[] =
     u"SELECT tblKelvoReport.ID AS ID, tblKelvoReport.SystemID, ISNULL(tblKelvoReport.Notes, '') AS ReportDesc, "
     u"ISNULL(tblKelvoReport.Title, '') AS ReportTitle, ISNULL(tblKelvoReport.Alias, '') AS ReportAlias, "
-    u"ISNULL(tblKelvoSystem.Name, '') AS SystemName,  tblKelvoReport.FormTypeID AS FormTypeID, "
-    u"tblKelvoReport.FarsiCreateDate AS FarsiCreateDate, tblUser.FullName AS CreateName FROM tblKelvoReport LEFT "
-    u"OUTER JOIN tblKelvoSystem ON tblKelvoReport.SystemID = tblKelvoSystem.ID INNER JOIN tblUser ON tblUser.ID = "
-    u"tblKelvoReport.CreatorID WHERE (tblKelvoReport.ID >= - 1)";
+    u"tblKelvoReport.GroupID, ISNULL(tblKelvoSystem.Name, '') AS SystemName, ISNULL(tblKelvoReportGroup.Name, '') "
+    u"AS GroupName, tblKelvoReport.FormTypeID AS FormTypeID, tblKelvoReport.FarsiCreateDate AS FarsiCreateDate, "
+    u"tblUser.FullName AS CreateName FROM tblKelvoReport LEFT OUTER JOIN tblKelvoReportGroup ON "
+    u"tblKelvoReport.GroupID = tblKelvoReportGroup.ID LEFT OUTER JOIN tblKelvoSystem ON tblKelvoReport.SystemID = "
+    u"tblKelvoSystem.ID INNER JOIN tblUser ON tblUser.ID = tblKelvoReport.CreatorID WHERE (tblKelvoReport.ID >= - 1)";
 
 const char16_t kOracleSearch[] =
     u"SELECT tblKelvoReport.ID AS ID, tblKelvoReport.SystemID, NVL(tblKelvoReport.Description, '') AS ReportDesc, "

@@ -44,7 +44,7 @@ struct FoundReport {
     qint32 id = 0;
     QString title;
     QString system;
-    QString group; // Oracle only; empty on SQL Server
+    QString group; // the report group's name
     QString notes;
 };
 

@@ -52,12 +52,13 @@ QString UpdateHeader(const sql::Dialect& dialect, const QString& title, const Re
 {
     return QStringLiteral("Update tblKelvoReport set ") + QStringLiteral("  Title = ") + dialect.text(title) +
            QStringLiteral(", Alias =") + TextOrNull(dialect, h.alias) + QStringLiteral(", FormTypeID = ") +
-           IdOrNull(h.formTypeID) + QStringLiteral(", MediaVisible = ") + sql::Bit(h.mediaVisible) +
-           QStringLiteral(", SystemID = ") + IdOrNull(h.systemID) + QStringLiteral(", IsGeneral = ") +
-           sql::Bit(h.isGeneral) + QStringLiteral(", MakeSecure = ") + sql::Bit(h.makeSecure) +
-           QStringLiteral(", MakeTree = ") + sql::Bit(h.makeTree) + QStringLiteral(", ShowFlatternParameters = ") +
-           sql::Bit(h.showFlatternParameters) + QStringLiteral(", Notes = ") + TextOrNull(dialect, h.notes) +
-           QStringLiteral(" Where ID=") + sql::Number(reportID);
+           IdOrNull(h.formTypeID) + QStringLiteral(", GroupID = ") + IdOrNull(h.groupID) +
+           QStringLiteral(", MediaVisible = ") + sql::Bit(h.mediaVisible) + QStringLiteral(", SystemID = ") +
+           IdOrNull(h.systemID) + QStringLiteral(", IsGeneral = ") + sql::Bit(h.isGeneral) +
+           QStringLiteral(", MakeSecure = ") + sql::Bit(h.makeSecure) + QStringLiteral(", MakeTree = ") +
+           sql::Bit(h.makeTree) + QStringLiteral(", ShowFlatternParameters = ") + sql::Bit(h.showFlatternParameters) +
+           QStringLiteral(", Notes = ") + TextOrNull(dialect, h.notes) + QStringLiteral(" Where ID=") +
+           sql::Number(reportID);
 }
 
 QStringList CopyQuery(qint32 sourceID, qint32 newID)

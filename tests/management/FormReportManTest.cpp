@@ -16,6 +16,7 @@
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/ComponentRegistry.h"
 #include "platform/os/KeyboardSwitcher.h"
+#include "repository/ReportSearch.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ScriptedWindowRunner.h"
 #include "support/TempCatalogue.h"
@@ -404,6 +405,32 @@ TEST_F(ManagerTest, ACreatorWithoutAUserRowShowsAnEmptyName)
 }
 
 // ------------------------------------------------------------------ new, save, cancel
+
+// The report group is saved, shown again, listed by the search and not
+// carried over to the next new report.
+TEST_F(ManagerTest, TheReportGroupIsSavedShownAndFound)
+{
+    const qint32 id = saveNewReport(QStringLiteral("گروه دار"));
+    click("cmdEdit");
+    selector("gmpGroup")->setID(3);
+    click("cmdFinalSave");
+    EXPECT_EQ(scalar("Select GroupID from tblKelvoReport where ID = ?", {id}).toInt(), 3);
+    form->FillReportData(demoReport(3));
+    EXPECT_EQ(selector("gmpGroup")->ID(), 1); // the demo's own
+    catalogue.run(QStringLiteral("Update tblKelvoReport set GroupID = NULL where ID = %1").arg(demoReport(3)));
+    form->FillReportData(demoReport(3));
+    EXPECT_TRUE(selector("gmpGroup")->IsEmpty());
+    form->FillReportData(id);
+    EXPECT_EQ(selector("gmpGroup")->ID(), 3);
+    click("cmdNew");
+    EXPECT_TRUE(selector("gmpGroup")->IsEmpty());
+    click("cmdCancel");
+    repository::SearchFilters filters;
+    filters.title = QStringLiteral("گروه دار");
+    const QList<repository::FoundReport> found = repository::SearchReports(catalogue.connection(), filters);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().group, QStringLiteral("گزارشهاي مالي"));
+}
 
 TEST_F(ManagerTest, NewTitleSaveGivesViewModeOnTheNewRow)
 {

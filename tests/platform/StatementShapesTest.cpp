@@ -751,10 +751,11 @@ std::vector<ShapeCase> SaveCases()
 std::vector<ShapeCase> SearchCases()
 {
     const QStringList columns = {"*"};
-    const QString r1 = "1|4|گزارش اصلي فروش|گزارش ماهانه فروش|فروش|انبار|NULL|1404/12/10|مدير سيستم";
-    const QString r3 = "3|NULL|for managers|Manager's Summary|خلاصه||NULL|1405/01/12|علي رضايي";
-    const QString r5 = "5|20||گزارش حقوق ماهانه|حقوق|پرسنلي|NULL|1405/02/11|علي رضايي";
-    const QString r7 = "7|4||گزارش خالي||انبار|NULL|1405/03/01|مدير سيستم";
+    // ID, system, notes, title, alias, group, system's name, group's name, form type, date, creator
+    const QString r1 = "1|4|گزارش اصلي فروش|گزارش ماهانه فروش|فروش|1|انبار|مالي|NULL|1404/12/10|مدير سيستم";
+    const QString r3 = "3|NULL|for managers|Manager's Summary|خلاصه|2||اداري|NULL|1405/01/12|علي رضايي";
+    const QString r5 = "5|20||گزارش حقوق ماهانه|حقوق|1|پرسنلي|مالي|NULL|1405/02/11|علي رضايي";
+    const QString r7 = "7|4||گزارش خالي||NULL|انبار||NULL|1405/03/01|مدير سيستم";
     const auto search = [](const std::function<void(kelvo::repository::SearchFilters&)>& set) {
         kelvo::repository::SearchFilters f;
         set(f);

@@ -314,8 +314,9 @@ void FormReportMan::toControls(const repository::ReportHeader& h)
     ui->txtCreatorName->setText(h.creatorName);
     ui->gdcDate->setValue(h.createDate);
     ui->gmpSystem->setID(h.systemID.value_or(-1));
-    // A report without a form type must not show the previous report's.
+    // A report without a form type or group must not show the previous report's.
     ui->mptFormType->setID(h.formTypeID.value_or(-1));
+    ui->gmpGroup->setID(h.groupID.value_or(-1));
 }
 
 repository::ReportHeader FormReportMan::fromControls() const
@@ -332,6 +333,7 @@ repository::ReportHeader FormReportMan::fromControls() const
     h.mediaVisible = ui->chkMediaVisible->isChecked();
     h.systemID = ChosenID(*ui->gmpSystem);
     h.formTypeID = ChosenID(*ui->mptFormType);
+    h.groupID = ChosenID(*ui->gmpGroup);
     const QVariant creator = ui->txtCreatorName->property(kTagProperty);
     h.creatorID = creator.isNull() ? std::optional<qint32>() : creator.toInt();
     h.createDate = ui->gdcDate->Value();
