@@ -26,6 +26,8 @@ inline const QString kBothCaption = QStringLiteral("هردو");
 // SQL editor.
 inline const QString kEditorCaption = QStringLiteral("ايجاد پرس و جو ");
 inline const QString kManualEditTip = QStringLiteral("Ctrl+L : اصلاح دستي");
+inline const QString kManualSelectStatus =
+    QStringLiteral("ستونهاي SELECT به صورت دستي ويرايش مي شوند: آنچه مي نويسيد در پرسوجو مي ماند.");
 inline const QString kViewQueryTip = QStringLiteral("Ctrl+J : مشاهده اصل پرس و جو");
 inline const QString kCheckQueryCaption = QStringLiteral("بررسي پرسوجو");
 inline const QString kDefineParameterCaption = QStringLiteral("تعريف پارامتر...");

@@ -25,6 +25,8 @@ inline const QString kColumnWidthOutOfRangeMessage =
     QStringLiteral("گزارش «%1» در جدول %2 ستوني با پهناي %3 دارد؛ پهناي ستون بايد از ۰ تا %4 باشد.");
 inline const QString kNumberOverflowMessage =
     QStringLiteral("مقدار ستون «%1» از ۳۸ رقم بيشتر مي شود و دقيق نگه داشته نمي شود.");
+inline const QString kYesText = QStringLiteral("بله");
+inline const QString kNoText = QStringLiteral("خير");
 inline const QString kEmptyParameterMessage = QStringLiteral("مقدار «%1» را وارد كنيد.");
 inline const QString kReversedRangeQuestion =
     QStringLiteral("«%1» (%2) پس از «%3» (%4) است و گزارش سطري نخواهد داشت. با همين تاريخها اجرا شود؟");

@@ -31,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -384,6 +385,26 @@ TEST_F(Designer, SlowReportQuestionOnlyWithAnUnconstrainedSecondTable)
     prompter.answerNo();
     Click(editor, "cmdFinalSave");
     EXPECT_TRUE(editor.saved());
+}
+
+// The English column list opens locked; the first key typed in it starts
+// manual editing and is kept, and the status line says so. Ctrl+L does the
+// same without typing.
+TEST_F(Designer, TypingInTheEnglishColumnListStartsManualEditing)
+{
+    FormReportQuery editor(session, prompter, windows, 3, false);
+    editor.show();
+    Child<QRadioButton>(editor, "optEnglish")->setChecked(true);
+    auto* select = Child<QPlainTextEdit>(editor, "txtESelect");
+    ASSERT_TRUE(select->isReadOnly());
+    select->setFocus();
+    select->moveCursor(QTextCursor::End);
+    const QString before = select->toPlainText();
+    QTest::keyClicks(select, "x");
+    EXPECT_FALSE(select->isReadOnly());
+    EXPECT_EQ(select->toPlainText(), before + "x");
+    EXPECT_EQ(Child<QLabel>(editor, "lblStatus")->text(),
+              QStringLiteral("ستونهاي SELECT به صورت دستي ويرايش مي شوند: آنچه مي نويسيد در پرسوجو مي ماند."));
 }
 
 // Switching the language or the kind of query never resizes the editor.

@@ -368,6 +368,9 @@ TEST_F(DisplayControl, TheParameterFormChecksItsDatesAndRemembersThem)
         return static_cast<QDialog&>(form).result();
     });
     run(5);
+    const QString title =
+        catalogue.connection().openRecordset("select Title from tblKelvoReport where ID = 5").value(0).toString();
+    EXPECT_EQ(control.caption(), title + QStringLiteral(" — از تاريخ: 1403/02/01، تا تاريخ: 1403/03/01"));
     windows.modalScripts.enqueue([&](QWidget& form) {
         EXPECT_EQ(box(form, "parFromDate")->Text(), "1403/02/01");
         EXPECT_EQ(box(form, "parToDate")->Text(), "1403/03/01");

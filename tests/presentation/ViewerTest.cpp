@@ -200,9 +200,13 @@ TEST_F(Viewer, WindowsFitTheScreen)
 {
     const QString folder = test::PicturesFolder();
     FormReportBuilder builder(session, prompter, windows, 3);
+    const QString title =
+        catalogue.connection().openRecordset("select Title from tblKelvoReport where ID = 3").value(0).toString();
+    EXPECT_EQ(builder.windowTitle(), title + QStringLiteral(" — طراحي و اجراي گزارش")); // titled by its report
     builder.show();
     test::Click(builder, "Run");
     WaitForRun(builder.KelvoReport1());
+    EXPECT_EQ(builder.windowTitle(), title);
     test::ShowFitted(builder, folder, "FormReportBuilder");
     if (folder.isEmpty())
         return;

@@ -53,10 +53,12 @@ inline void RunToEnd(presentation::KelvoReport& control, qint32 reportID)
 }
 
 // The viewer window shown with this caption; null when none is.
+// The viewer shown under this title (followed by its run's values, if any).
 inline presentation::FormViewReport* ShownViewer(const QString& title)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("FormViewReport") && w->isVisible() && w->windowTitle() == title)
+        if (w->objectName() == QLatin1String("FormViewReport") && w->isVisible() &&
+            (w->windowTitle() == title || w->windowTitle().startsWith(title + QStringLiteral(" — "))))
             return static_cast<presentation::FormViewReport*>(w);
     return nullptr;
 }

@@ -22,6 +22,7 @@
 #include "front/ui/Windows.h"
 #include "query/SelectItems.h"
 #include "query/Vocabulary.h"
+#include "repository/ManagerRecords.h"
 #include "repository/StoredQuery.h"
 #include "text/TextPrimitives.h"
 
@@ -120,7 +121,9 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
     auto* buttons = new QHBoxLayout;
     for (const char* name : {"cmdPars", "cmdDefParameter", "cmdClear"})
         buttons->addWidget(&CommandButton(*this, name));
-    buttons->addStretch();
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    buttons->addWidget(m_status, 1);
     buttons->addWidget(&CommandButton(*this, "cmdFinalSave"));
     buttons->addWidget(&CommandButton(*this, "cmdCancel"));
     auto* layout = new QVBoxLayout(this);
@@ -147,6 +150,11 @@ FormReportQuery::FormReportQuery(front::Session& session, front::Prompter& promp
     m_commands.run([this] { m_procedure->Refresh(); });
     m_commands.run([this] { fillProcedureValues(); });
     m_commands.run([this] { loadDefinition(); });
+    // Titled by its report, so that several open windows can be told apart.
+    m_commands.run([this] {
+        if (const auto header = repository::LoadReportHeader(m_session.DtEn, m_reportID))
+            setWindowTitle(kEditorCaption.trimmed() + QStringLiteral(" — ") + header->title);
+    });
 }
 
 FormReportQuery::~FormReportQuery() = default;
@@ -611,6 +619,12 @@ void FormReportQuery::toggleProcedureEditing()
 
 // ---------------------------------------------------------------- keys
 
+void FormReportQuery::startManualSelect()
+{
+    m_english.select->setReadOnly(false);
+    m_status->setText(kManualSelectStatus);
+}
+
 bool FormReportQuery::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -618,8 +632,16 @@ bool FormReportQuery::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool control = key->modifiers() & Qt::ControlModifier;
     if (control && watched == m_english.select && key->key() == Qt::Key_L) {
-        m_english.select->setReadOnly(false);
+        startManualSelect();
         return true;
+    }
+    // Typing into the locked column list starts manual editing, and the key
+    // is typed.
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() && !control;
+    if (watched == m_english.select && m_english.select->isReadOnly() &&
+        (typing || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)) {
+        startManualSelect();
+        return false;
     }
     if (control && key->key() == Qt::Key_J) {
         if (watched == m_english.select) {

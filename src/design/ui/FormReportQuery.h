@@ -41,6 +41,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Unlocks the English column list for typing, and says so.
+    void startManualSelect();
 
 private:
     struct Boxes {
@@ -80,6 +82,7 @@ private:
     Boxes m_english{}, m_farsi{};
     QPlainTextEdit* m_selectDisplay = nullptr;
     QWidget* m_clauseArea = nullptr;
+    QLabel* m_status = nullptr; // the status line
     QWidget* m_englishArea = nullptr;
     QWidget* m_farsiArea = nullptr;
     QStackedLayout* m_languagePages = nullptr; // the English or the Farsi boxes

@@ -1,4 +1,5 @@
 #include "presentation/ui/FormReportBuilder.h"
+#include "repository/ManagerRecords.h"
 
 #include "front/HostContext.h"
 #include "front/Messages.h"
@@ -33,7 +34,13 @@ FormReportBuilder::FormReportBuilder(front::Session& session, front::Prompter& p
       m_reportID(reportID), m_report(new KelvoReport(prompter, windows, this)), m_toolbar(new QToolBar(this))
 {
     setObjectName(QStringLiteral("FormReportBuilder"));
+    // Titled by its report, so that several open windows can be told apart.
     setWindowTitle(kBuilderCaption);
+    m_commands.run([&] {
+        if (const std::optional<repository::ReportHeader> header = repository::LoadReportHeader(session.DtEn, reportID))
+            setWindowTitle(header->title + QStringLiteral(" — ") + kBuilderCaption);
+    });
+    connect(m_report, &KelvoReport::captionChanged, this, [this](const QString& caption) { setWindowTitle(caption); });
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_toolbar->setObjectName(QStringLiteral("tlbCommands"));
     m_toolbar->setMovable(false);
@@ -203,6 +210,12 @@ FormViewReport::FormViewReport(front::Prompter& prompter, front::Windows& window
 {
     setObjectName(QStringLiteral("FormViewReport"));
     setLayoutDirection(Qt::RightToLeft);
+    // The title the window was opened with, followed by the run's values.
+    connect(m_report, &KelvoReport::captionChanged, this, [this] {
+        if (m_title.isNull())
+            m_title = windowTitle().isEmpty() ? m_report->definition()->title : windowTitle();
+        setWindowTitle(m_report->TitledCaption(m_title));
+    });
     auto* close = new QPushButton(kContinueCaption, this);
     close->setObjectName(QStringLiteral("cmdContinue"));
     connect(close, &QPushButton::clicked, this, &QWidget::close);

@@ -59,6 +59,7 @@ public:
 
 private:
     KelvoReport* m_report;
+    QString m_title; // the title it was opened with
 };
 
 } // namespace kelvo::presentation

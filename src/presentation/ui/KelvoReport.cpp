@@ -194,6 +194,7 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
             if (!definition)
                 throw RunError(kNoReportMessage.arg(reportID));
             ParameterValues values = fed;
+            QString valuesCaption;
             const bool asks = std::any_of(
                 definition->parameters.begin(), definition->parameters.end(),
                 [&](const ReportParameter& p) { return p.visible && (askAlways || !fed.contains(p.parameterID)); });
@@ -204,13 +205,18 @@ void KelvoReport::run(qint32 reportID, const ParameterValues& fed, bool askAlway
                 if (m_windows.show(form, true) != QDialog::Accepted)
                     return;
                 values = form.values();
+                valuesCaption = form.valuesCaption();
                 RememberValues(m_connection, *definition, values);
+            } else {
+                valuesCaption = FedValuesCaption(*definition, values);
             }
             RunEnvironment environment = m_environment;
             environment.when = QDateTime::currentDateTime();
             const RunStatement statement = BuildRunStatement(*definition, values, environment);
             m_environment = environment;
+            m_valuesCaption = valuesCaption;
             m_definition = std::move(definition);
+            Q_EMIT captionChanged(caption());
             m_calledSeen.clear();
             m_values = values;
             m_keptRow = -1;

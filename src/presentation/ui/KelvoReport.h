@@ -105,9 +105,20 @@ public:
     // The run shown; null before the first.
     const ReportRun* currentRun() const { return m_run.get(); }
 
+    // The report's title and its parameter values as the user gave them,
+    // for the window's title; empty before the first run.
+    QString caption() const { return TitledCaption(m_definition ? m_definition->title : QString()); }
+    // A title followed by the parameter values of the run shown, if any.
+    QString TitledCaption(const QString& title) const
+    {
+        return m_valuesCaption.isEmpty() ? title : title + QStringLiteral(" — ") + m_valuesCaption;
+    }
+
 Q_SIGNALS:
     // A run ended: all its rows came, it failed, or it was cancelled.
     void runEnded();
+    // A run started with a new caption.
+    void captionChanged(const QString& caption);
 
 private:
     // Says that the report still runs, when it does: files and paper wait
@@ -141,6 +152,7 @@ private:
     db::Connection m_connection;
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
+    QString m_valuesCaption; // the parameter values of the run shown, as shown
     // Whether the position may see each related report, read once per run
     // (and again when the links are reloaded).
     QHash<qint32, bool> m_calledSeen;

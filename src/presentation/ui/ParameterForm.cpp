@@ -105,6 +105,7 @@ QWidget* ParameterForm::makeControl(const ReportParameter& p, Entry& entry, cons
         if (!first.isNull())
             date->setValue(text::ParseJalaliText(first.toString()));
         entry.read = [date] { return date->IsEmpty() ? QVariantList() : QVariantList{date->Text()}; };
+        entry.shown = [date] { return date->Text(); };
         return date;
     }
     case ControlSelector:
@@ -125,6 +126,7 @@ QWidget* ParameterForm::makeControl(const ReportParameter& p, Entry& entry, cons
                 return QVariantList();
             return QVariantList{numeric ? QVariant(selector->ID()) : QVariant(selector->Code())};
         };
+        entry.shown = [selector] { return selector->Name().isEmpty() ? selector->Code() : selector->Name(); };
         return selector;
     }
     case ControlTreeSelector:
@@ -144,12 +146,19 @@ QWidget* ParameterForm::makeControl(const ReportParameter& p, Entry& entry, cons
                     values << list->item(i)->data(Qt::UserRole);
             return values;
         };
+        entry.shown = [list] {
+            QStringList names;
+            for (const QListWidgetItem* item : list->selectedItems())
+                names << item->text();
+            return names.join(QStringLiteral("، "));
+        };
         return list;
     }
     case ControlCheckBox: {
         auto* box = new QCheckBox(p.title());
         box->setChecked(!first.isNull() && first.toInt() != 0);
         entry.read = [box] { return QVariantList{box->isChecked() ? 1 : 0}; };
+        entry.shown = [box] { return box->isChecked() ? kYesText : kNoText; };
         return box;
     }
     default: {
@@ -164,6 +173,7 @@ QWidget* ParameterForm::makeControl(const ReportParameter& p, Entry& entry, cons
             const QVariant v = ParameterValueFromText(p, box->text());
             return v.isNull() ? QVariantList() : QVariantList{v};
         };
+        entry.shown = [box] { return box->text().trimmed(); };
         return box;
     }
     }
@@ -178,6 +188,15 @@ ParameterValues ParameterForm::values() const
     for (const Entry& e : m_entries)
         values.insert(e.parameter->parameterID, e.read());
     return values;
+}
+
+QString ParameterForm::valuesCaption() const
+{
+    QStringList parts;
+    for (const Entry& e : m_entries)
+        if (const QString shown = e.shown(); !shown.isEmpty())
+            parts << e.parameter->title() + QStringLiteral(": ") + shown;
+    return parts.join(QStringLiteral("، "));
 }
 
 const ReportParameter* ParameterForm::firstEmpty() const
@@ -255,6 +274,20 @@ QString MemoryKey(const db::Connection& connection, const ReportDefinition& defi
 }
 
 } // namespace
+
+QString FedValuesCaption(const ReportDefinition& definition, const ParameterValues& values)
+{
+    QStringList parts;
+    for (const ReportParameter& p : definition.parameters) {
+        QStringList texts;
+        for (const QVariant& v : values.value(p.parameterID))
+            if (!v.isNull())
+                texts << v.toString();
+        if (p.visible && !texts.isEmpty())
+            parts << p.title() + QStringLiteral(": ") + texts.join(QStringLiteral("، "));
+    }
+    return parts.join(QStringLiteral("، "));
+}
 
 ParameterValues RememberedValues(const db::Connection& connection, const ReportDefinition& definition)
 {

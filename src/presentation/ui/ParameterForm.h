@@ -36,6 +36,9 @@ public:
     // The values as the controls hold them, hidden parameters with what was
     // fed to them. Throws RunError for a value of the wrong kind.
     ParameterValues values() const;
+    // The shown parameters with the values as their controls show them
+    // ("از تاريخ: 1403/01/01، واحد: فروش"), for the report's caption.
+    QString valuesCaption() const;
     // The parameter whose control the user must still fill; none when all are.
     const ReportParameter* firstEmpty() const;
 
@@ -46,6 +49,7 @@ private:
         const ReportParameter* parameter;
         QWidget* control;
         std::function<QVariantList()> read;
+        std::function<QString()> shown; // the value as the control shows it
     };
     QWidget* makeControl(const ReportParameter& parameter, Entry& entry, const QVariantList& fed);
     QWidget* controlOf(const ReportParameter* parameter) const;
@@ -58,6 +62,10 @@ private:
     ParameterValues m_fed;
     QList<Entry> m_entries;
 };
+
+// The shown parameters with the values a caller gave them, as the caption
+// of a run that asked nothing ("مشتري: 12").
+QString FedValuesCaption(const ReportDefinition& definition, const ParameterValues& values);
 
 // The values of the shown parameters a report's form was last accepted with
 // in this program's session, per catalogue and report: the form starts with
