@@ -37,6 +37,8 @@ using Totals = QList<std::optional<Number>>;
 
 // The label of the totals row.
 inline const QString kTotalsHeading = QStringLiteral("جمع");
+// The totals of a filtered tree count the rows found, not their ancestors.
+inline const QString kMatchedTotalsHeading = QStringLiteral("جمع يافته ها");
 
 struct Presentation {
     QString title;

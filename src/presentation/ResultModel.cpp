@@ -341,8 +341,10 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
 void ResultModel::setNumberStyle(const NumberStyle& style)
 {
     m_style = style;
-    if (rowCount() > 0 && columnCount() > 0)
+    if (rowCount() > 0 && columnCount() > 0) {
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    }
 }
 
 bool ResultModel::hasShownChildren(qsizetype row) const
@@ -379,7 +381,20 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
         return {};
     if (orientation == Qt::Horizontal)
         return m_table.columns().value(section);
-    return sourceRow(section) < 0 ? kTotalsHeading : QString::number(section + 1);
+    // A filtered tree shows ancestors for context that its totals leave out.
+    if (sourceRow(section) < 0)
+        return m_tree && !m_foldedFilter.isEmpty() ? kMatchedTotalsHeading : kTotalsHeading;
+    const QString number = QString::number(section + 1);
+    return m_style.persianDigits ? text::PersianDigits(number) : number;
+}
+
+qsizetype ResultModel::matchedRows() const
+{
+    if (m_foldedFilter.isEmpty())
+        return m_table.rowCount();
+    if (m_tree)
+        return qsizetype(std::count(m_matched.begin(), m_matched.end(), true));
+    return qsizetype(m_order.size());
 }
 
 bool ResultModel::matchesFilter(const db::RowBatch& batch, qsizetype row) const

@@ -76,6 +76,11 @@ public:
     // ignored); an empty text shows every row.
     void setFilterText(const QString& text);
     const QString& filterText() const { return m_filter; }
+    bool filtered() const { return !m_foldedFilter.isEmpty(); }
+    // The result rows the filter matches (in a tree, not the ancestors shown
+    // around them); every row without a filter.
+    qsizetype matchedRows() const;
+    qsizetype resultRows() const { return m_table.rowCount(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

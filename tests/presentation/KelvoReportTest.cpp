@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -73,8 +74,18 @@ TEST_F(DisplayControl, ARunFillsTheGridWithTheLayoutAndTheRowsOfItsStatement)
 
     // Sorting by a heading and the quick filter act on the loaded rows.
     control.findChild<QLineEdit*>("txtFilter")->setText(grid().TextMatrix(3, 3));
-    EXPECT_LT(grid().resultModel()->rowCount(), 1500);
-    EXPECT_GE(grid().resultModel()->rowCount(), 1);
+    const int shown = grid().resultModel()->rowCount() - (amount->makeSum ? 1 : 0);
+    EXPECT_LT(shown, 1500);
+    EXPECT_GE(shown, 1);
+    // The row count follows the filter, in the digits the user chose.
+    auto* status = control.findChild<QLabel*>("lblProgress");
+    EXPECT_EQ(status->text(), QStringLiteral("%1 از 1500 سطر").arg(shown));
+    control.findChild<QToolButton*>("cmdPersianDigits")->click();
+    EXPECT_EQ(status->text(), text::PersianDigits(QStringLiteral("%1 از 1500 سطر").arg(shown)));
+    EXPECT_EQ(grid().resultModel()->headerData(0, Qt::Vertical).toString(), QStringLiteral("۱"));
+    control.findChild<QToolButton*>("cmdPersianDigits")->click();
+    control.findChild<QLineEdit*>("txtFilter")->clear();
+    EXPECT_TRUE(status->text().startsWith("1500 "));
 }
 
 TEST_F(DisplayControl, ShownParametersAreAskedOnTheFormAndRefusedWhenEmpty)

@@ -199,6 +199,10 @@ TEST_F(TreeModelTest, RowsOpenAndCloseSortAmongSiblingsAndFilterWithTheirAncesto
     model.sort(-1);
     model.setFilterText("d");
     EXPECT_EQ(shown(), "a b d = 40");
+    // …and say so, and count what they found.
+    EXPECT_EQ(model.headerData(model.rowCount() - 1, Qt::Vertical).toString(), kMatchedTotalsHeading);
+    EXPECT_EQ(model.matchedRows(), 1);
+    EXPECT_EQ(model.resultRows(), 6);
     model.setExpanded(rowOf("b"), false);
     EXPECT_EQ(shown(), "a b = 40");
     EXPECT_EQ(model.writtenOrder()->size(), 3u);

@@ -12,6 +12,7 @@
 #include "presentation/ui/ReportChart.h"
 #include "presentation/ui/ReportGrid.h"
 #include "repository/ReportAccess.h"
+#include "text/PersianText.h"
 
 #include <QChart>
 #include <QChartView>
@@ -33,6 +34,13 @@ namespace {
 constexpr int kTwipsPerPixel = 15;
 const QString kProgressText = QStringLiteral("%1 سطر، %2 ثانيه");
 const QString kDoneText = QStringLiteral("%1 سطر در %2 ثانيه");
+const QString kFilteredText = QStringLiteral("%1 از %2 سطر");
+
+// Numbers of the status line in the digits the user chose.
+QString InChosenDigits(const QString& text)
+{
+    return front::PersianDigitsChosen() ? text::PersianDigits(text) : text;
+}
 const QString kFilterHint = QStringLiteral("جستجو در نتيجه");
 const QString kExportCaption = QStringLiteral("خروجي");
 const QString kExportCsv = QStringLiteral("فايل متني (CSV)");
@@ -94,11 +102,15 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
         front::ChoosePersianDigits(persian);
         m_model->setNumberStyle({persian});
         m_alternateModel->setNumberStyle({persian});
+        showRowCount();
     });
     connect(csv, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Csv); });
     connect(xlsx, &QAction::triggered, this, [this] { chooseExport(ExportFormat::Xlsx); });
     connect(m_cancel, &QToolButton::clicked, this, &KelvoReport::cancel);
-    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) { shownModel().setFilterText(text); });
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        shownModel().setFilterText(text);
+        showRowCount();
+    });
     m_buttonBar->setObjectName(QStringLiteral("fraButtons"));
     new QHBoxLayout(m_buttonBar);
     m_buttonBar->layout()->setContentsMargins(0, 0, 0, 0);
@@ -292,14 +304,26 @@ void KelvoReport::startRun(const RunStatement& statement)
 
 void KelvoReport::showProgress(qint64 rows)
 {
-    m_progress->setText(kProgressText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1));
+    m_progress->setText(InChosenDigits(kProgressText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1)));
+}
+
+// The run's status, or while the quick filter holds "5 از 16 سطر".
+void KelvoReport::showRowCount()
+{
+    if (m_cancel->isEnabled())
+        return; // still running: the progress says how far
+    const ResultModel& model = shownModel();
+    m_progress->setText(model.filtered()
+                            ? InChosenDigits(kFilteredText.arg(model.matchedRows()).arg(model.resultRows()))
+                            : InChosenDigits(m_doneStatus));
 }
 
 void KelvoReport::ended(const QString& status)
 {
     m_cancel->setEnabled(false);
     m_export->setEnabled(true);
-    m_progress->setText(status);
+    m_doneStatus = status;
+    showRowCount();
     // A run again after a button keeps the current row where it still is.
     if (m_keptRow >= 0 && m_keptRow < m_model->rowCount())
         m_resultGrid->setCurrentIndex(m_model->index(m_keptRow, 0));

@@ -129,6 +129,7 @@ private:
     // Lets go of the run shown: cancelled, cut off from the grid, deleted later.
     void dropRun();
     void buildButtonBar();
+    void showRowCount();
     void updateButtons();
     // The row menu of a grid: the reports a row opens, and for a tree,
     // opening and closing every row.
@@ -152,6 +153,7 @@ private:
     db::Connection m_connection;
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
+    QString m_doneStatus;    // how the last run ended
     QString m_valuesCaption; // the parameter values of the run shown, as shown
     // Whether the position may see each related report, read once per run
     // (and again when the links are reloaded).
