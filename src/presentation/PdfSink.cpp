@@ -1,5 +1,7 @@
 #include "presentation/PdfSink.h"
 
+#include "text/PersianText.h"
+
 #include "front/Look.h"
 #include "platform/Failure.h"
 #include "presentation/CellText.h"
@@ -29,6 +31,8 @@ PageWriter::PageWriter(QPagedPaintDevice& device, const QString& title, const QD
     : m_title(title), m_date(kDateText.arg(text::JalaliText(when.date()) + u' ' + when.time().toString("HH:mm"))),
       m_device(&device), m_style(NumberStyle::OfUser())
 {
+    if (m_style.persianDigits)
+        m_date = text::PersianDigits(m_date);
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device))
         throw OutputError("The pages cannot be drawn: the file or printer cannot be written.");
@@ -142,7 +146,7 @@ void PageWriter::startPage(const std::vector<int>& band)
     p.setFont(m_font);
     p.drawText(QRectF(0, 0, page.width(), line), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter, m_date);
     p.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
-               kPageText.arg(m_page));
+               m_style.persianDigits ? text::PersianDigits(kPageText.arg(m_page)) : kPageText.arg(m_page));
     m_y = m_top;
     drawCells(band, m_presentation.headings(), true, Qt::black, kHeadingFill);
 }

@@ -416,6 +416,16 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
     EXPECT_EQ(model.index(0, 2).data().toString(), "۴۶۸٬۰۰۰٬۰۰۰٫۰۰");
     EXPECT_EQ(model.index(0, 1).data().toString(), "۱۴۰۰/۰۴/۲۲");
     EXPECT_TRUE(front::PersianDigitsChosen());
+    // The pages take them too: cells, the run date and the page number.
+    const QString persianPdf = catalogue.folder() + "/hire-fa.pdf";
+    control.exportTo(ExportFormat::Pdf, persianPdf);
+    // The reader may give the Persian digits' glyphs as their Arabic-Indic twins.
+    QString persianPaper = PdfText(persianPdf);
+    for (QChar& c : persianPaper)
+        if (c.unicode() >= 0x0660 && c.unicode() <= 0x0669)
+            c = QChar(c.unicode() - 0x0660 + 0x06F0);
+    EXPECT_TRUE(persianPaper.contains(QStringLiteral("۴۶۸٬۰۰۰٬۰۰۰"))) << persianPaper.toStdString();
+    EXPECT_FALSE(persianPaper.contains(QRegularExpression("[0-9]"))) << persianPaper.toStdString();
     digits->click();
     EXPECT_FALSE(front::PersianDigitsChosen());
 
