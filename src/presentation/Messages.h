@@ -67,12 +67,14 @@ inline const QString kRowColorsCaption = QStringLiteral("رنگ سطرها");
 inline const QString kColourKindLabel = QStringLiteral("نوع تغيير رنگ گزارش:");
 inline const QString kForeColorCaption = QStringLiteral("رنگ نوشتار تغيير يابد.");
 inline const QString kBackColorCaption = QStringLiteral("رنگ زمينه تغيير يابد.");
-inline const QString kColourColumnLabel = QStringLiteral("1- ستون زير به عنوان ستون تعيين رنگ منظور شود:");
+inline const QString kColourColumnLabel = QStringLiteral("1. ستون زير به عنوان ستون تعيين رنگ منظور شود:");
 inline const QString kColourValuesLabel =
     QStringLiteral("2. به ازاي مقادير زير رنگ هر يك از رديفها بصورت زير تغيير يابد:");
-inline const QString kColourHeader =
-    QStringLiteral("رديف |^   مقدار ستون     |^  رنگ نوشتار (بصورت RGB)            |^  رنگ زمينه (بصورت RGB)");
+inline const QString kColourHeader = QStringLiteral("رديف |^   مقدار ستون     |^  رنگ نوشتار            |^  رنگ زمينه");
+inline const QString kColourHint = QStringLiteral("براي انتخاب رنگ، روي خانه رنگ كليك كنيد يا كليد Enter را بزنيد.");
 inline const QString kRepeatedValueMessage = QStringLiteral("مقادير ستون نبايد تكراري باشد.");
+inline const QString kColourValueNotNumberMessage =
+    QStringLiteral("«%1» عدد نيست: رنگ سطرها به ازاي مقدارهاي عددي ستون تعيين مي شود (مانند كد يا شماره).");
 
 // Row expressions.
 inline const QString kExpressionsListCaption = QStringLiteral("مشاهده محاسبات سطري");

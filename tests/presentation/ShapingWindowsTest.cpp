@@ -133,7 +133,8 @@ TEST_F(ShapingWindows, RowColoursShowTheStoredRuleAndRefuseRepeatedValues)
     EXPECT_FALSE(Child<QCheckBox>(colours, "chkBackColor")->isChecked());
     ASSERT_EQ(values.rowCount(), 2);
     EXPECT_EQ(values.item(0, 1)->text(), "0");
-    EXPECT_EQ(values.item(0, 2)->text(), "FF");
+    EXPECT_EQ(values.item(0, 2)->text(), "#FF0000"); // as people write colours, with its swatch
+    EXPECT_EQ(values.item(0, 2)->data(Qt::DecorationRole).value<QColor>(), QColor(255, 0, 0));
     EXPECT_EQ(values.item(0, 1)->foreground().color(), QColor(255, 0, 0));
     EXPECT_TRUE(values.item(1, 1)->text().isEmpty());
 
@@ -146,8 +147,18 @@ TEST_F(ShapingWindows, RowColoursShowTheStoredRuleAndRefuseRepeatedValues)
         picker.accept();
         return int(QDialog::Accepted);
     });
-    Q_EMIT values.cellDoubleClicked(1, 3);
-    EXPECT_EQ(values.item(1, 3)->text(), "604020");
+    Q_EMIT values.cellClicked(1, 3); // one click opens the picker
+    EXPECT_EQ(values.item(1, 3)->text(), "#204060");
+    // So does Enter on a colour cell.
+    windows.modalScripts.enqueue([](QWidget&) { return int(QDialog::Rejected); });
+    values.setCurrentCell(1, 2);
+    test::PressKey(values, Qt::Key_Return);
+    EXPECT_EQ(windows.opened.last(), "cmdlg");
+    // A value that is not a number is named and refused.
+    values.item(2, 1)->setText(QStringLiteral("علي جعفري"));
+    Click(colours, "cmdContinue");
+    EXPECT_EQ(prompter.last().text, kColourValueNotNumberMessage.arg(QStringLiteral("علي جعفري")));
+    EXPECT_NE(colours.result(), QDialog::Accepted);
     Child<QCheckBox>(colours, "chkBackColor")->setChecked(true);
     values.item(2, 1)->setText(" 1 ");
     Click(colours, "cmdContinue");

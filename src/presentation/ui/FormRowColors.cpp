@@ -28,9 +28,19 @@ namespace {
 
 constexpr int kColourRole = Qt::UserRole; // the OLE colour of a colour cell
 
-QString HexText(quint32 ole)
+// A colour as people write it: "#RRGGBB" (the stored value keeps its own
+// byte order).
+QString ColourText(quint32 ole)
 {
-    return QString::number(ole, 16).toUpper();
+    return front::OleColor(ole).name(QColor::HexRgb).toUpper();
+}
+
+// Shows a colour cell: its swatch and its "#RRGGBB".
+void ShowColour(QTableWidgetItem& cell, quint32 ole)
+{
+    cell.setData(kColourRole, ole);
+    cell.setText(ColourText(ole));
+    cell.setData(Qt::DecorationRole, front::OleColor(ole));
 }
 
 } // namespace
@@ -55,7 +65,9 @@ FormRowColors::FormRowColors(front::Session& session, front::Prompter& prompter,
     m_values->setColumnWidth(0, 50);
     m_values->setColumnWidth(1, 150);
     m_values->setColumnWidth(2, 170);
-    connect(m_values, &QTableWidget::cellDoubleClicked, this, &FormRowColors::pickColour);
+    // A colour cell opens the picker on a click, or on Enter.
+    connect(m_values, &QTableWidget::cellClicked, this, &FormRowColors::pickColour);
+    m_values->installEventFilter(this);
     connect(m_values, &QTableWidget::cellChanged, this, [this](int, int column) {
         if (column == 1)
             keepEmptyRow();
@@ -77,6 +89,7 @@ FormRowColors::FormRowColors(front::Session& session, front::Prompter& prompter,
     layout->addWidget(m_column);
     layout->addWidget(front::MakeLabel(*this, kColourValuesLabel));
     layout->addWidget(m_values, 1);
+    layout->addWidget(front::MakeLabel(*this, kColourHint, "lblColourHint"));
     layout->addLayout(front::ButtonRow(*this, {"cmdContinue", "cmdCancel"}));
     resize(620, 420);
 
@@ -116,9 +129,9 @@ void FormRowColors::addRow(const QString& value, quint32 foreColor, quint32 back
     m_values->setItem(row, 0, number);
     m_values->setItem(row, 1, new QTableWidgetItem(value));
     for (const auto& [column, colour] : {std::pair{2, foreColor}, std::pair{3, backColor}}) {
-        auto* cell = new QTableWidgetItem(HexText(colour));
+        auto* cell = new QTableWidgetItem;
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        cell->setData(kColourRole, colour);
+        ShowColour(*cell, colour);
         m_values->setItem(row, column, cell);
     }
     paintRow(row);
@@ -156,8 +169,7 @@ void FormRowColors::pickColour(int row, int column)
         return;
     const quint32 ole =
         front::ToOleColor(picker.selectedColor().isValid() ? picker.selectedColor() : picker.currentColor());
-    cell->setData(kColourRole, ole);
-    cell->setText(HexText(ole));
+    ShowColour(*cell, ole);
     paintRow(row);
 }
 
@@ -183,6 +195,12 @@ void FormRowColors::save()
         const QString value = m_values->item(r, 1)->text().trimmed();
         if (value.isEmpty())
             continue;
+        // The stored values are numbers: a text would be kept as 0.
+        if (!Number::Parse(text::AsciiDigits(value))) {
+            m_prompter.ShowMessage(front::kErrorTitle, kColourValueNotNumberMessage.arg(value));
+            m_values->setCurrentCell(r, 1);
+            return;
+        }
         if (seen.contains(value)) {
             m_prompter.ShowMessage(front::kErrorTitle, kRepeatedValueMessage);
             return;
@@ -196,6 +214,14 @@ void FormRowColors::save()
 
 bool FormRowColors::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_values && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int column = m_values->currentColumn();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (column == 2 || column == 3)) {
+            pickColour(m_values->currentRow(), column);
+            return true;
+        }
+    }
     if (watched == m_column && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         m_column->setCurrentIndex(-1);
