@@ -13,4 +13,9 @@ QSettings UserSettings();
 bool PersianDigitsChosen();
 void ChoosePersianDigits(bool persian);
 
+// The folder a file was last exported to; the user's documents folder before
+// the first export (or when it is gone).
+QString LastExportFolder();
+void KeepExportFolder(const QString& folder);
+
 } // namespace kelvo::front

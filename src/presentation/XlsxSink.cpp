@@ -163,8 +163,12 @@ lxw_format* XlsxWriter::format(const CellFormat& cell, const std::optional<RowCo
     }
     if (bold)
         format_set_bold(f);
-    if (indent > 0)
+    // The sheets read right to left: an indent counts from the right edge
+    // only when the cell is aligned to it.
+    if (indent > 0) {
+        format_set_align(f, LXW_ALIGN_RIGHT);
         format_set_indent(f, uint8_t(indent));
+    }
     // OLE colours are 0x00BBGGRR; Excel's are 0xRRGGBB.
     const auto rgb = [](quint32 ole) { return lxw_color_t((ole & 0xFF) << 16 | (ole & 0xFF00) | (ole >> 16 & 0xFF)); };
     if (colours && colours->text)

@@ -329,7 +329,9 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
     EXPECT_TRUE(sheet.contains("<outlinePr summaryBelow=\"0\"/>"));
     EXPECT_TRUE(sheet.contains("<c r=\"D1\""));
     EXPECT_FALSE(sheet.contains("<c r=\"E1\"")); // the four drawn columns only
-    EXPECT_TRUE(test::WorkbookPart(xlsx, "xl/styles.xml").contains("indent=\"3\""));
+    // Indented from the right edge, where a right-to-left sheet's text starts.
+    EXPECT_TRUE(test::WorkbookPart(xlsx, "xl/styles.xml")
+                    .contains(QRegularExpression("horizontal=\"right\"[^>]*indent=\"3\"|indent=\"3\"[^>]*horizontal=\"right\"")));
 
     // On paper every position, without the tree's own columns.
     const QString pdf = catalogue.folder() + "/chart.pdf";

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QLabel>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -155,6 +157,12 @@ TEST_F(Viewer, ResultCommandsSayTheReportMustRunFirstAndThenOpen)
     windows.savePaths.enqueue(xlsx);
     test::Click(builder, "ToExcel");
     EXPECT_TRUE(QFileInfo::exists(xlsx));
+    // The status line says where it went and offers its folder; the next
+    // export starts in that folder.
+    EXPECT_TRUE(builder.findChild<QLabel*>("lblProgress")->text().endsWith(xlsx));
+    EXPECT_TRUE(builder.findChild<QToolButton*>("cmdOpenFolder")->isVisible());
+    test::Click(builder, "ToExcel"); // cancelled
+    EXPECT_EQ(QFileInfo(windows.suggestedFiles.last()).absolutePath(), QFileInfo(xlsx).absolutePath());
     test::Click(builder, "Schedule");
     EXPECT_EQ(windows.schedules, QList<qint32>{2});
     // The query command opens the SQL editor on the report, run or not.

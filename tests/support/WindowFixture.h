@@ -210,9 +210,11 @@ public:
         schedules << reportID;
     }
     QQueue<QString> savePaths; // ChooseSaveFile's answers; cancelled when empty
-    std::optional<QString> ChooseSaveFile(const QString&, const QString&, const QString&) override
+    QStringList suggestedFiles; // what ChooseSaveFile was offered, in order
+    std::optional<QString> ChooseSaveFile(const QString&, const QString& suggested, const QString&) override
     {
         opened << QStringLiteral("ChooseSaveFile");
+        suggestedFiles << suggested;
         return savePaths.isEmpty() ? std::nullopt : std::optional<QString>(savePaths.dequeue());
     }
 };

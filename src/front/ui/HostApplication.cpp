@@ -40,8 +40,10 @@ void PrepareFileDialog(QFileDialog& dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setViewMode(QFileDialog::List);
-    if (auto* name = dialog.findChild<QWidget*>(QStringLiteral("fileNameEdit")))
-        name->setLayoutDirection(Qt::LeftToRight);
+    // Paths read left to right: "/tmp/reports", not "tmp/reports/".
+    for (const char* box : {"fileNameEdit", "lookInCombo"})
+        if (auto* widget = dialog.findChild<QWidget*>(QLatin1String(box)))
+            widget->setLayoutDirection(Qt::LeftToRight);
 }
 
 QApplication& EnsureApplication()

@@ -17,6 +17,10 @@
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
+#include <QUrl>
+#include <QDir>
+#include <QFileInfo>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +39,8 @@ constexpr int kTwipsPerPixel = 15;
 const QString kProgressText = QStringLiteral("%1 سطر، %2 ثانيه");
 const QString kDoneText = QStringLiteral("%1 سطر در %2 ثانيه");
 const QString kFilteredText = QStringLiteral("%1 از %2 سطر");
+const QString kWrittenText = QStringLiteral("فايل نوشته شد: %1");
+const QString kOpenFolderCaption = QStringLiteral("باز كردن پوشه");
 
 // Numbers of the status line in the digits the user chose.
 QString InChosenDigits(const QString& text)
@@ -132,9 +138,15 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     connect(m_resultGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, &KelvoReport::updateButtons);
     connect(m_model, &QAbstractItemModel::modelReset, this, &KelvoReport::updateButtons);
 
+    m_openFolder = new QToolButton(this);
+    m_openFolder->setObjectName(QStringLiteral("cmdOpenFolder"));
+    m_openFolder->setText(kOpenFolderCaption);
+    m_openFolder->hide();
+    connect(m_openFolder, &QToolButton::clicked, this, &KelvoReport::openWrittenFolder);
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_filter, 1);
     bar->addWidget(m_progress);
+    bar->addWidget(m_openFolder);
     bar->addWidget(m_cancel);
     bar->addWidget(digits);
     bar->addWidget(m_export);
@@ -304,12 +316,14 @@ void KelvoReport::startRun(const RunStatement& statement)
 
 void KelvoReport::showProgress(qint64 rows)
 {
+    m_openFolder->hide();
     m_progress->setText(InChosenDigits(kProgressText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1)));
 }
 
 // The run's status, or while the quick filter holds "5 از 16 سطر".
 void KelvoReport::showRowCount()
 {
+    m_openFolder->hide();
     if (m_cancel->isEnabled())
         return; // still running: the progress says how far
     const ResultModel& model = shownModel();
@@ -494,11 +508,32 @@ void KelvoReport::chooseExport(ExportFormat format)
     };
     const Kind kinds[] = {{".csv", "CSV (*.csv)"}, {".xlsx", "Excel (*.xlsx)"}, {".pdf", "PDF (*.pdf)"}};
     const Kind& kind = kinds[int(format)];
+    const QString name = (m_definition ? m_definition->title : QStringLiteral("report")) + QLatin1String(kind.suffix);
     const std::optional<QString> path = m_windows.ChooseSaveFile(
-        kExportCaption, (m_definition ? m_definition->title : QStringLiteral("report")) + QLatin1String(kind.suffix),
-        QLatin1String(kind.filter));
-    if (path)
-        m_commands.run([&] { exportTo(format, *path); }, kExportFailed);
+        kExportCaption, QDir(front::LastExportFolder()).filePath(name), QLatin1String(kind.filter));
+    if (!path)
+        return;
+    bool written = false;
+    m_commands.run(
+        [&] {
+            exportTo(format, *path);
+            written = true;
+        },
+        kExportFailed);
+    if (!written)
+        return;
+    // The status line says where it went, and offers its folder.
+    const QFileInfo file(*path);
+    front::KeepExportFolder(file.absolutePath());
+    m_writtenFolder = file.absolutePath();
+    m_progress->setText(kWrittenText.arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    m_openFolder->show();
+}
+
+void KelvoReport::openWrittenFolder()
+{
+    if (!m_writtenFolder.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_writtenFolder));
 }
 
 } // namespace kelvo::presentation

@@ -130,6 +130,7 @@ private:
     void dropRun();
     void buildButtonBar();
     void showRowCount();
+    void openWrittenFolder();
     void updateButtons();
     // The row menu of a grid: the reports a row opens, and for a tree,
     // opening and closing every row.
@@ -154,6 +155,8 @@ private:
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
     QString m_doneStatus;    // how the last run ended
+    QString m_writtenFolder; // where the last file was written
+    QToolButton* m_openFolder = nullptr;
     QString m_valuesCaption; // the parameter values of the run shown, as shown
     // Whether the position may see each related report, read once per run
     // (and again when the links are reloaded).
