@@ -23,5 +23,6 @@ inline const QString kNoValueMessage = QStringLiteral("مقداري انتخاب
 // The date box.
 inline const QString kUnreadDateMessage =
     QStringLiteral("«%1» تاريخ درستي نيست. تاريخ را به صورت سال/ماه/روز بنويسيد، مانند 1403/01/15 يا 14030115.");
+inline const QString kNoSuchDayMessage = QStringLiteral("«%1» تاريخ درستي نيست: چنين ماه يا روزي در تقويم نيست.");
 
 } // namespace kelvo::controls

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "repository/DesignStatements.h"
 #include "sql/SqlDialect.h"
+#include "sql/SqlTokens.h"
 #include "sql/SqlWrites.h"
 
 #include <QRegularExpression>
@@ -89,20 +90,28 @@ namespace {
 
 // Whether the text ends with an operand, so a condition after it needs a
 // connective: not when it is empty or ends with "(" or one of the words.
+// Comments do not count.
 bool EndsWithOperand(const QString& text, std::initializer_list<QStringView> connectives)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.endsWith(u'('))
+    const sql::SqlTokens tokens(text);
+    const qsizetype last = tokens.previous(tokens.size());
+    if (last < 0 || tokens.is(last, QLatin1StringView("(")))
         return false;
-    const QStringView last =
-        QStringView(trimmed).mid(trimmed.lastIndexOf(QRegularExpression(QStringLiteral("[\\s(]"))) + 1);
+    const QStringView word = tokens.text(last);
     return std::none_of(connectives.begin(), connectives.end(),
-                        [last](QStringView word) { return last.compare(word, Qt::CaseInsensitive) == 0; });
+                        [word](QStringView connective) { return word.compare(connective, Qt::CaseInsensitive) == 0; });
 }
 
 void AppendTo(QString& text, const QString& condition, bool connective, const QString& conjunction)
 {
-    if (!text.isEmpty() && !text.back().isSpace())
+    // After a line comment the condition starts a line of its own.
+    const sql::SqlTokens tokens(text);
+    qsizetype end = tokens.size() - 1;
+    while (end >= 0 && tokens[end].kind == sql::SqlToken::Space)
+        --end;
+    if (end >= 0 && tokens[end].kind == sql::SqlToken::Comment && tokens.text(end).startsWith(u"--"))
+        text += u'\n';
+    else if (!text.isEmpty() && !text.back().isSpace())
         text += u' ';
     if (connective)
         text += conjunction;
@@ -142,12 +151,14 @@ QList<ConditionText> MissingJoinConditions(const query::QueryClauses& clauses, c
     const QString held = unspaced(clauses.EWhere);
     QList<ConditionText> missing;
     for (const repository::Relation& r : relations) {
-        const QString english =
-            r.referenceTable + u'.' + r.referenceKey + QStringLiteral(" = ") + r.dependentTable + u'.' + r.foreignKey;
-        const QRegularExpression condition(QStringLiteral("(?<![\\w#$@.])") +
-                                               QRegularExpression::escape(unspaced(english)) +
-                                               QStringLiteral("(?![\\w#$@])"),
-                                           QRegularExpression::CaseInsensitiveOption);
+        const QString reference = r.referenceTable + u'.' + r.referenceKey;
+        const QString dependent = r.dependentTable + u'.' + r.foreignKey;
+        const QString english = reference + QStringLiteral(" = ") + dependent;
+        // Written either way round.
+        const QRegularExpression condition(
+            QStringLiteral("(?<![\\w#$@.])(?:") + QRegularExpression::escape(unspaced(english)) + u'|' +
+                QRegularExpression::escape(unspaced(dependent + u'=' + reference)) + QStringLiteral(")(?![\\w#$@])"),
+            QRegularExpression::CaseInsensitiveOption);
         if (condition.match(held).hasMatch() ||
             std::any_of(missing.begin(), missing.end(), [&](const ConditionText& c) { return c.english == english; }))
             continue;

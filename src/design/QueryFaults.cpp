@@ -184,8 +184,10 @@ QString ExplainQueryFault(const QString& query, const QString& databaseText)
                 at = i;
         }
     } else if (fault->kind != FaultKind::Incomplete) {
+        // A word the text does not hold (the server's rewrite of it) has no
+        // clause to name.
         at = FaultToken(tokens, fault->word);
-        if (at < 0 && fault->kind == FaultKind::NearWord)
+        if (at < 0)
             return WhatIsWrong(*fault) + u'.';
         if (at >= 0 && sql::IsNameToken(tokens, at)) // the name as the query writes it
             fault->word = tokens.span(QualifiedNameStart(tokens, at, fault->word.count(u'.')), at);

@@ -27,16 +27,31 @@ QString JalaliText(const QDate& date)
         .arg(parts.day, 2, 10, QLatin1Char('0'));
 }
 
-QDate ParseJalaliText(const QString& text)
+namespace {
+
+// The forms a typed Persian date takes: y/m/d (or - or .), or yyyymmdd.
+QRegularExpressionMatch MatchJalaliForm(const QString& text)
 {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})(?:([/.-])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))$"));
-    const QRegularExpressionMatch match = form.match(text::AsciiDigits(text.trimmed()));
+    return form.match(text::AsciiDigits(text.trimmed()));
+}
+
+} // namespace
+
+QDate ParseJalaliText(const QString& text)
+{
+    const QRegularExpressionMatch match = MatchJalaliForm(text);
     if (!match.hasMatch())
         return {};
     const bool separated = match.hasCaptured(2);
     return Jalali().dateFromParts(match.captured(1).toInt(), match.captured(separated ? 3 : 5).toInt(),
                                   match.captured(separated ? 4 : 6).toInt());
+}
+
+bool HasJalaliDateForm(const QString& text)
+{
+    return MatchJalaliForm(text).hasMatch();
 }
 
 std::optional<QDateTime> ParseIsoDateTime(QStringView text)

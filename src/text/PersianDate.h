@@ -17,6 +17,9 @@ QString JalaliText(const QDate& date);
 // "yyyymmdd", in Persian, Arabic-Indic or ASCII digits. Returns an invalid
 // date when the text is not a date of the Persian calendar (1403/13/01).
 QDate ParseJalaliText(const QString& text);
+// Whether the text is written as a date (though maybe not a day of the
+// calendar, as 1403/13/01).
+bool HasJalaliDateForm(const QString& text);
 
 // Reads a date as the stores keep it, the whole text and nothing else:
 // "yyyy-MM-dd", optionally followed by " HH:mm", " HH:mm:ss" or

@@ -100,8 +100,10 @@ TEST_F(DateBox, AnImpossibleDateIsKeptAndExplained)
     Type("1400/13/01");
     EXPECT_TRUE(date->IsEmpty());
     EXPECT_EQ(txtDate->text(), QStringLiteral("1400/13/01"));
-    EXPECT_TRUE(date->EntryFault().startsWith(QStringLiteral("«1400/13/01» تاريخ درستي نيست.")));
+    EXPECT_EQ(date->EntryFault(), QStringLiteral("«1400/13/01» تاريخ درستي نيست: چنين ماه يا روزي در تقويم نيست."));
     EXPECT_EQ(txtDate->toolTip(), date->EntryFault());
+    Type("1400/1");
+    EXPECT_TRUE(date->EntryFault().startsWith(QStringLiteral("«1400/1» تاريخ درستي نيست. تاريخ را به صورت")));
     Type("1400/12/01");
     EXPECT_EQ(date->Value(), QDate(2022, 2, 20));
     EXPECT_TRUE(date->EntryFault().isEmpty());

@@ -92,11 +92,21 @@ TEST_F(Records, JoinConditionsComeFromTheRelationsInBothLanguages)
                          repository::RelationsBetween(db(), "tblCustomer", "tblInvoice"));
     EXPECT_EQ(stores.clauses.EWhere, "tblCustomer.ID = tblInvoice.CustomerID ");
     EXPECT_EQ(stores.clauses.FWhere, fa("مشتریان_شناسه = فاکتورهای فروش_مشتری "));
-    // A join the text already holds (in any case or spacing) is not written twice.
-    stores.clauses.EWhere = "(tblInvoice.ID > 3) AND TBLCUSTOMER.ID=tblInvoice.CustomerID ";
-    EXPECT_TRUE(MissingJoinConditions(stores.clauses, stores.tables,
-                                      repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"))
-                    .isEmpty());
+    // A join the text already holds (in any case or spacing, either way
+    // round) is not written twice.
+    for (const char* held :
+         {"(tblInvoice.ID > 3) AND TBLCUSTOMER.ID=tblInvoice.CustomerID ", "tblInvoice.CustomerID = tblCustomer.ID"}) {
+        stores.clauses.EWhere = held;
+        EXPECT_TRUE(MissingJoinConditions(stores.clauses, stores.tables,
+                                          repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"))
+                        .isEmpty())
+            << held;
+    }
+    stores.clauses.EWhere = "tblCustomer.ID = tblInvoice.CustomerID2";
+    EXPECT_EQ(MissingJoinConditions(stores.clauses, stores.tables,
+                                    repository::RelationsBetween(db(), "tblInvoice", "tblCustomer"))
+                  .size(),
+              1);
     // After a condition the join comes with "AND"/"و".
     stores.clauses.EWhere = "(tblInvoice.ID > 3) ";
     stores.clauses.FWhere = fa("(فاکتورهای فروش_شناسه بزرگتر 3) ");
@@ -124,6 +134,10 @@ TEST_F(Records, AConditionAfterAnotherIsJoinedWithAnd)
         {"( ", "( (c = 1) "},
         {"(a = 2) AND (", "(a = 2) AND ( (c = 1) "},
         {"(a = 'ORDER') ", "(a = 'ORDER') AND (c = 1) "},
+        // A line comment neither hides the condition nor counts as an operand.
+        {"(a = 2) -- the first", "(a = 2) -- the first\nAND (c = 1) "},
+        {"(a = 2) AND -- then", "(a = 2) AND -- then\n(c = 1) "},
+        {"(a = 2) /* x */ ", "(a = 2) /* x */ AND (c = 1) "},
     };
     for (const auto& c : cases) {
         query::QueryClauses clauses;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -37,27 +38,40 @@ void PressF1(QWidget& target)
 
 } // namespace
 
-// Every window's topic is a page of the guide, and every page the guide
-// links to is there.
-TEST(Help, EveryTopicIsAPageOfTheGuide)
+// Every window the program has (as its sources name them) has a page of
+// the guide for its topic, and the guide's contents link to every page.
+TEST(Help, EveryWindowHasAPageOfTheGuide)
 {
     const QString folder = HelpFolder();
     ASSERT_FALSE(folder.isEmpty());
-    const QString index = [&] {
-        QFile file(folder + "/index.html");
+    const auto read = [](const QString& path) {
+        QFile file(path);
         file.open(QIODevice::ReadOnly);
         return QString::fromUtf8(file.readAll());
-    }();
-    for (const char* name :
-         {"FormReportMan",       "FormSearch",    "FormReportQuery", "FormBuildQuery",    "FormAddCons",
-          "FormValues",          "FormGrouping",  "FormSorting",     "FormReportBuilder", "FormMerge",
-          "FormInColumns",       "FormRowColors", "FormFormat",      "FormAddExpr",       "FormDiagramDefine",
-          "FormDefineParameter", "ParameterForm", "FormRelReport",   "FormButtons",       "FormReportForm"}) {
+    };
+    const QString index = read(folder + "/index.html");
+    // Frames inside a window take their window's topic.
+    const QStringList frames{"FormEnvValues", "FormNormalValues"};
+    const QRegularExpression named(
+        R"re(setObjectName\(QStringLiteral\("((?:Form|Parameter)\w+)"\)\)|<widget class="QMainWindow" name="(\w+)")re");
+    QStringList windows;
+    QDirIterator sources(QStringLiteral(KELVO_SOURCE_DIR "/src"), {"*.cpp", "*.ui"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        const QString text = read(sources.next());
+        for (const QRegularExpressionMatch& m : named.globalMatch(text))
+            windows << (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1));
+    }
+    windows.removeDuplicates();
+    ASSERT_GT(windows.size(), 20);
+    for (const QString& name : windows) {
+        if (frames.contains(name))
+            continue;
         QWidget window;
         window.setObjectName(name);
         const QString topic = HelpTopic(window);
-        EXPECT_NE(topic, "index") << name;
-        EXPECT_TRUE(QFile::exists(folder + "/" + topic + ".html")) << name;
+        EXPECT_NE(topic, "index") << name.toStdString();
+        EXPECT_TRUE(QFile::exists(folder + "/" + topic + ".html")) << name.toStdString();
         EXPECT_TRUE(index.contains("href=\"" + topic + ".html\"")) << topic.toStdString();
     }
     QWidget unknown;

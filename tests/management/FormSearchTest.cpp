@@ -112,6 +112,19 @@ TEST_F(FormSearchWindow, SearchListsReportsAndDoubleClickOpensOne)
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+// A date typed that is not one stops the search with its message, instead
+// of searching without it.
+TEST_F(FormSearchWindow, AnImpossibleDateStopsTheSearch)
+{
+    auto* entry = test::Child<QLineEdit>(*test::Child<QWidget>(*form, "gdcBeginDate"), "txtDate");
+    entry->setText("1403/13/01");
+    Q_EMIT entry->editingFinished();
+    search();
+    ASSERT_FALSE(prompter.entries().isEmpty());
+    EXPECT_EQ(prompter.last().text, QStringLiteral("«1403/13/01» تاريخ درستي نيست: چنين ماه يا روزي در تقويم نيست."));
+    EXPECT_TRUE(column(5).isEmpty());
+}
+
 // A click on a heading sorts the reports found: titles in Persian order,
 // numbers as numbers; the chosen row is the one shown there.
 TEST_F(FormSearchWindow, AHeadingSortsTheReportsFound)

@@ -297,6 +297,10 @@ TEST_F(Postgres, AnInsertGivesItsOwnRowsIdentifier)
     theirs.commit();
     EXPECT_EQ(c.openRecordset(on("SELECT count(*) FROM t WHERE Title = 'گزارش ''فروش'''")).value(0).toInt(), 2);
 
+    // A null text goes in as NULL, not as an empty text.
+    const ExecResult untitled = c.insert(on("Insert into t (Title) values (?)"), {QVariant(QString())}, "ID");
+    EXPECT_TRUE(c.openRecordset(on("SELECT Title FROM t WHERE ID = ?"), {untitled.lastInsertId}).value(0).isNull());
+
     // An insert that adds no row has no identifier.
     const ExecResult none = c.insert(on("INSERT INTO t (Title) SELECT Title FROM t WHERE 1 = 0"), {}, "ID");
     EXPECT_TRUE(none.lastInsertId.isNull());

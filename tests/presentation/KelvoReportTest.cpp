@@ -342,8 +342,9 @@ TEST_F(DisplayControl, ParameterFormsFitTheScreenAndTheirNames)
     });
     run(5);
     run(2);
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_TRUE(control.grab().save(folder + "/KelvoReport.png"));
+    }
 }
 
 // The dates of a range: one typed that is not a date is named, a from-date
@@ -365,7 +366,7 @@ TEST_F(DisplayControl, TheParameterFormChecksItsDatesAndRemembersThem)
         type(from, "14031301");
         type(to, QStringLiteral("۱۴۰۳۰۱۰۱"));
         test::Click(form, "cmdOK");
-        EXPECT_TRUE(prompter.last().text.startsWith(QStringLiteral("«14031301» تاريخ درستي نيست.")));
+        EXPECT_EQ(prompter.last().text, QStringLiteral("«14031301» تاريخ درستي نيست: چنين ماه يا روزي در تقويم نيست."));
         EXPECT_TRUE(form.isVisible());
         type(from, "1403-02-01");
         prompter.answerNo();

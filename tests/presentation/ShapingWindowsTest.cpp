@@ -160,7 +160,7 @@ TEST_F(ShapingWindows, RowColoursShowTheStoredRuleAndRefuseRepeatedValues)
     EXPECT_EQ(prompter.last().text, kColourValueNotNumberMessage.arg(QStringLiteral("علي جعفري")));
     EXPECT_NE(colours.result(), QDialog::Accepted);
     Child<QCheckBox>(colours, "chkBackColor")->setChecked(true);
-    values.item(2, 1)->setText(" 1 ");
+    values.item(2, 1)->setText(QStringLiteral(" ۰۱ ")); // the same number
     Click(colours, "cmdContinue");
     EXPECT_EQ(prompter.last().text, kRepeatedValueMessage);
     values.item(2, 1)->setText("");

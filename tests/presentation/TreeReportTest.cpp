@@ -331,7 +331,8 @@ TEST_F(OrgChart, ExportsCarryTheTreeAndTheCommandLineWritesTheSame)
     EXPECT_FALSE(sheet.contains("<c r=\"E1\"")); // the four drawn columns only
     // Indented from the right edge, where a right-to-left sheet's text starts.
     EXPECT_TRUE(test::WorkbookPart(xlsx, "xl/styles.xml")
-                    .contains(QRegularExpression("horizontal=\"right\"[^>]*indent=\"3\"|indent=\"3\"[^>]*horizontal=\"right\"")));
+                    .contains(QRegularExpression(
+                        "horizontal=\"right\"[^>]*indent=\"3\"|indent=\"3\"[^>]*horizontal=\"right\"")));
 
     // On paper every position, without the tree's own columns.
     const QString pdf = catalogue.folder() + "/chart.pdf";

@@ -19,8 +19,8 @@
 #include "support/WindowFixture.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -216,8 +216,6 @@ TEST_F(Viewer, WindowsFitTheScreen)
     WaitForRun(builder.KelvoReport1());
     EXPECT_EQ(builder.windowTitle(), title);
     test::ShowFitted(builder, folder, "FormReportBuilder");
-    if (folder.isEmpty())
-        return;
 
     // The organisation chart as a tree, the sales branch closed.
     FormReportBuilder chart(session, prompter, windows, 8);
@@ -226,8 +224,7 @@ TEST_F(Viewer, WindowsFitTheScreen)
     test::Click(chart, "Run");
     WaitForRun(chart.KelvoReport1());
     chart.KelvoReport1().ResultGrid()->resultModel()->setExpanded(1, false);
-    QApplication::processEvents();
-    EXPECT_TRUE(chart.grab().save(folder + "/FormReportBuilderTree.png"));
+    test::ShowFitted(chart, folder, "FormReportBuilderTree");
 
     // The employees sorted by name, as a click on the heading sorts them.
     FormReportBuilder employees(session, prompter, windows, 1);
@@ -236,8 +233,7 @@ TEST_F(Viewer, WindowsFitTheScreen)
     test::Click(employees, "Run");
     WaitForRun(employees.KelvoReport1());
     employees.KelvoReport1().ResultGrid()->sortByColumn(1, Qt::AscendingOrder);
-    QApplication::processEvents();
-    EXPECT_TRUE(employees.grab().save(folder + "/FormReportBuilderSorted.png"));
+    test::ShowFitted(employees, folder, "FormReportBuilderSorted");
 }
 
 // Each identifier the public class holds reaches the viewer's control as

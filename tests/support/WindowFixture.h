@@ -209,7 +209,7 @@ public:
         opened << QStringLiteral("ShowScheduler");
         schedules << reportID;
     }
-    QQueue<QString> savePaths; // ChooseSaveFile's answers; cancelled when empty
+    QQueue<QString> savePaths;  // ChooseSaveFile's answers; cancelled when empty
     QStringList suggestedFiles; // what ChooseSaveFile was offered, in order
     std::optional<QString> ChooseSaveFile(const QString&, const QString& suggested, const QString&) override
     {

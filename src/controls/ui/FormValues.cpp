@@ -265,6 +265,8 @@ void FormValues::cmdOK_Click()
         }
         value.english = value.farsi = texts.join(u',');
     } else {
+        if (m_date->isVisible() && RefuseUnreadEntry(*m_date, m_prompter))
+            return;
         value = normalValue();
     }
     // A value is always given: an empty one would write "()" into the condition.

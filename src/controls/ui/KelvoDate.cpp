@@ -1,6 +1,7 @@
 #include "controls/ui/KelvoDate.h"
 
 #include "controls/Messages.h"
+#include "front/Prompter.h"
 #include "front/UserSettings.h"
 #include "text/PersianDate.h"
 #include "text/PersianText.h"
@@ -56,7 +57,10 @@ void KelvoDate::setValue(const QDate& date)
 
 QString KelvoDate::EntryFault() const
 {
-    return m_entryRefused ? kUnreadDateMessage.arg(txtDate->text().trimmed()) : QString();
+    if (!m_entryRefused)
+        return {};
+    const QString entry = txtDate->text().trimmed();
+    return (text::HasJalaliDateForm(entry) ? kNoSuchDayMessage : kUnreadDateMessage).arg(entry);
 }
 
 QString KelvoDate::Text() const
@@ -118,6 +122,16 @@ void KelvoDate::showCalendar()
     const QPoint below = mapToGlobal(QPoint(0, height()));
     m_calendar->move(below);
     m_calendar->show();
+}
+
+bool RefuseUnreadEntry(KelvoDate& date, front::Prompter& prompter)
+{
+    const QString fault = date.EntryFault();
+    if (fault.isEmpty())
+        return false;
+    prompter.ShowMessage(kErrorTitle, fault);
+    date.setFocus();
+    return true;
 }
 
 } // namespace kelvo::controls

@@ -7,6 +7,10 @@ class QCalendarWidget;
 class QLineEdit;
 class QToolButton;
 
+namespace kelvo::front {
+class Prompter;
+}
+
 namespace kelvo::controls {
 
 // A Persian date box. The user types a date of the Persian calendar as
@@ -44,5 +48,10 @@ private:
     QDate m_value;
     bool m_entryRefused = false;
 };
+
+// Shows the date box's fault, if it holds an entry that is not a date, and
+// puts the focus on it: true when the entry is refused, so that nothing runs
+// or is saved with the date silently left out.
+bool RefuseUnreadEntry(KelvoDate& date, front::Prompter& prompter);
 
 } // namespace kelvo::controls

@@ -141,7 +141,7 @@ void KelvoSelector::fillList(QList<SelectorRow> major, QList<SelectorRow> offere
 // box as wide as the longest code. Each within a bound a form can hold.
 void KelvoSelector::fitToRows()
 {
-    constexpr int kWidestName = 420, kWidestList = 640, kWidestCode = 120;
+    constexpr int kWidestName = 300, kWidestList = 640, kWidestCode = 100;
     const QFontMetrics names = txtName->fontMetrics();
     const QFontMetrics codes = txtCode->fontMetrics();
     int name = 0, code = 0;

@@ -6,7 +6,7 @@
 #include "front/ui/WindowRunner.h"
 #include "repository/ManagerRecords.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -49,7 +49,7 @@ const std::array<std::pair<const char*, const char*>, 28> kTopics = {{
     {"FormInColumns", "columns"},
     {"FormRowColors", "colors"},
     {"FormFormat", "format"},
-    {"FormExpressions", "expressions"},
+    {"FormExprFlex", "expressions"},
     {"FormAddExpr", "expressions"},
     {"FormDiagram", "chart"},
     {"FormDefineParameter", "parameters"},
@@ -69,10 +69,12 @@ bool HoldsGuide(const QString& folder)
 // The one help window: a right-to-left browser of the guide's pages.
 class HelpWindow final : public QDialog {
 public:
-    HelpWindow() : m_browser(new QTextBrowser(this))
+    explicit HelpWindow(QWidget* owner) : QDialog(owner, Qt::Window), m_browser(new QTextBrowser(this))
     {
         setObjectName(QStringLiteral("HelpWindow"));
         setAttribute(Qt::WA_DeleteOnClose);
+        // Help never keeps the program running after its last window.
+        setAttribute(Qt::WA_QuitOnClose, false);
         setWindowTitle(kHelpTitle);
         setLayoutDirection(Qt::RightToLeft);
         m_browser->setObjectName(QStringLiteral("txtHelp"));
@@ -132,9 +134,14 @@ void ShowHelpTopic(const QString& topic, Prompter& prompter)
         prompter.ShowMessage(kErrorTitle, kHelpMissingMessage);
         return;
     }
+    // Over a modal window it belongs to that window, or the modal window
+    // would block it.
+    QWidget* owner = QApplication::activeModalWidget();
     static QPointer<HelpWindow> window;
+    if (window && window->parentWidget() != owner)
+        delete window;
     if (!window)
-        window = new HelpWindow;
+        window = new HelpWindow(owner);
     window->show(folder, QFileInfo::exists(QDir(folder).filePath(topic + QStringLiteral(".html")))
                              ? topic
                              : QStringLiteral("index"));

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 namespace kelvo::front {
@@ -71,7 +72,13 @@ void FitOnScreen(QWidget& window)
     // The size its layout asks for, which showing it would give it anyway.
     if (QLayout* layout = window.layout())
         layout->activate();
-    const QSize frameExtra = window.frameGeometry().size() - window.size();
+    // Before the window manager has framed it, a frame is reckoned with: the
+    // title bar and the borders.
+    QSize frameExtra = window.frameGeometry().size() - window.size();
+    if (frameExtra.isEmpty() && !window.isVisible()) {
+        const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+        frameExtra = QSize(2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
     const QSize fitting = window.size().boundedTo(area.size() - frameExtra);
     if (fitting != window.size())
         window.resize(fitting);

@@ -1,4 +1,5 @@
 #include "management/ui/FormReportMan.h"
+#include "controls/ui/KelvoDate.h"
 #include "front/ReportRights.h"
 #include "front/ui/ReportHelp.h"
 #include "front/ui/WaitCursor.h"
@@ -497,7 +498,7 @@ void FormReportMan::cmdNewFrom_Click()
 
 void FormReportMan::cmdFinalSave_Click()
 {
-    if (!IsEntryMode(m_mode))
+    if (!IsEntryMode(m_mode) || controls::RefuseUnreadEntry(*ui->gdcDate, m_prompter))
         return;
     front::WaitCursor wait;
     const SaveResult result = SaveReport(m_session, m_prompter, m_mode, m_reportID, m_sourceReportID, fromControls());

@@ -1,4 +1,5 @@
 #include "management/ui/FormSearch.h"
+#include "controls/ui/KelvoDate.h"
 
 #include "repository/SelectorViews.h"
 #include "ui_FormSearch.h"
@@ -40,8 +41,8 @@ std::optional<qint32> ChosenID(const controls::KelvoSelector& selector)
 } // namespace
 
 FormSearch::FormSearch(front::Session& session, front::Prompter& prompter, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::FormSearch>()), m_session(session), m_commands(prompter),
-      m_results(new FoundReportsModel(this))
+    : QDialog(parent), ui(std::make_unique<Ui::FormSearch>()), m_session(session), m_prompter(prompter),
+      m_commands(prompter), m_results(new FoundReportsModel(this))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FormSearch"));
@@ -132,6 +133,9 @@ void FormSearch::search()
 {
     // A failed search leaves the list empty rather than showing old results.
     m_results->setReports({});
+    if (controls::RefuseUnreadEntry(*ui->gdcBeginDate, m_prompter) ||
+        controls::RefuseUnreadEntry(*ui->gdcEndDate, m_prompter))
+        return;
     repository::SearchFilters f = filters();
     f.accessCondition =
         repository::ReportAccess(m_session.DtEnSec, m_session.context.CurrentPositionID).searchCondition();

@@ -50,6 +50,7 @@ private:
 
     std::unique_ptr<Ui::FormSearch> ui;
     front::Session& m_session;
+    front::Prompter& m_prompter;
     front::CommandRunner m_commands;
     FoundReportsModel* m_results;
     std::optional<qint32> m_chosen;

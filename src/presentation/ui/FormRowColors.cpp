@@ -190,22 +190,23 @@ RowColourRule FormRowColors::rule() const
 
 void FormRowColors::save()
 {
-    QSet<QString> seen;
+    QSet<QString> seen; // the values as numbers: "1", "01" and "۱" are one
     for (int r = 0; r < m_values->rowCount(); ++r) {
         const QString value = m_values->item(r, 1)->text().trimmed();
         if (value.isEmpty())
             continue;
         // The stored values are numbers: a text would be kept as 0.
-        if (!Number::Parse(text::AsciiDigits(value))) {
+        const std::optional<Number> number = Number::Parse(text::AsciiDigits(value));
+        if (!number) {
             m_prompter.ShowMessage(front::kErrorTitle, kColourValueNotNumberMessage.arg(value));
             m_values->setCurrentCell(r, 1);
             return;
         }
-        if (seen.contains(value)) {
+        if (seen.contains(number->toText())) {
             m_prompter.ShowMessage(front::kErrorTitle, kRepeatedValueMessage);
             return;
         }
-        seen.insert(value);
+        seen.insert(number->toText());
     }
     SaveRowColors(m_session.DtEn, m_reportID, rule());
     m_saved = true;

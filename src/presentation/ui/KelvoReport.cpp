@@ -16,11 +16,10 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QHBoxLayout>
-#include <QUrl>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +28,7 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kelvo::presentation {
@@ -290,6 +290,7 @@ void KelvoReport::startRun(const RunStatement& statement)
             showShaped();
         else
             showCompleted();
+        m_allRowsCame = true;
         QString status = kDoneText.arg(rows).arg(m_clock.elapsed() / 1000.0, 0, 'f', 1);
         if (run->otherResultSets() > 0)
             status += QStringLiteral("؛ ") + kOtherResultSetsNote.arg(run->otherResultSets());
@@ -306,6 +307,7 @@ void KelvoReport::startRun(const RunStatement& statement)
         m_prompter.DisplayError(e, kRunFailedMessage);
     });
     m_clock.start();
+    m_allRowsCame = false;
     m_cancel->setEnabled(true);
     // Files and paper take the whole report, with its totals: not before
     // its last row came.
@@ -327,7 +329,8 @@ void KelvoReport::showRowCount()
     if (m_cancel->isEnabled())
         return; // still running: the progress says how far
     const ResultModel& model = shownModel();
-    m_progress->setText(model.filtered()
+    // A failed or cancelled run keeps saying so.
+    m_progress->setText(model.filtered() && m_allRowsCame
                             ? InChosenDigits(kFilteredText.arg(model.matchedRows()).arg(model.resultRows()))
                             : InChosenDigits(m_doneStatus));
 }

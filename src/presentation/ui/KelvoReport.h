@@ -154,8 +154,9 @@ private:
     db::Connection m_connection;
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
-    QString m_doneStatus;    // how the last run ended
-    QString m_writtenFolder; // where the last file was written
+    QString m_doneStatus;       // how the last run ended
+    bool m_allRowsCame = false; // the last run ended with all its rows
+    QString m_writtenFolder;    // where the last file was written
     QToolButton* m_openFolder = nullptr;
     QString m_valuesCaption; // the parameter values of the run shown, as shown
     // Whether the position may see each related report, read once per run

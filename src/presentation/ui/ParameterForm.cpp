@@ -118,9 +118,17 @@ QWidget* ParameterForm::makeControl(const ReportParameter& p, Entry& entry, cons
         selector->setMinorView(p.minorView.isEmpty() ? p.majorView : p.minorView);
         selector->setTitle(p.title());
         selector->Refresh();
-        if (!first.isNull())
-            selector->setID(first.toInt());
         const bool numeric = query::IsNumericType(p.type);
+        // A number names the row's ID, a text its code (as the form reads them back).
+        if (!first.isNull()) {
+            if (numeric) {
+                selector->setID(first.toInt());
+            } else {
+                for (const controls::SelectorRow& row : selector->rows())
+                    if (row.code == first.toString())
+                        selector->setID(row.id);
+            }
+        }
         entry.read = [selector, numeric] {
             if (selector->IsEmpty())
                 return QVariantList();
@@ -234,14 +242,9 @@ bool ParameterForm::rangesConfirmed()
 void ParameterForm::accept()
 {
     // A date typed that is not one is named before anything else.
-    for (const Entry& e : m_entries) {
-        if (const auto* date = qobject_cast<const controls::KelvoDate*>(e.control);
-            date && !date->EntryFault().isEmpty()) {
-            m_prompter.ShowMessage(front::kErrorTitle, date->EntryFault());
-            e.control->setFocus();
+    for (const Entry& e : m_entries)
+        if (auto* date = qobject_cast<controls::KelvoDate*>(e.control); date && RefuseUnreadEntry(*date, m_prompter))
             return;
-        }
-    }
     if (const ReportParameter* empty = firstEmpty()) {
         m_prompter.ShowMessage(front::kErrorTitle, kEmptyParameterMessage.arg(empty->title()));
         for (const Entry& e : m_entries)

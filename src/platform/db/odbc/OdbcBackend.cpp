@@ -464,7 +464,8 @@ private:
             sql + QStringLiteral(" RETURNING ") + idColumn + (intoParameter ? QStringLiteral(" INTO ?") : QString());
         std::vector<OdbcStatement::Parameter> bound;
         for (const QVariant& p : params)
-            bound.push_back({p.isValid() ? p : QVariant(QMetaType::fromType<QString>()), ParameterDirection::Input});
+            bound.push_back(
+                {p.metaType() == QMetaType::fromType<Decimal>() ? p : bindable(p), ParameterDirection::Input});
         if (intoParameter)
             bound.push_back({QVariant(0), ParameterDirection::Output});
         return runStatement(sql, [&](OdbcStatement& statement) {

@@ -124,7 +124,10 @@ void OdbcStatement::bind(int index, const Parameter& p, Bound& b)
 {
     const bool output = p.direction != ParameterDirection::Input;
     const bool input = p.direction != ParameterDirection::Output;
-    const bool null = p.value.isNull();
+    // A null text or byte array is NULL, as Qt's driver binds it (a QVariant
+    // holding one is not null itself).
+    const bool null = p.value.isNull() || (p.value.typeId() == QMetaType::QString && p.value.toString().isNull()) ||
+                      (p.value.typeId() == QMetaType::QByteArray && p.value.toByteArray().isNull());
     SQLSMALLINT sqlType = SQL_WVARCHAR;
     SQLULEN columnSize = 0;
     SQLSMALLINT digits = 0;
