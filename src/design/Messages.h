@@ -97,14 +97,16 @@ inline const QString kSortingHelp =
 
 // Visual query builder.
 inline const QString kBuilderCaption = QStringLiteral("انتخاب ستونها");
-inline const QString kAllReportsRoot = QStringLiteral("تمام گزارشها");
-inline const QString kAllReportsRootEnglish = QStringLiteral("All Reports");
+inline const QString kAllReportsRoot = QStringLiteral("همه جدولها");
+inline const QString kAllReportsRootEnglish = QStringLiteral("All Tables");
 inline const QString kDatabaseNamesCaption = QStringLiteral("نام پايگاه داده");
 inline const QString kFindTableCaption = QStringLiteral("جستجو");
-inline const QString kTranslationsHelp = QStringLiteral("با F2 ميتوانيد ترجمه ها را تغيير دهيد.");
+inline const QString kTranslationsHelp =
+    QStringLiteral("عنوان ستونهاي انتخاب شده را در فهرست زير با كليد F2 مي توانيد تغيير دهيد.");
 inline const QString kChooseColumnsLabel = QStringLiteral("ستونهايي را كه ميخواهيد نمايش داده شوند انتخاب كنيد.");
 inline const QString kSelectedColumnsAndValuesLabel = QStringLiteral("ستونها و مقادير انتخاب شده:");
-inline const QString kRenameHelp = QStringLiteral("با Right Click يا F2 ميتوانيد نام را تغيير دهيد.");
+inline const QString kRenameHelp =
+    QStringLiteral("با كليك راست يا كليد F2 ميتوانيد نام ستون انتخاب شده را تغيير دهيد.");
 inline const QString kConstantHelp = QStringLiteral("رشتههاي ثابت را در داخل دو علامت % قرار دهيد.");
 inline const QString kColumnModeCaption = QStringLiteral("ستون");
 inline const QString kConstantModeCaption = QStringLiteral("مقدار ثابت");

@@ -29,7 +29,7 @@ inline const QString kDisplayTypeLabel = QStringLiteral("نوع نمايشي:");
 inline const QString kMajorViewLabel = QStringLiteral("شيئ اصلي:");
 inline const QString kMinorViewLabel = QStringLiteral("شيئ فرعي:");
 inline const QString kColSpanLabel = QStringLiteral("طول جزء سازنده:");
-inline const QString kRowSpanLabel = QStringLiteral("عرض جزء سازنده:");
+inline const QString kRowSpanLabel = QStringLiteral("ارتفاع جزء سازنده:");
 inline const QString kSequenceLabel = QStringLiteral("شماره ترتيب:");
 inline const QString kVisibleCaption = QStringLiteral("قابل مشاهده");
 inline const QString kNewCaption = QStringLiteral("جديد");
@@ -42,10 +42,11 @@ inline const QString kParamBuilderCaption = QStringLiteral("توليد خودك�
 inline const QString kNoTitleMessage = QStringLiteral("عنوان پارامتر را مشخص كنيد.");
 inline const QString kNoFormColumnsMessage = QStringLiteral("تعداد ستونهاي فرم بايد بيشتر از صفر باشد.");
 inline const QString kNoColSpanMessage = QStringLiteral("طول جزء سازنده بايد بيشتر از صفر باشد.");
-inline const QString kNoRowSpanMessage = QStringLiteral("عرض جزء سازنده بايد بيشتر از صفر باشد.");
+inline const QString kNoRowSpanMessage = QStringLiteral("ارتفاع جزء سازنده بايد بيشتر از صفر باشد.");
 inline const QString kNoColumnWidthMessage = QStringLiteral("عرض ستون بايد بيشتر از صفر باشد.");
-inline const QString kNoRowHeightMessage = QStringLiteral("عرض رديف بايد بيشتر از صفر باشد.");
-inline const QString kColSpanTooLongMessage = QStringLiteral("طول جزء سازنده بايد نا بيشتر از تعداد ستونهاي فرم باشد.");
+inline const QString kNoRowHeightMessage = QStringLiteral("ارتفاع رديف بايد بيشتر از صفر باشد.");
+inline const QString kColSpanTooLongMessage =
+    QStringLiteral("طول جزء سازنده بايد حداكثر برابر تعداد ستونهاي فرم باشد.");
 inline const QString kDuplicateTitleMessage = QStringLiteral("عنوان پارامتر تكراري است.");
 inline const QString kDeleteQuestion =
     QStringLiteral("ممكن است پارامتري در گزارش استفاده شده باشد، آيا قصد حذف پارامتر(ها) راداريد؟");
@@ -77,7 +78,7 @@ inline const QString kContinueCaption = QStringLiteral("ثبت");
 inline const QString kNoCalledParametersMessage =
     QStringLiteral("گزارش فراخواني شونده فاقد پارامتر است. عمل ثبت انجام نميشود.");
 inline const QString kDeleteLinkTitle = QStringLiteral("حذف ارتباط");
-inline const QString kDeleteLinkQuestion = QStringLiteral("آيا مطمئن كه قصد حذف فراخواني گزارش را داريد؟");
+inline const QString kDeleteLinkQuestion = QStringLiteral("آيا مطمئن هستيد كه قصد حذف فراخواني گزارش را داريد؟");
 
 // Action buttons.
 inline const QString kButtonsTitle = QStringLiteral("دکمههاي گزارش");

@@ -59,7 +59,7 @@ inline const QString kMergeDistinctOption =
 inline const QString kNoBaseColumnMessage =
     QStringLiteral("براي ادغام سطرها، لازم است كه يكي از ستونها به عنوان مبنا انتخاب شده باشد.");
 inline const QString kDeleteTitle = QStringLiteral("حذف گزارش");
-inline const QString kDeleteMergeQuestion = QStringLiteral("آيا مطمئن كه قصد حذف ادغام سطرها را داريد؟");
+inline const QString kDeleteMergeQuestion = QStringLiteral("آيا مطمئن هستيد كه قصد حذف ادغام سطرها را داريد؟");
 inline const QString kDeleteCaption = QStringLiteral("حذف");
 
 // Row colours.
@@ -110,7 +110,7 @@ inline const QString kAlignLeft = QStringLiteral("چپچين");
 inline const QString kAlignCentre = QStringLiteral("وسطچين");
 inline const QString kAlignRight = QStringLiteral("راستچين");
 inline const QString kInvisibleInTextFileCaption = QStringLiteral("غير قابل مشاهده در هنگام تهيه فايل تكست");
-inline const QString kGridRowHeightLabel = QStringLiteral("پهناي هر رديف");
+inline const QString kGridRowHeightLabel = QStringLiteral("ارتفاع هر رديف (به واحد اندازه ستونها)");
 inline const QString kGroupedDigitsCaption = QStringLiteral("جدا كردن سه رقم سه رقم");
 inline const QString kDecimalsLabel = QStringLiteral("تعداد رقم اعشار");
 inline const QString kOwnPlacesCaption = QStringLiteral("همانند مقدار");
@@ -122,7 +122,7 @@ inline const QString kNewHeadingsLabel = QStringLiteral("سرستونهاي جد
 inline const QString kItemsCount = QStringLiteral(" (%1 مورد)");
 inline const QString kTreeMultipleMessage =
     QStringLiteral("به دليل آنكه گزارش سلسله مراتبي است، انتخاب چندگانه در اين قسمت مجاز نميباشد.");
-inline const QString kDeleteDistributionQuestion = QStringLiteral("آيا مطمئن كه قصد حذف توزيع در ستون را داريد؟");
+inline const QString kDeleteDistributionQuestion = QStringLiteral("آيا مطمئن هستيد كه قصد حذف توزيع در ستون را داريد؟");
 inline const QString kInColumnsTitle = QStringLiteral("توزيع در ستونها");
 inline const QString kUsePreviousQuestion = QStringLiteral("آيا از مقادير قبلي استفاده ميكنيد؟");
 inline const QString kDistributingColumnLabel = QStringLiteral("ستون توزيع شونده:");
