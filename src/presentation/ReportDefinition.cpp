@@ -165,6 +165,8 @@ std::optional<ReportDefinition> LoadReportDefinition(db::Connection& db, qint32 
         d.colours.gridColumn = IntOr(rs, QStringLiteral("ColoryReportColumn"), -1);
         d.colours.type = IntOr(rs, QStringLiteral("ColoringType"), 1);
     }
+    if (!d.isStoredProcedure)
+        d.headings = DictionaryHeadings::Of(db, d.query);
     for (db::Recordset rs = db.openRecordset(repository::reports::ReportParameters(), {reportID}); !rs.eof();
          rs.moveNext()) {
         ReportParameter p;

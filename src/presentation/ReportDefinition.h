@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/CellText.h"
+#include "presentation/ResultHeadings.h"
 
 #include "presentation/ChartData.h"
 #include "presentation/RowExpressions.h"
@@ -102,6 +103,7 @@ struct ActionButton {
 struct ReportDefinition {
     qint32 id = -1;
     QString title;
+    DictionaryHeadings headings; // the dictionary's words for unaliased columns
     bool isStoredProcedure = false;
     QString query;                     // SQLQuery followed by Reserved
     QString procedureCall;             // SQLSP

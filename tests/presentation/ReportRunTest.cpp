@@ -393,6 +393,38 @@ TEST_F(OneReport, ADistributionPastItsLimitIsRefusedAtBothDoors)
 
 // A report wider than a page continues on further pages, each repeating the
 // key columns; the totals row closes the last page of every band.
+// A column the query names without an alias takes the dictionary's words
+// when a table the query reads describes it; an alias always wins, and what
+// the dictionary does not know keeps its name.
+TEST_F(OneReport, UnaliasedColumnsTakeTheDictionarysWords)
+{
+    const struct {
+        const char* query;
+        QStringList headings;
+    } cases[] = {
+        {"select Code, Name, SalePrice from tblProduct", {"كد كالا", "نام كالا", "قيمت فروش"}},
+        {"select p.Name, p.Code as N'كد', Code [Code], 1 + p.MinStock from tblProduct p",
+         {"نام كالا", "كد", "Code", "1 + p.MinStock"}},
+        // A column the dictionary does not describe keeps its name.
+        {"select top 1 LegacyCode from tblCustomer", {"LegacyCode"}},
+        {"select top 1 tblCity.Name, c.Province from tblCity c, tblCity", {"نام شهر", "استان"}},
+        {"select * from tblCity", {"شناسه", "نام شهر", "استان"}},
+        {"select c.*, c.Name as Alias2 from tblCity c", {"شناسه", "نام شهر", "استان", "Alias2"}},
+    };
+    for (const auto& c : cases) {
+        const qint32 report =
+            db().execute("insert into tblKelvoReport (Title, CreatorID, SQLQuery) values (N'عناوين', 1, ?)",
+                         {QString::fromUtf8(c.query)})
+                .lastInsertId.toInt();
+        test::RunToEnd(control, report);
+        ASSERT_TRUE(prompter.entries().isEmpty()) << c.query << ": " << prompter.last().text.toStdString();
+        QStringList expected;
+        for (const QString& h : c.headings)
+            expected << h;
+        EXPECT_EQ(control.ResultGrid()->resultModel()->table().columns(), expected) << c.query;
+    }
+}
+
 // Numbers and dates as readers expect: grouped digits and Persian dates in
 // the grid and on paper, Persian digits once chosen, real dates in the
 // workbook, raw values in CSV and for the shaping windows.

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QSplitter>
 #include <QToolButton>
 #include <QUrl>
@@ -283,6 +284,13 @@ void KelvoReport::startRun(const RunStatement& statement)
         applyLayout();
     });
     connect(run, &ReportRun::rowsShaped, m_model, &ResultModel::appendBatch);
+    // The first rows to come fit the columns no layout sizes.
+    connect(run, &ReportRun::rowsShaped, this, [this] {
+        if (!m_widthsFitted && m_model->rowCount() > 0) {
+            m_widthsFitted = true;
+            fitColumnWidths();
+        }
+    });
     connect(run, &ReportRun::progressed, this, &KelvoReport::showProgress);
     connect(run, &ReportRun::finished, this, [this, run](qint64 rows) {
         // A tree's rows came as fetched; they show anew, shaped as a tree.
@@ -308,6 +316,7 @@ void KelvoReport::startRun(const RunStatement& statement)
     });
     m_clock.start();
     m_allRowsCame = false;
+    m_widthsFitted = false;
     m_cancel->setEnabled(true);
     // Files and paper take the whole report, with its totals: not before
     // its last row came.
@@ -360,6 +369,22 @@ void KelvoReport::applyLayout()
     const int height = std::max(16, m_definition->gridRowHeight / kTwipsPerPixel);
     m_resultGrid->verticalHeader()->setDefaultSectionSize(height);
     m_alternateGrid->verticalHeader()->setDefaultSectionSize(height);
+}
+
+void KelvoReport::fitColumnWidths()
+{
+    constexpr int kWidestFitted = 360; // pixels: a long text is cut rather than crowding out the rest
+    QSet<int> laidOut;
+    if (m_definition)
+        for (const ColumnLayout& l : m_definition->layout)
+            laidOut.insert(l.columnNumber - 1);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (laidOut.contains(c) || m_resultGrid->isColumnHidden(c))
+            continue;
+        m_resultGrid->resizeColumnToContents(c); // its heading and the rows in view
+        if (m_resultGrid->columnWidth(c) > kWidestFitted)
+            m_resultGrid->setColumnWidth(c, kWidestFitted);
+    }
 }
 
 void KelvoReport::RefreshReport()

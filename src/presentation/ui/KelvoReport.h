@@ -130,6 +130,9 @@ private:
     void dropRun();
     void buildButtonBar();
     void showRowCount();
+    // Columns no layout sizes take the width of their heading and first
+    // rows, within a bound.
+    void fitColumnWidths();
     void openWrittenFolder();
     void updateButtons();
     // The row menu of a grid: the reports a row opens, and for a tree,
@@ -154,9 +157,10 @@ private:
     db::Connection m_connection;
     RunEnvironment m_environment;
     std::optional<ReportDefinition> m_definition;
-    QString m_doneStatus;       // how the last run ended
-    bool m_allRowsCame = false; // the last run ended with all its rows
-    QString m_writtenFolder;    // where the last file was written
+    QString m_doneStatus;        // how the last run ended
+    bool m_allRowsCame = false;  // the last run ended with all its rows
+    bool m_widthsFitted = false; // the run's first rows fitted the columns
+    QString m_writtenFolder;     // where the last file was written
     QToolButton* m_openFolder = nullptr;
     QString m_valuesCaption; // the parameter values of the run shown, as shown
     // Whether the position may see each related report, read once per run
