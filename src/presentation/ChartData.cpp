@@ -1,56 +1,6 @@
 #include "presentation/ChartData.h"
 
-#include <cmath>
-
 namespace kelvo::presentation {
-
-namespace {
-
-constexpr double kUnscaledUpTo = 1000000;
-constexpr double kRaisedAbove = 10000;
-constexpr int kLabelsAcross = 25;
-
-// Rounds half to even, as whole-number conversions of the chart do.
-double RoundHalfEven(double value)
-{
-    return std::nearbyint(value); // the default rounding mode is to nearest, ties to even
-}
-
-void SetAxis(ChartData& data)
-{
-    double smallest = 0, largest = 0;
-    for (const ChartSeries& s : data.series)
-        for (double v : s.values) {
-            smallest = std::min(smallest, v);
-            largest = std::max(largest, v);
-        }
-    const auto [maximum, divisions] = ChartVerticalAxis(largest);
-    data.minimum = smallest;
-    data.maximum = maximum;
-    data.majorDivisions = divisions;
-}
-
-} // namespace
-
-double ChartScalingFactor(double largest)
-{
-    if (largest <= kUnscaledUpTo)
-        return 1;
-    const double n = RoundHalfEven(std::log10(largest) - 6);
-    return std::pow(10.0, n + 1);
-}
-
-std::pair<double, int> ChartVerticalAxis(double largest)
-{
-    double maximum = largest;
-    if (maximum > kRaisedAbove)
-        maximum = (std::floor(maximum / 10) + 1) * 10;
-    const qint64 whole = qint64(maximum);
-    for (int d = 10; d >= 5; --d)
-        if (whole != 0 && whole % d == 0 && double(whole) == maximum)
-            return {maximum, d};
-    return {maximum, 10};
-}
 
 ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
 {
@@ -88,18 +38,6 @@ ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
             data.series << s;
         }
     }
-    double largest = 0;
-    for (const ChartSeries& s : data.series)
-        for (double v : s.values)
-            largest = std::max(largest, v);
-    data.factor = ChartScalingFactor(largest);
-    for (ChartSeries& s : data.series)
-        for (double& v : s.values)
-            v = RoundHalfEven(v / data.factor);
-    if (data.factor > 1)
-        data.footnote = QStringLiteral("اعداد نمايش داده شده، %1 بار كوچكتر شدهاند").arg(qint64(data.factor));
-    data.labelEvery = int(RoundHalfEven(double(table.rowCount()) / kLabelsAcross));
-    SetAxis(data);
     if (d.accumulate)
         AccumulateChart(data, true);
     return data;
@@ -107,16 +45,16 @@ ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
 
 void AccumulateChart(ChartData& data, bool accumulate)
 {
-    for (ChartSeries& s : data.series) {
-        if (accumulate) {
-            for (qsizetype i = 1; i < s.values.size(); ++i)
-                s.values[i] += s.values[i - 1];
-        } else {
-            for (qsizetype i = s.values.size() - 1; i >= 1; --i)
-                s.values[i] -= s.values[i - 1];
-        }
+    data.cumulative.clear();
+    if (!accumulate)
+        return;
+    for (const ChartSeries& s : data.series) {
+        ChartSeries running{s.label + QStringLiteral(" (تجمعي)"), {}};
+        double total = 0;
+        for (double v : s.values)
+            running.values << (total += v);
+        data.cumulative << running;
     }
-    SetAxis(data);
 }
 
 } // namespace kelvo::presentation

@@ -9,7 +9,7 @@
 #include <optional>
 
 // A report's chart as numbers: what the chart definition takes from the
-// result rows, scaled and with its vertical axis worked out.
+// result rows.
 namespace kelvo::presentation {
 
 // The chart kinds by their stored codes.
@@ -26,33 +26,22 @@ struct ChartDefinition {
 
 struct ChartSeries {
     QString label;
-    QList<double> values; // one per category, whole numbers after scaling
+    QList<double> values; // one per category, in the column's own units
 };
 
 struct ChartData {
-    QStringList categories; // the horizontal axis's labels
+    QStringList categories; // the horizontal axis's labels, one per row
     QList<ChartSeries> series;
-    double factor = 1; // the values were divided by it
-    QString footnote;  // says so when the factor is above 1
-    double minimum = 0, maximum = 0;
-    int majorDivisions = 10;
-    int labelEvery = 0; // result rows / 25, rounded
+    QList<ChartSeries> cumulative; // the running totals of each series, when asked for
     QString xTitle;
 };
 
-// The divisor that brings values up to largest within 1,000,000: 1, or 10
-// to the power of (log10(largest) - 6, rounded half to even) + 1.
-double ChartScalingFactor(double largest);
-// The vertical axis for a largest value: the maximum (above 10,000 raised to
-// the next multiple of 10 strictly above it) and its major divisions (the
-// first of 10 to 5 that divides it, else 10).
-std::pair<double, int> ChartVerticalAxis(double largest);
-
-// The chart's numbers from the result rows; a pie has one series labelled
-// with the first vertical column's heading and one category per row.
+// The chart's numbers from the result rows, every row and in their own
+// units; a pie has one series labelled with the first vertical column's
+// heading and one category per row.
 ChartData BuildChartData(const ResultTable& table, const ChartDefinition& definition);
-// Running totals along each series from its second value on, or the single
-// values again; the vertical axis follows.
+// Adds (or drops) the running totals of each series, drawn on an axis of
+// their own so that the rows' own values stay readable beside them.
 void AccumulateChart(ChartData& data, bool accumulate);
 
 } // namespace kelvo::presentation

@@ -651,8 +651,10 @@ TEST_F(Designer, WindowsFitTheScreen)
         save(builder, "FormBuildQuery");
     }
     model("tblCustomer.Name as 'n', SUM(tblInvoice.TotalAmount) as 't'", "tblCustomer, tblInvoice", "tblCustomer.Name");
-    stores.clauses.EWhere = "tblCustomer.ID = tblInvoice.CustomerID ";
-    stores.clauses.FWhere = fa("مشتریان_شناسه = فاکتورهای فروش_مشتری ");
+    stores.clauses.EWhere = "tblCustomer.ID = tblInvoice.CustomerID AND (tblCustomer.CityID = 3) AND "
+                            "(tblInvoice.TotalAmount > 1000000) ";
+    stores.clauses.FWhere = fa("مشتریان_شناسه = فاکتورهای فروش_مشتری و (مشتریان_شهر مساوي 3 /*اصفهان*/) و "
+                               "(فاکتورهای فروش_مبلغ کل بزرگتر 1000000) ");
     {
         FormAddCons conditions(session, prompter, windows, stores, 4);
         save(conditions, "FormAddCons");

@@ -97,6 +97,10 @@ TEST(Help, F1OpensTheGuideAtTheWindowsTopic)
     EXPECT_TRUE(browser->source().toLocalFile().endsWith("/merge.html")) << browser->source().toString().toStdString();
     EXPECT_FALSE(browser->toPlainText().isEmpty());
     EXPECT_EQ(help->layoutDirection(), Qt::RightToLeft);
+    if (const QString folder = kelvo::test::PicturesFolder(); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(help->grab().save(folder + "/HelpWindow.png"));
+    }
     help->close();
     QApplication::processEvents();
 

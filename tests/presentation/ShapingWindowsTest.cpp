@@ -29,6 +29,9 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -485,9 +488,23 @@ TEST_F(ShapingWindows, TheChartDrawsTheStoredDefinitionAndIsShownWithTheReport)
     EXPECT_TRUE(Child<QWidget>(chart, "Frame1")->isHidden());
     ASSERT_EQ(chart.data().series.size(), 1);
     EXPECT_EQ(chart.data().categories.size(), rows);
-    EXPECT_GT(chart.data().factor, 1); // the sums run past a million
     ASSERT_NE(chart.chartView().chart(), nullptr);
-    EXPECT_EQ(chart.chartView().chart()->series().size(), 1);
+    QChart& drawn = *chart.chartView().chart();
+    EXPECT_EQ(drawn.series().size(), 1);
+    // Every row is a category with its whole label, room is made for them
+    // all, and the values keep their own units (sums past a million).
+    auto* categories = qobject_cast<QBarCategoryAxis*>(drawn.axes(Qt::Horizontal).first());
+    ASSERT_NE(categories, nullptr);
+    EXPECT_EQ(categories->count(), rows);
+    EXPECT_GE(chart.chartView().minimumWidth(), rows * 20);
+    auto* values = qobject_cast<QValueAxis*>(drawn.axes(Qt::Vertical).first());
+    ASSERT_NE(values, nullptr);
+    EXPECT_GT(values->max(), 1000000);
+    // Accumulated, the running totals stand on an axis of their own.
+    Child<QCheckBox>(chart, "chkAffair")->setChecked(true);
+    EXPECT_EQ(chart.chartView().chart()->axes(Qt::Vertical).size(), 2);
+    EXPECT_EQ(chart.chartView().chart()->series().size(), 2);
+    Child<QCheckBox>(chart, "chkAffair")->setChecked(false);
 
     // One horizontal column at a time; saved twice, one chart row.
     Child<QRadioButton>(chart, "optDefReport")->click();

@@ -27,6 +27,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,9 +87,7 @@ FormDiagram::FormDiagram(front::Session& session, front::Prompter& prompter, fro
         if (m_data.series.isEmpty())
             return;
         AccumulateChart(m_data, on);
-        m_view->setChart(MakeChart(
-            m_data, m_type->currentData().isValid() ? std::optional<int>(m_type->currentData().toInt()) : std::nullopt,
-            m_title));
+        showChart(m_type->currentData().isValid() ? std::optional<int>(m_type->currentData().toInt()) : std::nullopt);
     });
 
     m_commands.connect(front::MakeCommand(*this, "cmdOK", kSaveCaption), [this] { save(); });
@@ -128,9 +127,15 @@ FormDiagram::FormDiagram(front::Session& session, front::Prompter& prompter, fro
     for (const char* name :
          {"cmdTop", "cmdDown", "cmdLeft", "cmdRight", "cmdZoomIn", "cmdZoomOut", "btmPrint", "cmdSaveImage", "btmExit"})
         top->addWidget(&front::CommandButton(*this, name));
+    // A chart of many rows is as wide as its labels need, and scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrDiagram"));
+    scroll->setWidgetResizable(true);
+    scroll->setLayoutDirection(Qt::LeftToRight); // opens at the vertical axis
+    scroll->setWidget(m_view);
     auto* body = new QHBoxLayout;
     body->addWidget(m_panel);
-    body->addWidget(m_view, 1);
+    body->addWidget(scroll, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(body, 1);
@@ -186,7 +191,13 @@ void FormDiagram::draw()
     if (d.xColumn < 0 || d.yColumns.isEmpty())
         return;
     m_data = BuildChartData(m_grid.resultModel()->table(), d);
-    m_view->setChart(MakeChart(m_data, d.typeID, m_title));
+    showChart(d.typeID);
+}
+
+void FormDiagram::showChart(std::optional<int> typeID)
+{
+    m_view->setMinimumWidth(ChartWidthFor(m_data, font()));
+    m_view->setChart(MakeChart(m_data, typeID, m_title));
 }
 
 void FormDiagram::move(int dx, int dy)

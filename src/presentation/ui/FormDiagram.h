@@ -33,6 +33,7 @@ public:
     const ChartData& data() const { return m_data; }
     // Draws the chart of the chosen columns; nothing without them.
     void draw();
+    void showChart(std::optional<int> typeID);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
 #include <QToolButton>
@@ -157,12 +158,19 @@ KelvoReport::KelvoReport(front::Prompter& prompter, front::Windows& windows, QWi
     layout->addWidget(m_buttonBar);
     m_chartView->setObjectName(QStringLiteral("ChartView"));
     m_chartView->setLayoutDirection(Qt::LeftToRight);
-    m_chartView->setMinimumWidth(320);
     m_chartView->hide();
+    // A chart of many rows is as wide as its labels need, and scrolls.
+    m_chartScroll = new QScrollArea(this);
+    m_chartScroll->setObjectName(QStringLiteral("scrChart"));
+    m_chartScroll->setWidgetResizable(true);
+    m_chartScroll->setLayoutDirection(Qt::LeftToRight); // opens at the vertical axis
+    m_chartScroll->setWidget(m_chartView);
+    m_chartScroll->setMinimumWidth(320);
+    m_chartScroll->hide();
     auto* shown = new QSplitter(Qt::Horizontal, this);
     shown->addWidget(m_resultGrid);
     shown->addWidget(m_alternateGrid);
-    shown->addWidget(m_chartView);
+    shown->addWidget(m_chartScroll);
     shown->setStretchFactor(0, 3);
     shown->setStretchFactor(1, 3);
     shown->setStretchFactor(2, 2);
@@ -469,10 +477,13 @@ void KelvoReport::showCompleted()
     shown.setRowColours(d.colours);
     applyLayout();
     const bool chart = d.chart.showWithReport && d.chart.xColumn > 0 && !d.chart.yColumns.isEmpty();
-    if (chart)
-        m_chartView->setChart(
-            MakeChart(BuildChartData(shown.resultModel()->table(), d.chart), d.chart.typeID, d.title));
+    if (chart) {
+        const ChartData data = BuildChartData(shown.resultModel()->table(), d.chart);
+        m_chartView->setMinimumWidth(ChartWidthFor(data, font()));
+        m_chartView->setChart(MakeChart(data, d.chart.typeID, d.title));
+    }
     m_chartView->setVisible(chart);
+    m_chartScroll->setVisible(chart);
     // A distribution past its limit leaves the plain result shown.
     if (!m_run->shapingMessage().isEmpty())
         m_prompter.ShowMessage(front::kErrorTitle, m_run->shapingMessage());

@@ -18,6 +18,7 @@ class QChartView;
 class QLabel;
 class QPagedPaintDevice;
 class QLineEdit;
+class QScrollArea;
 class QToolButton;
 
 namespace kelvo::front {
@@ -180,6 +181,7 @@ private:
     QToolButton* m_export;
     QWidget* m_buttonBar;
     QChartView* m_chartView;
+    QScrollArea* m_chartScroll = nullptr; // holds the chart view
     std::unique_ptr<ReportRun> m_run;
     QElapsedTimer m_clock;
 };

@@ -1,11 +1,14 @@
 #include "presentation/ui/ReportChart.h"
 
+#include "front/UserSettings.h"
+
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QScatterSeries>
@@ -17,21 +20,22 @@ namespace {
 
 const QString kUnknownKindNote = QStringLiteral("نوع نمودار %1 شناخته نيست؛ نمودار خطي رسم شد.");
 
-QValueAxis* VerticalAxis(const ChartData& data)
+// A value axis over the values, with round steps and grouped digits.
+QValueAxis* ValueAxis(const QList<ChartSeries>& series, const QString& title)
 {
+    double smallest = 0, largest = 0;
+    bool whole = true;
+    for (const ChartSeries& s : series)
+        for (double v : s.values) {
+            smallest = std::min(smallest, v);
+            largest = std::max(largest, v);
+            whole = whole && v == std::floor(v);
+        }
     auto* axis = new QValueAxis;
-    axis->setRange(data.minimum, std::max(data.maximum, data.minimum + 1));
-    axis->setTickCount(data.majorDivisions + 1);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    return axis;
-}
-
-QAbstractAxis* CategoryAxis(const ChartData& data)
-{
-    auto* axis = new QBarCategoryAxis;
-    axis->append(data.categories);
-    axis->setTitleText(data.xTitle);
-    axis->setGridLineVisible(false);
+    axis->setRange(smallest, largest > smallest ? largest : smallest + 1);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(whole ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
+    axis->setTitleText(title);
     return axis;
 }
 
@@ -50,6 +54,18 @@ Series* LineOf(const ChartSeries& s, bool step, Series* series)
 }
 
 } // namespace
+
+int ChartWidthFor(const ChartData& data, const QFont& font)
+{
+    // Each category as wide as the widest label, within bounds.
+    constexpr int kNarrowest = 22, kWidest = 200, kFrame = 160;
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& category : data.categories)
+        widest = std::max(widest, metrics.horizontalAdvance(category));
+    const int each = std::clamp(widest + 12, kNarrowest, kWidest);
+    return int(std::min<qsizetype>(data.categories.size(), 4000)) * each + kFrame;
+}
 
 std::optional<ChartKind> ChartKindOf(std::optional<int> typeID)
 {
@@ -79,15 +95,15 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
 {
     auto* chart = new QChart;
     chart->setTitle(title);
-    chart->setLocalizeNumbers(false);
+    // Numbers in the user's digits, grouped by thousands.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(front::PersianDigitsChosen() ? QLocale(QLocale::Persian, QLocale::Iran)
+                                                  : QLocale(QLocale::English, QLocale::UnitedStates));
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const std::optional<ChartKind> known = ChartKindOf(typeID);
     const ChartKind kind = known.value_or(ChartKind::Line);
-    QString footnote = data.footnote;
-    if (!known)
-        footnote = (footnote.isEmpty() ? QString() : footnote + QStringLiteral(" - ")) +
-                   kUnknownKindNote.arg(typeID.value_or(-1));
+    const QString footnote = known ? QString() : kUnknownKindNote.arg(typeID.value_or(-1));
     chart->setProperty("footnote", footnote);
     if (!footnote.isEmpty())
         chart->setTitle(title + u'\n' + footnote);
@@ -102,11 +118,21 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
         chart->addSeries(pie);
         return chart;
     }
-    QValueAxis* y = VerticalAxis(data);
+    QValueAxis* y = ValueAxis(data.series, QString());
     chart->addAxis(y, Qt::AlignLeft);
+    // Every row has its category, labelled in full (ChartWidthFor gives the
+    // room); the axis takes a label once, so a repeated one is told apart
+    // invisibly.
+    auto* x = new QBarCategoryAxis;
+    QHash<QString, int> repeats;
+    QStringList labels;
+    for (const QString& category : data.categories)
+        labels << category + QString(repeats[category]++, QChar(0x200B));
+    x->append(labels);
+    x->setTitleText(data.xTitle);
+    x->setGridLineVisible(false);
+    chart->addAxis(x, Qt::AlignBottom);
     if (kind == ChartKind::Bar) {
-        QAbstractAxis* x = CategoryAxis(data);
-        chart->addAxis(x, Qt::AlignBottom);
         auto* bars = new QBarSeries;
         for (const ChartSeries& s : data.series) {
             auto* set = new QBarSet(s.label);
@@ -117,33 +143,33 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
         chart->addSeries(bars);
         bars->attachAxis(x);
         bars->attachAxis(y);
-        return chart;
-    }
-    // Lines, steps, areas and points run along the category positions,
-    // labelled every so many rows so that the labels stay readable.
-    auto* positions = new QCategoryAxis;
-    positions->setRange(-0.5, std::max<qsizetype>(0, data.categories.size() - 1) + 0.5);
-    positions->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    positions->setTitleText(data.xTitle);
-    positions->setGridLineVisible(false);
-    const int every = std::max(1, data.labelEvery);
-    for (qsizetype i = 0; i < data.categories.size(); i += every)
-        positions->append(data.categories[i], double(i));
-    chart->addAxis(positions, Qt::AlignBottom);
-    for (const ChartSeries& s : data.series) {
-        QAbstractSeries* series = nullptr;
-        if (kind == ChartKind::Area) {
-            auto* area = new QAreaSeries(LineOf(s, false, new QLineSeries));
-            area->setName(s.label);
-            series = area;
-        } else if (kind == ChartKind::Points) {
-            series = LineOf(s, false, new QScatterSeries);
-        } else {
-            series = LineOf(s, kind == ChartKind::Step, new QLineSeries);
+    } else {
+        for (const ChartSeries& s : data.series) {
+            QAbstractSeries* series = nullptr;
+            if (kind == ChartKind::Area) {
+                auto* area = new QAreaSeries(LineOf(s, false, new QLineSeries));
+                area->setName(s.label);
+                series = area;
+            } else if (kind == ChartKind::Points) {
+                series = LineOf(s, false, new QScatterSeries);
+            } else {
+                series = LineOf(s, kind == ChartKind::Step, new QLineSeries);
+            }
+            chart->addSeries(series);
+            series->attachAxis(x);
+            series->attachAxis(y);
         }
-        chart->addSeries(series);
-        series->attachAxis(positions);
-        series->attachAxis(y);
+    }
+    // The running totals on an axis of their own, at the right.
+    if (!data.cumulative.isEmpty()) {
+        QValueAxis* totals = ValueAxis(data.cumulative, QStringLiteral("تجمعي"));
+        chart->addAxis(totals, Qt::AlignRight);
+        for (const ChartSeries& s : data.cumulative) {
+            QLineSeries* line = LineOf(s, false, new QLineSeries);
+            chart->addSeries(line);
+            line->attachAxis(x);
+            line->attachAxis(totals);
+        }
     }
     return chart;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QChart;
+class QFont;
 
 namespace kelvo::presentation {
 
@@ -15,8 +16,14 @@ enum class ChartKind { Bar, Line, Area, Step, Pie, Points };
 // None for a code that has no counterpart.
 std::optional<ChartKind> ChartKindOf(std::optional<int> typeID);
 
-// The chart of the numbers: titled, with its legend, its footnote and its
-// axes; an unknown code draws lines and says so in the footnote.
+// The chart of the numbers: titled, with its legend and its axes, every row
+// a labelled category, the values in their own units with grouped digits,
+// running totals on an axis of their own; an unknown code draws lines and
+// says so in the footnote.
 QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QString& title);
+
+// The width at which every category's label has room: a view this wide
+// (scrolled when the window is narrower) shows every row.
+int ChartWidthFor(const ChartData& data, const QFont& font);
 
 } // namespace kelvo::presentation
