@@ -376,11 +376,11 @@ TEST_F(ParameterWindows, TheFormLayoutRefusesANarrowFormAndSavesAbsoluteValues)
     EXPECT_EQ(test::Scalar(db(), "select Cols from tblKelvoReport where ID = ?", {report}).toInt(), 3);
     EXPECT_EQ(test::Scalar(db(), "select ReportRowHeight from tblKelvoReport where ID = ?", {report}).toInt(), 520);
 
-    // Opened again: the stored columns, and the row height starts at 400.
+    // Opened again: the stored columns and row height, so that a save keeps them.
     FormReportForm again(session, prompter, windows);
     again.load(report);
     EXPECT_EQ(Child<QLineEdit>(again, "txtCols")->text(), "3");
-    EXPECT_EQ(Child<QLineEdit>(again, "txtRowHeight")->text(), "400");
+    EXPECT_EQ(Child<QLineEdit>(again, "txtRowHeight")->text(), "520");
     again.load(987654);
     EXPECT_EQ(Child<QLineEdit>(again, "txtCols")->text(), "2");
 }

@@ -60,7 +60,12 @@ void FormReportForm::load(qint32 reportID)
             QString::number(repository::StoredFormColumns(m_session.DtEn, m_reportID).value_or(kColumnsWithoutReport)));
     });
     m_colWidth->setText(QString::number(repository::kColumnWidth));
+    // The stored row height, which a save writes back: never the default
+    // over the report's own.
     m_rowHeight->setText(QString::number(repository::kDefaultRowHeight));
+    m_commands.run([this] {
+        m_rowHeight->setText(QString::number(repository::LoadFormGrid(m_session.DtEn, m_reportID).rowHeight));
+    });
 }
 
 bool FormReportForm::EditReportForm(qint32 reportID)
