@@ -71,19 +71,7 @@ QList<bool> AggregatedColumns(const QString& query)
     qsizetype i = tokens.next(-1);
     if (i < 0 || !tokens.is(i, QLatin1StringView("select")))
         return {};
-    i = tokens.next(i);
-    // Past DISTINCT or ALL and TOP n / TOP (n) [PERCENT] [WITH TIES].
-    if (i >= 0 && (tokens.is(i, QLatin1StringView("distinct")) || tokens.is(i, QLatin1StringView("all"))))
-        i = tokens.next(i);
-    if (i >= 0 && tokens.is(i, QLatin1StringView("top"))) {
-        i = tokens.next(i);
-        if (i >= 0 && tokens.is(i, QLatin1StringView("(")))
-            i = tokens.closing(i);
-        i = i >= 0 ? tokens.next(i) : -1;
-        for (const char* word : {"percent", "with", "ties"})
-            if (i >= 0 && tokens.is(i, QLatin1StringView(word)))
-                i = tokens.next(i);
-    }
+    i = sql::FirstSelectItem(tokens, i);
     QList<bool> items{false};
     bool itemStart = true;
     for (int depth = 0; i >= 0; i = tokens.next(i)) {

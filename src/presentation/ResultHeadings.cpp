@@ -28,19 +28,9 @@ QList<QList<qsizetype>> SelectItems(const SqlTokens& t)
         else if (depth == 0 && t.is(i, QLatin1StringView("select")))
             break;
     }
-    i = t.next(i);
-    // DISTINCT, ALL, TOP n [PERCENT] [WITH TIES] come before the items.
-    while (i >= 0 && (t.is(i, QLatin1StringView("distinct")) || t.is(i, QLatin1StringView("all"))))
-        i = t.next(i);
-    if (i >= 0 && t.is(i, QLatin1StringView("top"))) {
-        i = t.next(i);
-        if (i >= 0 && t.is(i, QLatin1StringView("(")))
-            i = t.closing(i);
-        i = i >= 0 ? t.next(i) : -1;
-        for (const char* word : {"percent", "with", "ties"})
-            if (i >= 0 && t.is(i, QLatin1StringView(word)))
-                i = t.next(i);
-    }
+    if (i >= t.size())
+        return {};
+    i = sql::FirstSelectItem(t, i);
     QList<QList<qsizetype>> items{{}};
     for (depth = 0; i >= 0; i = t.next(i)) {
         if (t.is(i, QLatin1StringView("(")))

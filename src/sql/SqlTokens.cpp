@@ -305,4 +305,21 @@ NamedTables TablesNamed(const SqlTokens& t)
     return named;
 }
 
+qsizetype FirstSelectItem(const SqlTokens& t, qsizetype select)
+{
+    qsizetype i = t.next(select);
+    if (i >= 0 && (t.is(i, QLatin1StringView("distinct")) || t.is(i, QLatin1StringView("all"))))
+        i = t.next(i);
+    if (i >= 0 && t.is(i, QLatin1StringView("top"))) {
+        i = t.next(i);
+        if (i >= 0 && t.is(i, QLatin1StringView("(")))
+            i = t.closing(i);
+        i = i >= 0 ? t.next(i) : -1;
+        for (const char* word : {"percent", "with", "ties"})
+            if (i >= 0 && t.is(i, QLatin1StringView(word)))
+                i = t.next(i);
+    }
+    return i;
+}
+
 } // namespace kelvo::sql

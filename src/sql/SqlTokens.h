@@ -95,4 +95,8 @@ struct NamedTables {
 };
 NamedTables TablesNamed(const SqlTokens& tokens);
 
+// The first token of the select list of the SELECT at token select: past
+// DISTINCT or ALL and TOP n / TOP (n) [PERCENT] [WITH TIES]; -1 when none.
+qsizetype FirstSelectItem(const SqlTokens& tokens, qsizetype select);
+
 } // namespace kelvo::sql
