@@ -42,7 +42,10 @@ int main(int argc, char** argv)
 
     // A command that draws pages needs the GUI's fonts: on a machine without
     // a screen, on the offscreen platform.
-    const ApplicationKind kind = chosen ? chosen->applicationKind(given) : ApplicationKind::Core;
+    // Help only prints: it needs no screen, whatever the command draws.
+    const bool helpOnly = given.contains(QLatin1String("--help")) || given.contains(QLatin1String("-h")) ||
+                          given.contains(QLatin1String("--help-all"));
+    const ApplicationKind kind = chosen && !helpOnly ? chosen->applicationKind(given) : ApplicationKind::Core;
     if (kind == ApplicationKind::Gui && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

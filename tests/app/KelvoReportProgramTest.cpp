@@ -56,6 +56,13 @@ TEST_F(ProgramTest, HelpListsTheSubcommandsAndEachHasItsOwn)
     }
     EXPECT_NE(RunProgram({"frobnicate"}).exitCode, 0);
     EXPECT_NE(RunProgram({}).exitCode, 0);
+    // A window's command prints its help on a machine without a screen.
+    QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        headless.remove(name);
+    const Outcome manager = RunProgram({"manager", "--help"}, headless);
+    EXPECT_EQ(manager.exitCode, 0) << manager.err.toStdString();
+    EXPECT_TRUE(manager.out.startsWith(QStringLiteral("Usage: kelvo-report manager"))) << manager.out.toStdString();
 }
 
 TEST_F(ProgramTest, SqlPrintsAlignedRowsAndAffectedCounts)
