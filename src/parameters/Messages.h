@@ -83,6 +83,8 @@ inline const QString kDeleteLinkQuestion = QStringLiteral("آيا مطمئن ه�
 // Action buttons.
 inline const QString kButtonsTitle = QStringLiteral("دکمههاي گزارش");
 inline const QString kNewButtonTitle = QStringLiteral("دکمه جديد");
+inline const QString kEditButtonTitle = QStringLiteral("ويرايش دكمه");
+inline const QString kDeleteButtonQuestion = QStringLiteral("آيا مطمئن هستيد كه قصد حذف دكمه «%1» را داريد؟");
 inline const QString kButtonsHeader = QStringLiteral("رديف |^عنوان دکمه |^نام |^شماره رايانه اي");
 inline const QString kButtonValuesHeader = QStringLiteral("رديف  |^نام ");
 inline const QString kButtonCaptionLabel = QStringLiteral("عنوان:");

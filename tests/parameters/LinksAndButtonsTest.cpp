@@ -263,6 +263,11 @@ TEST_F(Buttons, TheListShowsTheReportsButtonsAndDeletesWithTheirValues)
     EXPECT_EQ(values, 1);
 
     const int button = grid.item(0, 3)->text().toInt();
+    prompter.answerNo(); // asked first: nothing goes
+    Click(list, "cmdDelete");
+    EXPECT_EQ(prompter.last().text, parameters::kDeleteButtonQuestion.arg(grid.item(0, 1)->text()));
+    EXPECT_EQ(grid.rowCount(), 1);
+    prompter.answerYes();
     Click(list, "cmdDelete");
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_FALSE(Child<QAction>(list, "cmdEdit")->isEnabled());

@@ -79,7 +79,10 @@ FormButtons::FormButtons(front::Session& session, front::Prompter& prompter, fro
             openButton(*id);
     });
     m_commands.connect(front::MakeCommand(*this, "cmdDelete", kDeleteCaption), [this] {
-        if (const std::optional<qint32> id = currentButton()) {
+        // A button and its values go only when the user says so.
+        const std::optional<qint32> id = currentButton();
+        if (id && m_prompter.Confirm(kWarningTitle,
+                                     kDeleteButtonQuestion.arg(m_grid->item(m_grid->currentRow(), 1)->text()))) {
             repository::DeleteButton(m_session.DtEn, *id);
             FillFlex(m_reportID);
         }
@@ -152,7 +155,7 @@ FormNewButton::FormNewButton(front::Session& session, front::Prompter& prompter,
       m_valueList(new QComboBox(this)), m_grid(MakeFlex(*this, "FlexPars", kButtonValuesHeader))
 {
     setObjectName(QStringLiteral("FormNewButton"));
-    setWindowTitle(kNewButtonTitle);
+    setWindowTitle(buttonID > 0 ? kEditButtonTitle : kNewButtonTitle);
     front::StyleWindow(*this, front::ColoursOf(session.context));
     m_caption->setObjectName(QStringLiteral("txtCaption"));
     m_procedure->setObjectName(QStringLiteral("gmpStoredProcedure"));
