@@ -43,8 +43,8 @@ int main(int argc, char** argv)
     // A command that draws pages needs the GUI's fonts: on a machine without
     // a screen, on the offscreen platform.
     // Help only prints: it needs no screen, whatever the command draws.
-    const bool helpOnly = given.contains(QLatin1String("--help")) || given.contains(QLatin1String("-h")) ||
-                          given.contains(QLatin1String("--help-all"));
+    const bool helpOnly = given.contains(QLatin1String("--help")) || given.contains(QLatin1String("--help-all")) ||
+                          given.value(2) == QLatin1String("-h");
     const ApplicationKind kind = chosen && !helpOnly ? chosen->applicationKind(given) : ApplicationKind::Core;
     if (kind == ApplicationKind::Gui && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,5 +1,7 @@
 #include "presentation/ChartData.h"
 
+#include <algorithm>
+
 namespace kelvo::presentation {
 
 ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
@@ -9,6 +11,8 @@ ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
     if (x < 0 || x >= table.columnCount() || d.yColumns.isEmpty())
         return data;
     data.xTitle = table.columns()[x];
+    data.rows = table.rowCount();
+    const qsizetype drawn = std::min(table.rowCount(), kMostChartRows);
     // A chart draws its values: a double is exact enough for a bar's height.
     const auto number = [&](qsizetype row, int column) {
         const std::optional<Number> n = table.cellNumber(row, column);
@@ -20,20 +24,20 @@ ChartData BuildChartData(const ResultTable& table, const ChartDefinition& d)
         if (y < 0 || y >= table.columnCount())
             return data;
         ChartSeries s{table.columns()[y], {}};
-        for (qsizetype r = 0; r < table.rowCount(); ++r) {
+        for (qsizetype r = 0; r < drawn; ++r) {
             data.categories << table.text(r, x);
             s.values << number(r, y);
         }
         data.series << s;
     } else {
-        for (qsizetype r = 0; r < table.rowCount(); ++r)
+        for (qsizetype r = 0; r < drawn; ++r)
             data.categories << table.text(r, x);
         for (int column : d.yColumns) {
             const int y = column - 1;
             if (y < 0 || y >= table.columnCount())
                 continue;
             ChartSeries s{table.columns()[y], {}};
-            for (qsizetype r = 0; r < table.rowCount(); ++r)
+            for (qsizetype r = 0; r < drawn; ++r)
                 s.values << number(r, y);
             data.series << s;
         }

@@ -29,8 +29,12 @@ struct ChartSeries {
     QList<double> values; // one per category, in the column's own units
 };
 
+// The rows a chart draws at most; past them it draws the first and says so.
+inline constexpr qsizetype kMostChartRows = 2000;
+
 struct ChartData {
-    QStringList categories; // the horizontal axis's labels, one per row
+    QStringList categories; // the horizontal axis's labels, one per row drawn
+    qsizetype rows = 0;     // the result's rows, drawn or not
     QList<ChartSeries> series;
     QList<ChartSeries> cumulative; // the running totals of each series, when asked for
     QString xTitle;

@@ -77,7 +77,7 @@ void CsvWriter::begin(const Presentation& presentation)
     for (size_t i = 0; i < m_written.size(); ++i) {
         if (i > 0)
             m_buffer.append(',');
-        field(presentation.columns[m_written[i]].heading.toUtf8());
+        field(presentation.columns[m_written[i]].shownHeading().toUtf8());
     }
     endRow();
 }

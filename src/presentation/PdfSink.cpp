@@ -68,7 +68,7 @@ void PageWriter::layoutColumns(const db::RowBatch* sample)
     const std::vector<int> drawn = m_presentation.drawnColumns();
     std::vector<double> wanted(size_t(columns), 0);
     for (const int c : drawn) {
-        double w = boldMetrics.horizontalAdvance(m_presentation.columns[c].heading);
+        double w = boldMetrics.horizontalAdvance(m_presentation.columns[c].shownHeading());
         if (sample && c < sample->columnCount())
             for (qsizetype r = 0; r < std::min(sample->rowCount(), kSampleRows); ++r)
                 w = std::max(w, metrics.horizontalAdvance(cellText(*sample, r, c)) +
@@ -148,7 +148,7 @@ void PageWriter::startPage(const std::vector<int>& band)
     p.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
                m_style.persianDigits ? text::PersianDigits(kPageText.arg(m_page)) : kPageText.arg(m_page));
     m_y = m_top;
-    drawCells(band, m_presentation.headings(), true, Qt::black, kHeadingFill);
+    drawCells(band, m_presentation.captions(), true, Qt::black, kHeadingFill);
 }
 
 QString PageWriter::cellText(const db::RowBatch& batch, qsizetype row, int column) const

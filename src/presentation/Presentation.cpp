@@ -14,6 +14,14 @@ QStringList Presentation::headings() const
     return h;
 }
 
+QStringList Presentation::captions() const
+{
+    QStringList h;
+    for (const PresentedColumn& c : columns)
+        h << c.shownHeading();
+    return h;
+}
+
 bool Presentation::hasTotals() const
 {
     return std::any_of(columns.begin(), columns.end(), [](const PresentedColumn& c) { return c.summed; });
@@ -139,6 +147,13 @@ Presentation PresentationOf(const ReportDefinition& definition, const QStringLis
                             int keyColumns)
 {
     Presentation p = Presentation::Plain(headings, definition.title);
+    // The dictionary's words over the result's own columns.
+    if (!distributed) {
+        const QStringList shown = definition.headings.applied(headings);
+        for (int c = 0; c < p.columns.size() && c < shown.size(); ++c)
+            if (shown[c] != headings[c])
+                p.columns[c].caption = shown[c];
+    }
     p.colours = definition.colours;
     p.keyColumns = std::clamp(keyColumns, 0, int(headings.size()));
     if (!distributed && !definition.isStoredProcedure) {

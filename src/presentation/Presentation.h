@@ -20,7 +20,9 @@ namespace kelvo::presentation {
 
 // One column as a reader sees it.
 struct PresentedColumn {
-    QString heading;
+    QString heading; // the column's name, by which links, buttons and trees find it
+    QString caption; // what the grid and the files show over it; the heading when empty
+    const QString& shownHeading() const { return caption.isEmpty() ? heading : caption; }
     int alignment = 4;                             // 1 left, 4 centre, 7 right
     int width = 1000;                              // twips (15 to a pixel)
     bool summed = false;                           // the totals row sums it
@@ -55,6 +57,7 @@ struct Presentation {
     int levelColumn = -1;
 
     QStringList headings() const;
+    QStringList captions() const; // the headings as shown
     // Gives the columns the types of the rows' columns, and those without a
     // stored number format the default of their type (DefaultNumberFormat).
     void setTypes(const QList<db::ColumnType>& types);

@@ -45,7 +45,7 @@ struct ReportShaper::Steps {
 };
 
 ReportShaper::ReportShaper(const ReportDefinition& d, const QStringList& columns, const QList<db::ColumnType>& types)
-    : m_columns(RowExpressionStep::columns(d.headings.applied(columns), d.expressions)), m_types(types)
+    : m_columns(RowExpressionStep::columns(columns, d.expressions)), m_types(types)
 {
     m_types.resize(columns.size(), db::ColumnType::Unknown);
     m_types.resize(m_columns.size(), db::ColumnType::Real);

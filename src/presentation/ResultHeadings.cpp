@@ -161,8 +161,9 @@ QStringList DictionaryHeadings::applied(const QStringList& columns) const
 {
     QStringList headings = columns;
     if (!m_star) {
-        if (m_items.size() == columns.size())
-            for (qsizetype c = 0; c < columns.size(); ++c)
+        // Columns past the list's own are the row expressions'.
+        if (m_items.size() <= columns.size())
+            for (qsizetype c = 0; c < m_items.size(); ++c)
                 if (m_items[c])
                     headings[c] = *m_items[c];
         return headings;

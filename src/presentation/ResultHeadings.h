@@ -24,7 +24,8 @@ public:
     // Reads the first select list of the query and the words it needs.
     static DictionaryHeadings Of(db::Connection& db, const QString& query);
 
-    // The headings for the result's column names, in their order.
+    // The headings for the result's column names, in their order (row
+    // expressions' columns after them keep theirs).
     QStringList applied(const QStringList& columns) const;
 
 private:

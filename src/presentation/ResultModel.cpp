@@ -380,7 +380,8 @@ QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int r
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Horizontal)
-        return m_table.columns().value(section);
+        return section < m_presentation.columns.size() ? m_presentation.columns[section].shownHeading()
+                                                       : m_table.columns().value(section);
     // A filtered tree shows ancestors for context that its totals leave out.
     if (sourceRow(section) < 0)
         return m_tree && !m_foldedFilter.isEmpty() ? kMatchedTotalsHeading : kTotalsHeading;

@@ -115,8 +115,9 @@ void XlsxWriter::writeHeadings()
     const QList<PresentedColumn>& columns = m_presentation.columns;
     for (size_t i = 0; i < m_drawn.size(); ++i) {
         const PresentedColumn& column = columns[m_drawn[i]];
-        check(worksheet_write_string(m_sheet, m_row, lxw_col_t(i), column.heading.toUtf8().constData(), m_heading),
-              "heading");
+        check(
+            worksheet_write_string(m_sheet, m_row, lxw_col_t(i), column.shownHeading().toUtf8().constData(), m_heading),
+            "heading");
         // Column widths must be set before the rows: the layout's, in
         // characters of about seven pixels.
         worksheet_set_column(m_sheet, lxw_col_t(i), lxw_col_t(i), std::max(4.0, column.width / kTwipsPerCharacter),

@@ -391,8 +391,6 @@ TEST_F(OneReport, ADistributionPastItsLimitIsRefusedAtBothDoors)
     EXPECT_TRUE(QDir(catalogue.folder()).entryList({"wide.csv*"}).isEmpty());
 }
 
-// A report wider than a page continues on further pages, each repeating the
-// key columns; the totals row closes the last page of every band.
 // A column the query names without an alias takes the dictionary's words
 // when a table the query reads describes it; an alias always wins, and what
 // the dictionary does not know keeps its name.
@@ -418,11 +416,19 @@ TEST_F(OneReport, UnaliasedColumnsTakeTheDictionarysWords)
                 .lastInsertId.toInt();
         test::RunToEnd(control, report);
         ASSERT_TRUE(prompter.entries().isEmpty()) << c.query << ": " << prompter.last().text.toStdString();
-        QStringList expected;
-        for (const QString& h : c.headings)
-            expected << h;
-        EXPECT_EQ(control.ResultGrid()->resultModel()->table().columns(), expected) << c.query;
+        QStringList shown;
+        for (int column = 1; column < control.ResultGrid()->Cols(); ++column)
+            shown << control.ResultGrid()->TextMatrix(0, column);
+        EXPECT_EQ(shown, c.headings) << c.query;
     }
+    // The columns keep their own names, by which links, buttons and trees
+    // find them; the files show the words.
+    EXPECT_EQ(control.ResultGrid()->resultModel()->table().columns(),
+              (QStringList{"ID", "Name", "Province", "Alias2"}));
+    const QString csv = catalogue.folder() + "/headings.csv";
+    control.exportTo(ExportFormat::Csv, csv);
+    EXPECT_TRUE(QString::fromUtf8(ReadFile(csv)).contains(QStringLiteral("شناسه,نام شهر,استان,Alias2")))
+        << ReadFile(csv).toStdString();
 }
 
 // Numbers and dates as readers expect: grouped digits and Persian dates in
@@ -475,6 +481,8 @@ TEST_F(OneReport, NumbersAndDatesReadAsReadersExpectInEveryOutput)
     EXPECT_TRUE(paper.contains("1400/04/22") && paper.contains("468,000,000")) << paper.toStdString();
 }
 
+// A report wider than a page continues on further pages, each repeating the
+// key columns; the totals row closes the last page of every band.
 TEST(PdfPages, AWideReportContinuesOnPagesThatRepeatItsKeyColumns)
 {
     QStringList headings{"کلید اول", "کلید دوم"};

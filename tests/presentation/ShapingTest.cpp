@@ -6,6 +6,10 @@
 #include "presentation/RowTree.h"
 #include "support/QStringPrinter.h"
 
+#include "presentation/ui/ReportChart.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <gtest/gtest.h>
 
 using namespace kelvo;
@@ -275,6 +279,22 @@ TEST(ChartNumbers, TakeEveryRowInItsOwnUnitsAndAccumulateBeside)
     EXPECT_EQ(data.cumulative[0].values, (QList<double>{2000000, 7000000, 8250000}));
     AccumulateChart(data, false);
     EXPECT_TRUE(data.cumulative.isEmpty());
+
+    // Past its most rows a chart draws the first of them, and says so.
+    QList<QVariantList> many;
+    for (qsizetype r = 0; r < kMostChartRows + 5; ++r)
+        many.push_back({QString::number(r % 7), int(r)});
+    ChartDefinition all;
+    all.xColumn = 1;
+    all.yColumns = {2};
+    const ChartData capped = BuildChartData(Table({"x", "y"}, many), all);
+    EXPECT_EQ(capped.categories.size(), kMostChartRows);
+    EXPECT_EQ(capped.rows, kMostChartRows + 5);
+    std::unique_ptr<QChart> chart(MakeChart(capped, 1, "x"));
+    EXPECT_EQ(chart->property("footnote").toString(),
+              QStringLiteral("%1 سطر نخست از %2 سطر رسم شد.").arg(kMostChartRows).arg(kMostChartRows + 5));
+    // Repeated labels are told apart: the axis keeps one per row.
+    EXPECT_EQ(qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first())->count(), kMostChartRows);
 
     // A pie has one series.
     d.typeID = kPieChart;

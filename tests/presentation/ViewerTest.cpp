@@ -159,7 +159,7 @@ TEST_F(Viewer, ResultCommandsSayTheReportMustRunFirstAndThenOpen)
     EXPECT_TRUE(QFileInfo::exists(xlsx));
     // The status line says where it went and offers its folder; the next
     // export starts in that folder.
-    EXPECT_TRUE(builder.findChild<QLabel*>("lblProgress")->text().endsWith(xlsx));
+    EXPECT_TRUE(builder.findChild<QLabel*>("lblProgress")->text().contains(xlsx));
     EXPECT_TRUE(builder.findChild<QToolButton*>("cmdOpenFolder")->isVisible());
     test::Click(builder, "ToExcel"); // cancelled
     EXPECT_EQ(QFileInfo(windows.suggestedFiles.last()).absolutePath(), QFileInfo(xlsx).absolutePath());

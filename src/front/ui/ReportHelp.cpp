@@ -138,8 +138,11 @@ void ShowHelpTopic(const QString& topic, Prompter& prompter)
     // would block it.
     QWidget* owner = QApplication::activeModalWidget();
     static QPointer<HelpWindow> window;
-    if (window && window->parentWidget() != owner)
-        delete window;
+    // A window closed (and so going) or over another owner makes way for a new one.
+    if (window && (window->parentWidget() != owner || !window->isVisible())) {
+        window->deleteLater();
+        window = nullptr;
+    }
     if (!window)
         window = new HelpWindow(owner);
     window->show(folder, QFileInfo::exists(QDir(folder).filePath(topic + QStringLiteral(".html")))

@@ -75,7 +75,7 @@ void FitOnScreen(QWidget& window)
     // Before the window manager has framed it, a frame is reckoned with: the
     // title bar and the borders.
     QSize frameExtra = window.frameGeometry().size() - window.size();
-    if (frameExtra.isEmpty() && !window.isVisible()) {
+    if (frameExtra.isEmpty() && !window.isVisible() && !(window.windowFlags() & Qt::FramelessWindowHint)) {
         const int border = window.style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
         frameExtra = QSize(2 * border, window.style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
     }

@@ -196,8 +196,7 @@ void FormDiagram::draw()
 
 void FormDiagram::showChart(std::optional<int> typeID)
 {
-    m_view->setMinimumWidth(ChartWidthFor(m_data, font()));
-    m_view->setChart(MakeChart(m_data, typeID, m_title));
+    ShowChart(*m_view, m_data, typeID, m_title);
 }
 
 void FormDiagram::move(int dx, int dy)

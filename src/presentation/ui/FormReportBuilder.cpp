@@ -1,4 +1,6 @@
 #include "presentation/ui/FormReportBuilder.h"
+
+#include "presentation/ResultModel.h"
 #include "repository/ManagerRecords.h"
 
 #include "front/HostContext.h"
@@ -137,11 +139,9 @@ bool FormReportBuilder::hasRun() const
 
 QStringList FormReportBuilder::shownHeadings() const
 {
+    // The columns' own names, by which links and buttons find them.
     const ReportGrid& grid = m_report->AlternateShown() ? *m_report->AlternateGrid() : *m_report->ResultGrid();
-    QStringList headings;
-    for (int c = 1; c < grid.Cols(); ++c)
-        headings << grid.TextMatrix(0, c);
-    return headings;
+    return grid.resultModel()->table().columns();
 }
 
 namespace {

@@ -377,6 +377,9 @@ void KelvoReport::applyLayout()
     const int height = std::max(16, m_definition->gridRowHeight / kTwipsPerPixel);
     m_resultGrid->verticalHeader()->setDefaultSectionSize(height);
     m_alternateGrid->verticalHeader()->setDefaultSectionSize(height);
+    // Rows shown anew (a tree, a refresh) keep fitted columns.
+    if (m_model->rowCount() > 0)
+        fitColumnWidths();
 }
 
 void KelvoReport::fitColumnWidths()
@@ -478,9 +481,7 @@ void KelvoReport::showCompleted()
     applyLayout();
     const bool chart = d.chart.showWithReport && d.chart.xColumn > 0 && !d.chart.yColumns.isEmpty();
     if (chart) {
-        const ChartData data = BuildChartData(shown.resultModel()->table(), d.chart);
-        m_chartView->setMinimumWidth(ChartWidthFor(data, font()));
-        m_chartView->setChart(MakeChart(data, d.chart.typeID, d.title));
+        ShowChart(*m_chartView, BuildChartData(shown.resultModel()->table(), d.chart), d.chart.typeID, d.title);
     }
     m_chartView->setVisible(chart);
     m_chartScroll->setVisible(chart);
@@ -565,7 +566,9 @@ void KelvoReport::chooseExport(ExportFormat format)
     const QFileInfo file(*path);
     front::KeepExportFolder(file.absolutePath());
     m_writtenFolder = file.absolutePath();
-    m_progress->setText(kWrittenText.arg(QDir::toNativeSeparators(file.absoluteFilePath())));
+    // The path reads left to right inside the Persian sentence.
+    m_progress->setText(
+        kWrittenText.arg(QChar(0x2066) + QDir::toNativeSeparators(file.absoluteFilePath()) + QChar(0x2069)));
     m_openFolder->show();
 }
 

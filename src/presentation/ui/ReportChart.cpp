@@ -7,6 +7,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QChartView>
 #include <QFontMetrics>
 #include <QHash>
 #include <QLineSeries>
@@ -19,6 +20,7 @@ namespace kelvo::presentation {
 namespace {
 
 const QString kUnknownKindNote = QStringLiteral("نوع نمودار %1 شناخته نيست؛ نمودار خطي رسم شد.");
+const QString kFirstRowsNote = QStringLiteral("%1 سطر نخست از %2 سطر رسم شد.");
 
 // A value axis over the values, with round steps and grouped digits.
 QValueAxis* ValueAxis(const QList<ChartSeries>& series, const QString& title)
@@ -39,6 +41,17 @@ QValueAxis* ValueAxis(const QList<ChartSeries>& series, const QString& title)
     return axis;
 }
 
+// A number as invisible characters (four of them for its base-4 digits),
+// empty for 0: it tells repeated labels apart without showing.
+QString InvisibleNumber(int n)
+{
+    static const QChar kDigits[] = {QChar(0x200B), QChar(0x200C), QChar(0x200D), QChar(0x2060)};
+    QString text;
+    for (; n > 0; n /= 4)
+        text += kDigits[n % 4];
+    return text;
+}
+
 // A series of points at 0, 1, 2 … along the categories; steps hold each
 // value until the next category.
 template <class Series>
@@ -55,8 +68,10 @@ Series* LineOf(const ChartSeries& s, bool step, Series* series)
 
 } // namespace
 
-int ChartWidthFor(const ChartData& data, const QFont& font)
+int ChartWidthFor(const ChartData& data, const QFont& font, std::optional<int> typeID)
 {
+    if (ChartKindOf(typeID) == ChartKind::Pie)
+        return 0; // a pie takes the view as it is
     // Each category as wide as the widest label, within bounds.
     constexpr int kNarrowest = 22, kWidest = 200, kFrame = 160;
     const QFontMetrics metrics(font);
@@ -64,7 +79,7 @@ int ChartWidthFor(const ChartData& data, const QFont& font)
     for (const QString& category : data.categories)
         widest = std::max(widest, metrics.horizontalAdvance(category));
     const int each = std::clamp(widest + 12, kNarrowest, kWidest);
-    return int(std::min<qsizetype>(data.categories.size(), 4000)) * each + kFrame;
+    return int(data.categories.size()) * each + kFrame;
 }
 
 std::optional<ChartKind> ChartKindOf(std::optional<int> typeID)
@@ -103,7 +118,12 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
     chart->legend()->setAlignment(Qt::AlignBottom);
     const std::optional<ChartKind> known = ChartKindOf(typeID);
     const ChartKind kind = known.value_or(ChartKind::Line);
-    const QString footnote = known ? QString() : kUnknownKindNote.arg(typeID.value_or(-1));
+    QStringList notes;
+    if (!known)
+        notes << kUnknownKindNote.arg(typeID.value_or(-1));
+    if (data.categories.size() < data.rows)
+        notes << kFirstRowsNote.arg(data.categories.size()).arg(data.rows);
+    const QString footnote = notes.join(QStringLiteral(" - "));
     chart->setProperty("footnote", footnote);
     if (!footnote.isEmpty())
         chart->setTitle(title + u'\n' + footnote);
@@ -127,7 +147,7 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
     QHash<QString, int> repeats;
     QStringList labels;
     for (const QString& category : data.categories)
-        labels << category + QString(repeats[category]++, QChar(0x200B));
+        labels << category + InvisibleNumber(repeats[category]++);
     x->append(labels);
     x->setTitleText(data.xTitle);
     x->setGridLineVisible(false);
@@ -147,7 +167,7 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
         for (const ChartSeries& s : data.series) {
             QAbstractSeries* series = nullptr;
             if (kind == ChartKind::Area) {
-                auto* area = new QAreaSeries(LineOf(s, false, new QLineSeries));
+                auto* area = new QAreaSeries(LineOf(s, false, new QLineSeries(chart))); // the chart keeps the line
                 area->setName(s.label);
                 series = area;
             } else if (kind == ChartKind::Points) {
@@ -172,6 +192,14 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
         }
     }
     return chart;
+}
+
+void ShowChart(QChartView& view, const ChartData& data, std::optional<int> typeID, const QString& title)
+{
+    view.setMinimumWidth(ChartWidthFor(data, view.font(), typeID));
+    QChart* before = view.chart();
+    view.setChart(MakeChart(data, typeID, title));
+    delete before; // the view gives its old chart back to whoever set it
 }
 
 } // namespace kelvo::presentation

@@ -5,6 +5,7 @@
 #include <optional>
 
 class QChart;
+class QChartView;
 class QFont;
 
 namespace kelvo::presentation {
@@ -24,6 +25,10 @@ QChart* MakeChart(const ChartData& data, std::optional<int> typeID, const QStrin
 
 // The width at which every category's label has room: a view this wide
 // (scrolled when the window is narrower) shows every row.
-int ChartWidthFor(const ChartData& data, const QFont& font);
+int ChartWidthFor(const ChartData& data, const QFont& font, std::optional<int> typeID);
+
+// Shows a chart in a view, at the width its labels need, and lets go of the
+// chart the view showed before.
+void ShowChart(QChartView& view, const ChartData& data, std::optional<int> typeID, const QString& title);
 
 } // namespace kelvo::presentation
