@@ -117,7 +117,18 @@ std::optional<QString> OnlyDescription(Dictionary& dictionary, const QStringList
 DictionaryHeadings DictionaryHeadings::Of(db::Connection& db, const QString& query)
 {
     DictionaryHeadings headings;
-    const SqlTokens t(query);
+    // The rows come from the text's last query (a batch may fill a
+    // temporary table first).
+    QString shown;
+    for (const QString& statement : sql::SplitStatements(query)) {
+        const SqlTokens words(statement);
+        const qsizetype first = words.next(-1);
+        if (first >= 0 && (words.is(first, QLatin1StringView("select")) || words.is(first, QLatin1StringView("with"))))
+            shown = statement;
+    }
+    if (shown.isEmpty())
+        return headings;
+    const SqlTokens t(shown);
     const sql::NamedTables named = sql::TablesNamed(t);
     const auto tableOf = [&](qsizetype qualifier) {
         const QString q = sql::NameValue(t, qualifier);

@@ -403,6 +403,10 @@ TEST_F(OneReport, UnaliasedColumnsTakeTheDictionarysWords)
         {"select Code, Name, SalePrice from tblProduct", {"كد كالا", "نام كالا", "قيمت فروش"}},
         {"select p.Name, p.Code as N'كد', Code [Code], 1 + p.MinStock from tblProduct p",
          {"نام كالا", "كد", "Code", "1 + p.MinStock"}},
+        // The rows are the last query's, after a batch fills its table.
+        {"create table #p (Code nvarchar(20), Name nvarchar(50)); insert into #p select Name, Code from tblProduct; "
+         "select Code, Name from #p",
+         {"Code", "Name"}},
         // A column the dictionary does not describe keeps its name.
         {"select top 1 LegacyCode from tblCustomer", {"LegacyCode"}},
         {"select top 1 tblCity.Name, c.Province from tblCity c, tblCity", {"نام شهر", "استان"}},
@@ -415,7 +419,8 @@ TEST_F(OneReport, UnaliasedColumnsTakeTheDictionarysWords)
                          {QString::fromUtf8(c.query)})
                 .lastInsertId.toInt();
         test::RunToEnd(control, report);
-        ASSERT_TRUE(prompter.entries().isEmpty()) << c.query << ": " << prompter.last().text.toStdString();
+        ASSERT_TRUE(prompter.entries().isEmpty())
+            << c.query << ": " << prompter.last().text.toStdString() << prompter.last().details.toStdString();
         QStringList shown;
         for (int column = 1; column < control.ResultGrid()->Cols(); ++column)
             shown << control.ResultGrid()->TextMatrix(0, column);
